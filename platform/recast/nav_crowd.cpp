@@ -1,0 +1,448 @@
+// The crowd over Detour's crowd simulation. On top of it: generation-checked handles, stopping
+// distance (a braking speed limit), stop and resume, a turning heading, and destination renewal
+// that extends the current path rather than planning again.
+#include "platform/recast/nav_crowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <array>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/recast/nav_internal.h"
+
+namespace {
+
+constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+// A halted agent neither dodges nor spreads out: with no speed to spend, both would only jitter.
+constexpr unsigned char kHaltedFlags = kSteeringFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+constexpr float kMaxStep = 0.1f;
+constexpr int kMaxCorridor = 256;  // the crowd's corridor length
+// A renewed destination must land where asked, within this, for the extended path to be kept.
+constexpr float kRenewTolerance = 0.05f;
+// Extending a path leaves it running through the old destination; once the destination has moved
+// this far from where the path was planned (or half the agent's distance to it, when more), the
+// path is planned again so that it does not trail behind the target.
+constexpr float kMinDriftForReplan = 2.0f;
+
+float Distance2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
+
+float WrapDegrees(float degrees) {
+  degrees = std::fmod(degrees + 180.0f, 360.0f);
+  if (degrees < 0) degrees += 360.0f;
+  return degrees - 180.0f;
+}
+
+}  // namespace
+
+struct NavCrowd::Agent {
+  int index = -1;  // in the Detour crowd; -1 while the slot is free
+  std::uint32_t generation = 0;
+  NavAgentSettings settings;
+  bool stopped = false;
+  bool hasDestination = false;
+  Vec3 destination;
+  Vec3 plannedTo;  // the destination when the path was last planned from scratch
+  float heading = 0;
+  bool offMeshReported = false;
+};
+
+namespace {
+NavAgentSettings Clamped(NavAgentSettings s, float maxRadius) {
+  auto finiteOr = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+  s.radius = std::clamp(finiteOr(s.radius, 0.5f), 0.05f, maxRadius);
+  s.height = std::max(0.1f, finiteOr(s.height, 2.0f));
+  s.speed = std::max(0.0f, finiteOr(s.speed, 0.0f));
+  s.angularSpeed = std::max(0.0f, finiteOr(s.angularSpeed, 0.0f));
+  s.acceleration = std::max(0.01f, finiteOr(s.acceleration, 8.0f));
+  s.stoppingDistance = std::max(0.0f, finiteOr(s.stoppingDistance, 0.0f));
+  return s;
+}
+
+dtCrowdAgentParams ToParams(const NavAgentSettings& s) {
+  dtCrowdAgentParams p{};
+  p.radius = s.radius;
+  p.height = s.height;
+  p.maxAcceleration = s.acceleration;
+  p.maxSpeed = s.speed;
+  p.collisionQueryRange = s.radius * 12;
+  p.pathOptimizationRange = s.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = kSteeringFlags;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+  return p;
+}
+}  // namespace
+
+NavCrowd::NavCrowd(NavMesh& mesh, int maxAgents, float maxAgentRadius)
+    : mesh_(mesh), maxAgentRadius_(std::max(0.05f, maxAgentRadius)) {
+  maxAgents = std::clamp(maxAgents, 1, 4096);
+  crowd_ = dtAllocCrowd();
+  if (!crowd_ || !crowd_->init(maxAgents, maxAgentRadius_, mesh.Detour())) {
+    Log::Error("Navigation", "could not set up the crowd");
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    return;
+  }
+  crowd_->getEditableFilter(0)->setIncludeFlags(kNavPolyWalkable);
+  // Velocity sampling of medium quality: smooth enough to look deliberate, cheap enough for
+  // a thousand agents.
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
+  slots_.reserve(maxAgents);
+}
+
+NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+
+NavCrowd::Agent* NavCrowd::Find(NavAgentHandle handle, const char* operation) const {
+  if (handle.slot < slots_.size()) {
+    Agent* agent = slots_[handle.slot].get();
+    if (agent->index >= 0 && agent->generation == handle.generation && handle.generation != 0) return agent;
+  }
+  Log::Warning("Navigation", std::string(operation) + ": no such agent (removed, or never added)");
+  return nullptr;
+}
+
+bool NavCrowd::Contains(NavAgentHandle handle) const {
+  return handle.slot < slots_.size() && handle.generation != 0 && slots_[handle.slot]->index >= 0 &&
+         slots_[handle.slot]->generation == handle.generation;
+}
+
+void NavCrowd::ReportOffMesh(Agent& agent) {
+  if (agent.offMeshReported) return;
+  agent.offMeshReported = true;
+  const float* p = crowd_->getAgent(agent.index)->npos;
+  Log::Warning("Navigation", "agent at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+                                 std::to_string(p[2]) + ") is off the navigation mesh and stands still");
+}
+
+NavAgentHandle NavCrowd::Add(Vec3 position, const NavAgentSettings& settings) {
+  if (!crowd_) return {};
+  NavAgentSettings clamped = Clamped(settings, maxAgentRadius_);
+  dtCrowdAgentParams params = ToParams(clamped);
+  float at[3];
+  ToDetour(mesh_.NearestPoint(position).value_or(position), at);
+  int index = crowd_->addAgent(at, &params);
+  if (index < 0) {
+    Log::Warning("Navigation", "the crowd is full; agent not added");
+    return {};
+  }
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back(std::make_unique<Agent>());
+  }
+  Agent& agent = *slots_[slot];
+  std::uint32_t generation = agent.generation + 1;
+  agent = Agent{};
+  agent.index = index;
+  agent.generation = generation == 0 ? 1 : generation;
+  agent.settings = clamped;
+  ++liveCount_;
+  if (crowd_->getAgent(index)->state == DT_CROWDAGENT_STATE_INVALID) ReportOffMesh(agent);
+  return {slot, agent.generation};
+}
+
+void NavCrowd::Remove(NavAgentHandle handle) {
+  Agent* agent = Find(handle, "Remove");
+  if (!agent) return;
+  crowd_->removeAgent(agent->index);
+  agent->index = -1;
+  freeSlots_.push_back(handle.slot);
+  --liveCount_;
+}
+
+void NavCrowd::SetSettings(NavAgentHandle handle, const NavAgentSettings& settings) {
+  Agent* agent = Find(handle, "SetSettings");
+  if (!agent) return;
+  agent->settings = Clamped(settings, maxAgentRadius_);
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
+  ag->params = ToParams(agent->settings);
+  if (agent->stopped) ag->params.maxSpeed = 0;
+}
+
+NavAgentSettings NavCrowd::Settings(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "Settings");
+  return agent ? agent->settings : NavAgentSettings{};
+}
+
+void NavCrowd::Replan(Agent& agent, std::uint32_t targetRef, const float* target) {
+  crowd_->requestMoveTarget(agent.index, targetRef, target);
+  agent.plannedTo = FromDetour(target);
+}
+
+bool NavCrowd::SetDestination(NavAgentHandle handle, Vec3 target) {
+  Agent* agent = Find(handle, "SetDestination");
+  if (!agent) return false;
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+    ReportOffMesh(*agent);
+    return false;
+  }
+  float center[3], extents[3], nearest[3];
+  ToDetour(target, center);
+  ToDetour(mesh_.SearchExtents(), extents);
+  dtPolyRef ref = 0;
+  mesh_.Query()->findNearestPoly(center, extents, &mesh_.Filter(), &ref, nearest);
+  if (!ref) return false;
+  agent->hasDestination = true;
+  agent->destination = FromDetour(nearest);
+
+  switch (ag->targetState) {
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      // The plan under way is kept; it ends near enough, and the next renewal after it arrives
+      // extends it to here.
+      ag->targetRef = ref;
+      dtVcopy(ag->targetPos, nearest);
+      return true;
+    case DT_CROWDAGENT_TARGET_VALID:
+      break;
+    default:
+      Replan(*agent, ref, nearest);
+      return true;
+  }
+
+  float drift = Distance(agent->destination, agent->plannedTo);
+  float allowed = std::max(kMinDriftForReplan, 0.5f * Distance(FromDetour(ag->npos), agent->destination));
+  bool complete = !ag->partial && ag->corridor.getLastPoly() == ag->targetRef;
+  if (!complete) {
+    // A partial path already ends as near the old destination as the mesh allows; a nearby
+    // destination is no more reachable, so planning again each frame would be wasted.
+    ag->targetRef = ref;
+    dtVcopy(ag->targetPos, nearest);
+    if (drift > allowed) Replan(*agent, ref, nearest);
+    return true;
+  }
+  if (drift <= allowed && ag->corridor.moveTargetPosition(nearest, mesh_.Query(), &mesh_.Filter()) &&
+      ag->corridor.getLastPoly() == ref && Distance2D(ag->corridor.getTarget(), nearest) <= kRenewTolerance) {
+    ag->targetRef = ref;
+    dtVcopy(ag->targetPos, nearest);
+    return true;
+  }
+  Replan(*agent, ref, nearest);
+  return true;
+}
+
+Vec3 NavCrowd::Destination(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "Destination");
+  if (!agent) return {};
+  return agent->hasDestination ? agent->destination : FromDetour(crowd_->getAgent(agent->index)->npos);
+}
+
+bool NavCrowd::HasDestination(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "HasDestination");
+  return agent && agent->hasDestination;
+}
+
+void NavCrowd::ClearDestination(NavAgentHandle handle) {
+  Agent* agent = Find(handle, "ClearDestination");
+  if (!agent) return;
+  agent->hasDestination = false;
+  crowd_->resetMoveTarget(agent->index);
+}
+
+bool NavCrowd::HasCompletePath(NavAgentHandle handle, Vec3 target, NavPath& scratch) {
+  Agent* agent = Find(handle, "HasCompletePath");
+  if (!agent) return false;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+    scratch = {};
+    return false;
+  }
+  return mesh_.FindPath(FromDetour(ag->npos), target, scratch) == NavPathStatus::Complete;
+}
+
+NavPathStatus NavCrowd::PathStatus(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "PathStatus");
+  if (!agent) return NavPathStatus::Invalid;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) return NavPathStatus::Invalid;
+  switch (ag->targetState) {
+    case DT_CROWDAGENT_TARGET_VALID:
+      return !ag->partial && ag->corridor.getLastPoly() == ag->targetRef ? NavPathStatus::Complete
+                                                                          : NavPathStatus::Partial;
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      return NavPathStatus::Partial;
+    default:
+      return NavPathStatus::Invalid;
+  }
+}
+
+bool NavCrowd::PathPending(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "PathPending");
+  if (!agent) return false;
+  unsigned char state = crowd_->getAgent(agent->index)->targetState;
+  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+void NavCrowd::Stop(NavAgentHandle handle) {
+  Agent* agent = Find(handle, "Stop");
+  if (!agent) return;
+  agent->stopped = true;
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
+  dtVset(ag->vel, 0, 0, 0);
+  dtVset(ag->dvel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  ag->params.maxSpeed = 0;
+  ag->params.updateFlags = kHaltedFlags;
+}
+
+void NavCrowd::Resume(NavAgentHandle handle) {
+  if (Agent* agent = Find(handle, "Resume")) agent->stopped = false;
+}
+
+bool NavCrowd::IsStopped(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "IsStopped");
+  return agent && agent->stopped;
+}
+
+void NavCrowd::Warp(NavAgentHandle handle, Vec3 position) {
+  Agent* agent = Find(handle, "Warp");
+  if (!agent) return;
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
+  float center[3], extents[3], nearest[3];
+  ToDetour(position, center);
+  ToDetour(mesh_.SearchExtents(), extents);
+  dtPolyRef ref = 0;
+  mesh_.Query()->findNearestPoly(center, extents, &mesh_.Filter(), &ref, nearest);
+  for (float* v : {ag->vel, ag->dvel, ag->nvel, ag->disp}) dtVset(v, 0, 0, 0);
+  ag->ncorners = 0;
+  ag->nneis = 0;
+  ag->partial = false;
+  ag->topologyOptTime = 0;
+  ag->targetReplanTime = 0;
+  ag->boundary.reset();
+  if (!ref) {
+    dtVcopy(ag->npos, center);
+    ag->corridor.reset(0, center);
+    ag->state = DT_CROWDAGENT_STATE_INVALID;
+    ag->targetState = DT_CROWDAGENT_TARGET_NONE;
+    ReportOffMesh(*agent);
+    return;
+  }
+  dtVcopy(ag->npos, nearest);
+  ag->corridor.reset(ref, nearest);
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+  ag->targetState = DT_CROWDAGENT_TARGET_NONE;
+  agent->offMeshReported = false;
+  if (agent->hasDestination) {
+    float dest[3], destOnMesh[3];
+    ToDetour(agent->destination, dest);
+    dtPolyRef destRef = 0;
+    mesh_.Query()->findNearestPoly(dest, extents, &mesh_.Filter(), &destRef, destOnMesh);
+    if (destRef) Replan(*agent, destRef, destOnMesh);
+  }
+}
+
+Vec3 NavCrowd::Position(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "Position");
+  return agent ? FromDetour(crowd_->getAgent(agent->index)->npos) : Vec3{};
+}
+
+Vec3 NavCrowd::Velocity(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "Velocity");
+  return agent ? FromDetour(crowd_->getAgent(agent->index)->vel) : Vec3{};
+}
+
+float NavCrowd::Heading(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "Heading");
+  return agent ? agent->heading : 0.0f;
+}
+
+void NavCrowd::SetHeading(NavAgentHandle handle, float degrees) {
+  if (Agent* agent = Find(handle, "SetHeading")) agent->heading = std::isfinite(degrees) ? WrapDegrees(degrees) : 0;
+}
+
+bool NavCrowd::IsOnMesh(NavAgentHandle handle) const {
+  Agent* agent = Find(handle, "IsOnMesh");
+  return agent && crowd_->getAgent(agent->index)->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+float NavCrowd::RemainingDistance(NavAgentHandle handle) {
+  Agent* agent = Find(handle, "RemainingDistance");
+  if (!agent || !agent->hasDestination) return 0;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID || ag->corridor.getPathCount() == 0) return 0;
+  std::array<float, (kMaxCorridor + 1) * 3> corners;
+  int count = 0;
+  int polys = std::min(ag->corridor.getPathCount(), kMaxCorridor);
+  mesh_.Query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), polys, corners.data(),
+                                  nullptr, nullptr, &count, kMaxCorridor + 1);
+  float total = 0;
+  const float* from = ag->npos;
+  for (int i = 0; i < count; ++i) {
+    total += dtVdist(from, &corners[i * 3]);
+    from = &corners[i * 3];
+  }
+  bool pending = ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+  if (pending) total += Distance(FromDetour(from), agent->destination);
+  return total;
+}
+
+void NavCrowd::PrepareStep(Agent& agent, float) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+  bool halt = agent.stopped;
+  float speed = agent.settings.speed;
+  // Brake so as to come to rest at the stopping distance: the fastest speed from which the
+  // agent's acceleration can still stop it in the distance left. Known only once the path's end
+  // is among the corners the crowd looks ahead to, which is well before braking matters.
+  if (!halt && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+      (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    float left = dtVdist(ag->npos, ag->cornerVerts);
+    for (int i = 1; i < ag->ncorners; ++i) left += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    float slack = left - agent.settings.stoppingDistance;
+    if (agent.settings.stoppingDistance > 0 && slack <= 0) {
+      halt = true;
+    } else {
+      speed = std::min(speed, std::sqrt(2 * agent.settings.acceleration * std::max(slack, 0.0f)));
+    }
+  }
+  ag->params.maxSpeed = halt ? 0 : speed;
+  ag->params.updateFlags = halt ? kHaltedFlags : kSteeringFlags;
+}
+
+void NavCrowd::FinishStep(Agent& agent, float seconds) {
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+    ReportOffMesh(agent);
+    return;
+  }
+  float vx = ag->vel[0], vz = ag->vel[2];
+  if (vx * vx + vz * vz < 0.01f) return;
+  float wanted = std::atan2(vx, vz) * kRadToDeg;
+  float turn = WrapDegrees(wanted - agent.heading);
+  float most = agent.settings.angularSpeed * seconds;
+  agent.heading = WrapDegrees(agent.heading + std::clamp(turn, -most, most));
+}
+
+void NavCrowd::Update(float seconds) {
+  if (!crowd_ || !(seconds > 0)) return;
+  int steps = static_cast<int>(std::ceil(std::min(seconds, 10.0f) / kMaxStep));
+  float step = std::min(seconds, 10.0f) / steps;
+  for (int s = 0; s < steps; ++s) {
+    for (auto& slot : slots_) {
+      if (slot->index >= 0) PrepareStep(*slot, step);
+    }
+    crowd_->update(step, nullptr);
+    for (auto& slot : slots_) {
+      if (slot->index >= 0) FinishStep(*slot, step);
+    }
+  }
+}

@@ -1,0 +1,28 @@
+// Shared between the navigation mesh's source files: building a NavMesh around a filled Detour
+// mesh, the settings check, and the tile data check used by the file reader.
+#pragma once
+
+#include <string>
+
+#include "platform/recast/nav_mesh.h"
+
+class dtNavMesh;
+
+struct NavMeshAccess {
+  // Takes ownership of `mesh` (its tiles already added) and sets up the query objects.
+  static NavMeshResult Wrap(dtNavMesh* mesh, const NavBakeSettings& settings);
+};
+
+// An empty string when every setting is in its stated range, else the first one that is not.
+std::string CheckBakeSettings(const NavBakeSettings& settings);
+
+// An empty string when `data` (a tile as Detour lays it out) is safe to hand to Detour: sizes,
+// counts and every index inside it agree; else what is wrong.
+std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPolysPerTile);
+
+inline void ToDetour(Vec3 v, float* out) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+inline Vec3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }

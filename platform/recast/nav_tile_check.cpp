@@ -1,0 +1,143 @@
+// Checks a tile read from a file before Detour sees it. Detour trusts its tile data completely
+// (counts become pointer offsets, indices are used unchecked), so every count and index is
+// checked here against the bytes actually present.
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/recast/nav_internal.h"
+
+namespace {
+
+constexpr int kMaxCount = 1 << 24;
+
+bool Finite(const float* v, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(v[i])) return false;
+  }
+  return true;
+}
+
+std::int64_t Align4(std::int64_t x) { return (x + 3) & ~std::int64_t{3}; }
+
+// The tile's parts in the order Detour lays them out after the header.
+struct TileLayout {
+  std::int64_t verts, polys, links, detailMeshes, detailVerts, detailTris, bvTree, offMesh, total;
+};
+
+TileLayout Layout(const dtMeshHeader& h) {
+  TileLayout l{};
+  std::int64_t at = Align4(sizeof(dtMeshHeader));
+  l.verts = at;
+  at += Align4(std::int64_t{12} * h.vertCount);
+  l.polys = at;
+  at += Align4(static_cast<std::int64_t>(sizeof(dtPoly)) * h.polyCount);
+  l.links = at;
+  at += Align4(static_cast<std::int64_t>(sizeof(dtLink)) * h.maxLinkCount);
+  l.detailMeshes = at;
+  at += Align4(static_cast<std::int64_t>(sizeof(dtPolyDetail)) * h.detailMeshCount);
+  l.detailVerts = at;
+  at += Align4(std::int64_t{12} * h.detailVertCount);
+  l.detailTris = at;
+  at += Align4(std::int64_t{4} * h.detailTriCount);
+  l.bvTree = at;
+  at += Align4(static_cast<std::int64_t>(sizeof(dtBVNode)) * h.bvNodeCount);
+  l.offMesh = at;
+  at += Align4(static_cast<std::int64_t>(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
+  l.total = at;
+  return l;
+}
+
+template <class T>
+std::vector<T> Read(const unsigned char* data, std::int64_t offset, int count) {
+  std::vector<T> items(count);
+  if (count > 0) std::memcpy(items.data(), data + offset, sizeof(T) * count);
+  return items;
+}
+
+std::string CheckPolys(const dtMeshHeader& h, const std::vector<dtPoly>& polys) {
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly& p = polys[i];
+    if (p.getType() != DT_POLYTYPE_GROUND) return "polygon " + std::to_string(i) + " is not ground";
+    if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON) return "polygon " + std::to_string(i) + " has a bad corner count";
+    for (int j = 0; j < p.vertCount; ++j) {
+      if (p.verts[j] >= h.vertCount) return "polygon " + std::to_string(i) + " names a missing vertex";
+      unsigned short nei = p.neis[j];
+      bool internal = nei != 0 && (nei & DT_EXT_LINK) == 0;
+      if (internal && nei - 1 >= h.polyCount) return "polygon " + std::to_string(i) + " names a missing neighbour";
+    }
+  }
+  return {};
+}
+
+std::string CheckDetail(const dtMeshHeader& h, const std::vector<dtPoly>& polys,
+                        const std::vector<dtPolyDetail>& details, const unsigned char* tris) {
+  if (h.detailMeshCount < h.polyCount) return "fewer detail meshes than polygons";
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPolyDetail& d = details[i];
+    if (std::int64_t{d.vertBase} + d.vertCount > h.detailVertCount ||
+        std::int64_t{d.triBase} + d.triCount > h.detailTriCount) {
+      return "detail mesh " + std::to_string(i) + " reaches past its data";
+    }
+    int corners = polys[i].vertCount + d.vertCount;
+    for (int t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = tris + (static_cast<std::size_t>(d.triBase) + t) * 4;
+      if (tri[0] >= corners || tri[1] >= corners || tri[2] >= corners) {
+        return "detail mesh " + std::to_string(i) + " names a missing vertex";
+      }
+    }
+  }
+  return {};
+}
+
+std::string CheckBvTree(const dtMeshHeader& h, const std::vector<dtBVNode>& nodes) {
+  for (int i = 0; i < h.bvNodeCount; ++i) {
+    int index = nodes[i].i;
+    if (index >= 0 ? index >= h.polyCount : (index == INT_MIN || i + std::int64_t{-index} > h.bvNodeCount)) {
+      return "search tree node " + std::to_string(i) + " points outside the tile";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPolysPerTile) {
+  if (size < sizeof(dtMeshHeader)) return "too short for a tile header";
+  dtMeshHeader h;
+  std::memcpy(&h, data, sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC) return "not tile data (wrong magic)";
+  if (h.version != DT_NAVMESH_VERSION) return "tile data version " + std::to_string(h.version) + " is not supported";
+  for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                    h.detailTriCount, h.bvNodeCount, h.offMeshConCount}) {
+    if (count < 0 || count > kMaxCount) return "a count is out of range";
+  }
+  if (h.polyCount < 1 || h.polyCount > maxPolysPerTile) return "bad polygon count " + std::to_string(h.polyCount);
+  // Detour links its free list through the link array, which must not be empty.
+  if (h.maxLinkCount < 1) return "no room for links";
+  if (h.offMeshConCount != 0) return "off-mesh connections are not supported";
+  if (h.layer < 0) return "bad layer";
+  if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
+      !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb)) {
+    return "a header value is not a finite number";
+  }
+  TileLayout layout = Layout(h);
+  if (layout.total != static_cast<std::int64_t>(size)) {
+    return "its counts need " + std::to_string(layout.total) + " bytes but it has " + std::to_string(size);
+  }
+  std::vector<float> verts = Read<float>(data, layout.verts, h.vertCount * 3);
+  std::vector<float> detailVerts = Read<float>(data, layout.detailVerts, h.detailVertCount * 3);
+  if (!Finite(verts.data(), verts.size()) || !Finite(detailVerts.data(), detailVerts.size())) {
+    return "a vertex is not a finite position";
+  }
+  std::vector<dtPoly> polys = Read<dtPoly>(data, layout.polys, h.polyCount);
+  if (std::string e = CheckPolys(h, polys); !e.empty()) return e;
+  std::vector<dtPolyDetail> details = Read<dtPolyDetail>(data, layout.detailMeshes, h.detailMeshCount);
+  if (std::string e = CheckDetail(h, polys, details, data + layout.detailTris); !e.empty()) return e;
+  std::vector<dtBVNode> nodes = Read<dtBVNode>(data, layout.bvTree, h.bvNodeCount);
+  return CheckBvTree(h, nodes);
+}
