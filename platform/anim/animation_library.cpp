@@ -1,0 +1,91 @@
+#include "platform/anim/animation_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> JsonFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return files;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool ReadText(const fs::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+std::string AnimationLibrary::LoadFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return folder.string() + ": no such animation folder";
+  struct Kind {
+    const char* sub;
+    int which;
+  };
+  for (Kind kind : {Kind{"rigs", 0}, Kind{"clips", 1}, Kind{"controllers", 2}}) {
+    for (const fs::path& file : JsonFiles(folder / kind.sub)) {
+      std::string text;
+      std::string shown = (fs::path(kind.sub) / file.filename()).string();
+      if (!ReadText(file, text)) return shown + ": cannot be read";
+      std::string name = file.stem().string();
+      std::string error = kind.which == 0   ? AddRig(text, shown, name)
+                          : kind.which == 1 ? AddClips(text, shown)
+                                            : AddController(text, shown, name);
+      if (!error.empty()) return error;
+    }
+  }
+  return "";
+}
+
+std::string AnimationLibrary::AddRig(std::string_view text, const std::string& fileName,
+                                     const std::string& name) {
+  if (rigs_.count(name)) return fileName + ": a rig named \"" + name + "\" is already loaded";
+  Rig rig;
+  std::string error = ParseRig(text, fileName, name, rig);
+  if (error.empty()) rigs_[name] = std::make_shared<const Rig>(std::move(rig));
+  return error;
+}
+
+std::string AnimationLibrary::AddClips(std::string_view text, const std::string& fileName) {
+  return ParseClips(text, fileName, clips_);
+}
+
+std::string AnimationLibrary::AddController(std::string_view text, const std::string& fileName,
+                                            const std::string& name) {
+  if (controllers_.count(name))
+    return fileName + ": a controller named \"" + name + "\" is already loaded";
+  ControllerDef def;
+  std::string error = ParseController(text, fileName, name, clips_, rigs_, def);
+  if (error.empty()) controllers_[name] = std::make_shared<const ControllerDef>(std::move(def));
+  return error;
+}
+
+std::shared_ptr<const ControllerDef> AnimationLibrary::FindController(std::string_view name) const {
+  auto it = controllers_.find(name);
+  return it == controllers_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Rig> AnimationLibrary::FindRig(std::string_view name) const {
+  auto it = rigs_.find(name);
+  return it == rigs_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Clip> AnimationLibrary::FindClip(std::string_view name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}

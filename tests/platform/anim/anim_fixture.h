@@ -1,0 +1,37 @@
+// Small controllers for the animation tests, on the shipped humanoid rig.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/anim/animation_library.h"
+#include "platform/anim/animation_machine.h"
+#include "platform/log.h"
+
+// The shipped content, found from this file's place in the source tree.
+inline const std::string kAnimationContent =
+    (std::filesystem::path(__FILE__).parent_path() / "../../../content/animation")
+        .lexically_normal()
+        .string();
+
+// A library holding the shipped rig plus `clips` and, under the name "test", `controller`.
+inline AnimationLibrary LibraryWith(const std::string& clips, const std::string& controller) {
+  AnimationLibrary library;
+  EXPECT_EQ(library.LoadFolder(kAnimationContent), "");
+  EXPECT_EQ(library.AddClips(clips, "test_clips.json"), "");
+  EXPECT_EQ(library.AddController(controller, "test.json", "test"), "");
+  return library;
+}
+
+// Runs `seconds` of updates of `dt` each; returns every event operation crossed, in order.
+inline std::vector<std::string> Play(AnimationMachine& machine, float seconds, float dt,
+                                    AnimationFrame& frame) {
+  std::vector<std::string> fired;
+  for (float t = 0; t < seconds - 1e-6f; t += dt) {
+    machine.Update(dt, frame);
+    for (const FiredEvent& e : frame.events) fired.push_back(e.event->operation);
+  }
+  return fired;
+}
