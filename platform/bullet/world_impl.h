@@ -1,0 +1,121 @@
+// The Bullet side of phys::World, shared by the world's source files and by nobody else.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/bullet/physics_world.h"
+
+namespace phys {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation.Normalized()), ToBt(p.position)); }
+
+// A built shape and everything it points into.
+struct OwnedShape {
+  std::unique_ptr<btCollisionShape> shape;  // what the body uses
+  std::unique_ptr<btCollisionShape> child;  // the offset shape inside a compound, if any
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<btScalar> meshVertices;  // x, y, z per vertex
+  std::vector<int> meshIndices;
+};
+OwnedShape BuildShape(const ShapeDesc& desc);  // desc must pass World::ShapeProblem
+
+struct CharacterState {
+  CharacterSettings settings;
+  bool grounded = false;
+};
+
+struct BodySlot {
+  uint32_t generation = 1;
+  bool live = false;
+  BodyType type = BodyType::Static;
+  bool isMesh = false;
+  bool trigger = false;
+  bool enabled = true;
+  bool useGravity = true;
+  int layer = 0;
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  uint64_t user = 0;
+  Vec3 velocityBeforeStep;  // dynamic bodies: for the relative speed of new contacts
+  OwnedShape shape;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<CharacterState> character;  // characters only
+};
+
+// A pair of bodies touching in the last step, keyed by their packed handles (first < second).
+struct TouchingPair {
+  uint64_t first = 0;
+  uint64_t second = 0;
+  BodyId trigger;  // trigger pairs: the trigger and the other body
+  BodyId other;
+  Vec3 point;      // contact pairs: a point and the normal pointing from `second` to `first`
+  Vec3 normal;
+  bool operator<(const TouchingPair& o) const {
+    return first != o.first ? first < o.first : second < o.second;
+  }
+  bool SameBodies(const TouchingPair& o) const { return first == o.first && second == o.second; }
+};
+
+// Decides which pairs Bullet's broadphase keeps: bodies on layers that meet, and of those only
+// pairs where something can happen (a dynamic body or a trigger is in it).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct World::Impl {
+  WorldSettings settings;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  PairFilter pairFilter;
+  std::array<uint32_t, kLayerCount> layerMasks;  // per layer: the layers it meets
+
+  std::vector<BodySlot> slots;
+  std::vector<uint32_t> freeSlots;
+  size_t liveCount = 0;
+
+  std::vector<TouchingPair> triggerPairs, newTriggerPairs;
+  std::vector<TouchingPair> contactPairs, newContactPairs;
+  std::vector<Report> reports;
+  size_t nextReport = 0;
+  std::vector<BodyId> moved;
+
+  explicit Impl(const WorldSettings& s);
+  ~Impl();
+
+  // The live slot of `id`, or null after logging that `what` was asked of a stale handle.
+  BodySlot* Find(BodyId id, std::string_view what);
+  const BodySlot* Find(BodyId id, std::string_view what) const;
+  BodyId IdOf(uint32_t index) const { return {index, slots[index].generation}; }
+  BodyId IdOf(const btCollisionObject* object) const { return IdOf(uint32_t(object->getUserIndex())); }
+
+  BodyId NewSlot();
+  // Adds the body to the Bullet world with its layer's filter, or removes it.
+  void AddToWorld(BodySlot& slot);
+  void RemoveFromWorld(BodySlot& slot);
+  // Applies type, trigger, mass, damping and gravity to the Bullet body (it must be out of the world).
+  void ApplyBodyState(BodySlot& slot);
+  void ApplyDamping(BodySlot& slot);
+  void InstallShape(BodySlot& slot, OwnedShape shape);
+
+  void GatherReports();
+};
+
+// Damping factor per Bullet's convention for a drag given per second.
+float DampingForDrag(float dragPerSecond, float step);
+bool IsFinite(Vec3 v);
+bool ValidLayer(int layer);
+
+}  // namespace phys

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/bullet/physics_world.h"
+#include "platform/log.h"
+#include "tests/platform/bullet/test_scene.h"
+
+namespace phys {
+namespace {
+using test::AddBox;
+using test::AddFloor;
+using test::AddSphere;
+using test::StepTimes;
+
+class Bodies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearCaptured();
+  }
+  World world;
+};
+
+TEST_F(Bodies, FallingSphereComesToRestOnABox) {
+  AddBox(world, {0, 0.5f, 0}, {2, 0.5f, 2});  // top at y = 1
+  BodyId ball = AddSphere(world, {0, 5, 0}, 0.5f);
+  StepTimes(world, 25);  // 0.5 s: still in the air, as free fall says
+  EXPECT_NEAR(world.GetPose(ball).position.y, 5 - 0.5f * 9.81f * 0.25f, 0.1f);
+  StepTimes(world, 200);
+  EXPECT_NEAR(world.GetPose(ball).position.y, 1.5f, 0.05f);
+  EXPECT_LT(world.Velocity(ball).Length(), 0.05f);
+}
+
+TEST_F(Bodies, KinematicSwitchFreezesAndReleases) {
+  AddFloor(world);
+  BodyId box = AddBox(world, {0, 10, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);
+  StepTimes(world, 20);
+  world.SetKinematic(box, true);
+  EXPECT_TRUE(world.IsKinematic(box));
+  float frozenAt = world.GetPose(box).position.y;
+  StepTimes(world, 50);
+  EXPECT_FLOAT_EQ(world.GetPose(box).position.y, frozenAt);
+  world.SetKinematic(box, false);
+  StepTimes(world, 5);
+  EXPECT_LT(world.GetPose(box).position.y, frozenAt - 0.01f);
+  StepTimes(world, 200);
+  EXPECT_NEAR(world.GetPose(box).position.y, 0.5f, 0.05f);
+}
+
+TEST_F(Bodies, KinematicBodyPushesWhatItMovesInto) {
+  BodyId pusher = AddBox(world, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic);
+  BodyId ball = AddSphere(world, {1.6f, 0, 0}, 0.5f);
+  world.SetUseGravity(ball, false);
+  for (int i = 1; i <= 20; ++i) {
+    world.MoveKinematic(pusher, {{0.05f * i, 0, 0}, Quat::Identity()});
+    world.Step();
+  }
+  EXPECT_GT(world.GetPose(ball).position.x, 1.7f);
+  EXPECT_GT(world.Velocity(pusher).x, 2.0f);  // 0.05 m per 0.02 s step
+}
+
+TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
+  struct Case {
+    ForceMode mode;
+    Vec3 amount;
+    float expectedVx;  // after one 0.02 s step, for a 2 kg body
+  } cases[] = {
+      {ForceMode::Force, {10, 0, 0}, 10.0f / 2 * 0.02f},
+      {ForceMode::Acceleration, {10, 0, 0}, 10.0f * 0.02f},
+      {ForceMode::Impulse, {10, 0, 0}, 10.0f / 2},
+      {ForceMode::VelocityChange, {10, 0, 0}, 10.0f},
+  };
+  for (const Case& c : cases) {
+    World w;
+    BodyDesc d;
+    d.shape = ShapeDesc::Sphere(0.5f);
+    d.type = BodyType::Dynamic;
+    d.mass = 2;
+    d.useGravity = false;
+    d.angularDrag = 0;
+    BodyId b = w.CreateBody(d);
+    w.AddForce(b, c.amount, c.mode);
+    w.Step();
+    EXPECT_NEAR(w.Velocity(b).x, c.expectedVx, 1e-4f) << int(c.mode);
+    w.Step();  // forces last one step; impulses are not repeated
+    EXPECT_NEAR(w.Velocity(b).x, c.expectedVx, 1e-4f) << int(c.mode);
+  }
+}
+
+TEST_F(Bodies, ForceAtAPointAlsoTurnsTheBody) {
+  BodyId b = AddSphere(world, {0, 0, 0}, 0.5f);
+  world.SetUseGravity(b, false);
+  world.AddForceAtPosition(b, {0, 0, 10}, {1, 0, 0}, ForceMode::Impulse);
+  world.Step();
+  EXPECT_GT(world.Velocity(b).z, 0);
+  EXPECT_GT(std::abs(world.AngularVelocity(b).y), 1.0f);
+  EXPECT_NEAR(world.AngularVelocity(b).x, 0, 1e-4f);
+}
+
+TEST_F(Bodies, DragAndGravitySwitch) {
+  BodyId b = AddSphere(world, {0, 0, 0}, 0.5f);
+  world.SetUseGravity(b, false);
+  world.SetDrag(b, 1.0f);
+  world.SetVelocity(b, {10, 0, 0});
+  StepTimes(world, 50);  // one second of drag 1: about a third is left
+  EXPECT_NEAR(world.Velocity(b).x, 10 * std::pow(1 / 1.02f, 50), 0.1f);
+  EXPECT_NEAR(world.Velocity(b).y, 0, 1e-5f);
+  world.SetUseGravity(b, true);
+  world.SetDrag(b, 0);
+  StepTimes(world, 50);
+  EXPECT_NEAR(world.Velocity(b).y, -9.81f, 0.05f);
+}
+
+TEST_F(Bodies, TeleportMovesAnyKindOfBody) {
+  BodyId wall = AddBox(world, {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  world.SetPose(wall, {{5, 0, 0}, Quat::Identity()});
+  auto hit = world.RayCast({5, 5, 0}, {0, -1, 0});  // found at its new place before any step
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->body, wall);
+  BodyId mover = AddBox(world, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic);
+  world.SetPose(mover, {{0, 3, 0}, Quat::Identity()});
+  world.Step();
+  EXPECT_EQ(world.Velocity(mover), Vec3{});  // a jump, not a motion
+}
+
+TEST_F(Bodies, DisabledBodyLeavesTheWorldAndComesBack) {
+  AddFloor(world);
+  BodyId box = AddBox(world, {0, 3, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);
+  world.SetEnabled(box, false);
+  StepTimes(world, 50);
+  EXPECT_FLOAT_EQ(world.GetPose(box).position.y, 3);
+  auto hit = world.RayCast({0, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NE(hit->body, box);
+  world.SetEnabled(box, true);
+  StepTimes(world, 150);
+  EXPECT_NEAR(world.GetPose(box).position.y, 0.5f, 0.05f);
+}
+
+TEST_F(Bodies, StaleHandlesAreRefusedAndSlotsAreNotConfused) {
+  BodyId first = AddBox(world, {}, {1, 1, 1});
+  world.DestroyBody(first);
+  BodyId second = AddBox(world, {}, {1, 1, 1});
+  EXPECT_EQ(first.index, second.index);
+  EXPECT_FALSE(world.IsValid(first));
+  EXPECT_TRUE(world.IsValid(second));
+  EXPECT_FALSE(world.IsValid(BodyId{}));
+  world.SetPose(first, {{9, 9, 9}, Quat::Identity()});  // must not move `second`
+  EXPECT_EQ(world.GetPose(second).position, Vec3{});
+  EXPECT_TRUE(Log::CapturedContains("destroyed or unknown body"));
+  EXPECT_EQ(world.BodyCount(), 1u);
+}
+
+TEST_F(Bodies, UnusableShapesAreRefusedWithAReason) {
+  struct Case {
+    ShapeDesc shape;
+    const char* reason;
+  } cases[] = {
+      {ShapeDesc::Box({1, 0, 1}), "half extents"},
+      {ShapeDesc::Sphere(-1), "radius"},
+      {ShapeDesc::Capsule(0.5f, std::nanf("")), "height"},
+      {ShapeDesc::Mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}), "whole number of triangles"},
+      {ShapeDesc::Mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}), "index 3"},
+  };
+  for (const Case& c : cases) {
+    BodyDesc d;
+    d.shape = c.shape;
+    EXPECT_TRUE(world.CreateBody(d).IsNull()) << c.reason;
+    EXPECT_TRUE(Log::CapturedContains(c.reason)) << c.reason;
+  }
+  EXPECT_EQ(world.BodyCount(), 0u);
+}
+
+TEST_F(Bodies, MeshBodiesStayStillAndCannotBeDynamic) {
+  BodyDesc d;
+  d.shape = ShapeDesc::Mesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+  d.type = BodyType::Dynamic;
+  BodyId ground = world.CreateBody(d);
+  EXPECT_EQ(world.Type(ground), BodyType::Kinematic);
+  world.SetKinematic(ground, false);
+  EXPECT_TRUE(world.IsKinematic(ground));
+  BodyId ball = AddSphere(world, {0, 2, 0}, 0.5f);
+  StepTimes(world, 150);
+  EXPECT_NEAR(world.GetPose(ball).position.y, 0.5f, 0.05f);
+}
+
+// Runs a small pile-up and returns every body's final pose, bit for bit.
+std::vector<Pose> RunPile() {
+  World w;
+  AddFloor(w);
+  std::vector<BodyId> bodies;
+  for (int i = 0; i < 20; ++i) {
+    BodyDesc d;
+    d.shape = i % 2 ? ShapeDesc::Sphere(0.4f) : ShapeDesc::Box({0.4f, 0.3f, 0.5f});
+    d.type = BodyType::Dynamic;
+    d.pose = {{0.3f * (i % 3), 1.0f + i * 0.9f, 0.2f * (i % 4)}, Quat::FromEulerDegrees({i * 7.0f, i * 13.0f, 0})};
+    bodies.push_back(w.CreateBody(d));
+  }
+  StepTimes(w, 200);
+  std::vector<Pose> poses;
+  for (BodyId b : bodies) poses.push_back(w.GetPose(b));
+  return poses;
+}
+
+TEST_F(Bodies, SameInputsGiveTheSameResults) {
+  std::vector<Pose> a = RunPile(), b = RunPile();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Pose)), 0);
+}
+
+}  // namespace
+}  // namespace phys
