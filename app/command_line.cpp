@@ -1,0 +1,84 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace {
+bool ParseDouble(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+std::string CommandLineUsage() {
+  return "usage: game [--headless] [--console] [--script FILE] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
+         "            [--screen WxH] [--content DIR] [--scene NAME]\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  cl.runtime.headless = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      cl.runtime.headless = true;
+    } else if (a == "--console") {
+      cl.console = true;
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--script") {
+      if (!value(cl.script)) return std::nullopt;
+      cl.console = true;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      cl.runtime.dataDir = v;
+    } else if (a == "--content") {
+      if (!value(v)) return std::nullopt;
+      cl.runtime.contentDir = v;
+    } else if (a == "--scene") {
+      if (!value(cl.startScene)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.runtime.seed);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed needs a whole number, got \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--dt") {
+      if (!value(v)) return std::nullopt;
+      double dt = 0;
+      if (!ParseDouble(v, dt) || !(dt > 0 && dt <= 1)) {
+        error = "--dt needs seconds between 0 and 1, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.runtime.frameTime = dt;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 16384 || h > 16384) {
+        error = "--screen needs WIDTHxHEIGHT, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.runtime.screenWidth = w;
+      cl.runtime.screenHeight = h;
+    } else {
+      error = "unknown argument \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}

@@ -1,0 +1,20 @@
+// The game's command line: how the app starts (window or headless, console, data folder, seed).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+
+struct CommandLine {
+  RuntimeOptions runtime;
+  bool console = false;
+  std::string script;      // console commands from this file instead of standard input
+  std::string startScene;  // empty: build position 0
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and sets `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string CommandLineUsage();
