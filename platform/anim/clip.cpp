@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/anim/data_reader.h"
+#include "platform/anim/quat_ops.h"
 
 using anim_data::Node;
+using quat_ops::Nlerp;
 
 namespace {
 
@@ -21,12 +23,6 @@ float Fraction(const Key& a, const Key& b, float time) {
   return Clamp01((time - a.time) / (b.time - a.time));
 }
 
-Quat Nlerp(Quat a, Quat b, float t) {
-  if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-  return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-              a.w + (b.w - a.w) * t}
-      .Normalized();
-}
 
 Quat SampleRotation(const std::vector<QuatKey>& keys, float time) {
   size_t i = KeyBefore(keys, time);

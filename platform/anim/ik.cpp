@@ -2,20 +2,46 @@
 
 #include <cmath>
 
+#include "platform/anim/quat_ops.h"
+
+using quat_ops::Conjugate;
+using quat_ops::Mul;
+using quat_ops::Normalize;
+using quat_ops::Rotate;
+
 namespace {
 
-// Shortest rotation turning direction `from` onto direction `to` (both non-zero).
+// Shortest rotation turning direction `from` onto direction `to` (both non-zero), without
+// trigonometry: the half-way quaternion (cross, 1 + dot), normalised.
 Quat FromToRotation(Vec3 from, Vec3 to) {
   Vec3 a = from.Normalized(), b = to.Normalized();
-  Vec3 axis = Cross(a, b);
-  float sine = axis.Length(), cosine = Dot(a, b);
-  if (sine < 1e-6f) {
-    if (cosine > 0) return Quat::Identity();
-    // Opposite directions: any axis perpendicular to `a` does.
+  float cosine = Dot(a, b);
+  if (cosine < -0.99999f) {
+    // Opposite directions: half a turn about any axis perpendicular to `a`.
     Vec3 side = std::fabs(a.x) < 0.9f ? Vec3::Right() : Vec3::Up();
-    return Quat::AngleAxis(180.0f, Cross(a, side));
+    Vec3 axis = Cross(a, side).Normalized();
+    return {axis.x, axis.y, axis.z, 0};
   }
-  return Quat::AngleAxis(std::atan2(sine, cosine) * kRadToDeg, axis);
+  Vec3 axis = Cross(a, b);
+  return Normalize({axis.x, axis.y, axis.z, 1 + cosine});
+}
+
+// Rotation about the unit `axis` by the angle whose cosine and sine are given.
+Quat AxisRotation(Vec3 axis, float cosine, float sine) {
+  float halfCos = std::sqrt(std::max(0.0f, (1 + cosine) * 0.5f));
+  float halfSin = std::sqrt(std::max(0.0f, (1 - cosine) * 0.5f));
+  if (sine < 0) halfSin = -halfSin;
+  return {axis.x * halfSin, axis.y * halfSin, axis.z * halfSin, halfCos};
+}
+
+// Rotation about the unit `axis` turning an angle with cosine `cosNow` into one with cosine
+// `cosWanted` (both angles within 0 to 180 degrees).
+Quat ChangeAngle(Vec3 axis, float cosNow, float cosWanted) {
+  cosNow = Clamp(cosNow, -1.0f, 1.0f);
+  cosWanted = Clamp(cosWanted, -1.0f, 1.0f);
+  float sinNow = std::sqrt(1 - cosNow * cosNow), sinWanted = std::sqrt(1 - cosWanted * cosWanted);
+  return AxisRotation(axis, cosWanted * cosNow + sinWanted * sinNow,
+                      sinWanted * cosNow - cosWanted * sinNow);
 }
 
 float AngleBetween(Vec3 a, Vec3 b) {  // radians
@@ -34,14 +60,14 @@ void TurnHead(const IkGoals& goals, Pose& pose, const ModelPose& model) {
   const BoneTransform& head = model[HumanBone::Head];
   Vec3 toTarget = goals.lookAtPosition - head.position;
   if (toTarget.LengthSquared() < 1e-8f) return;
-  Vec3 facing = head.rotation * Vec3::Forward();
+  Vec3 facing = Rotate(head.rotation, Vec3::Forward());
   float angle = std::min(AngleBetween(facing, toTarget) * kRadToDeg, kLookAtMaxDegrees);
   Vec3 axis = Cross(facing, toTarget);
   if (axis.LengthSquared() < 1e-12f) return;  // already facing it (or exactly behind)
   Quat turn = Quat::AngleAxis(angle * weight, axis);
-  Quat headModel = turn * head.rotation;
+  Quat headModel = Mul(turn, head.rotation);
   pose[HumanBone::Head].rotation =
-      (ParentRotation(model, HumanBone::Head).Inverse() * headModel).Normalized();
+      Normalize(Mul(Conjugate(ParentRotation(model, HumanBone::Head)), headModel));
 }
 
 // Analytic two-bone IK: first the middle joint opens or closes so the chain spans the right
@@ -72,39 +98,40 @@ void SolveLimb(IkLimb limb, const IkGoal& goal, Pose& pose, ModelPose& model) {
       // A straight limb has no bend plane: knees bend forward, elbows backward, as the hips
       // face.
       bool leg = limb == IkLimb::LeftFoot || limb == IkLimb::RightFoot;
-      Vec3 pole = model[HumanBone::Hips].rotation * (leg ? Vec3::Forward() : -Vec3::Forward());
+      Vec3 pole = Rotate(model[HumanBone::Hips].rotation, leg ? Vec3::Forward() : -Vec3::Forward());
       bendAxis = Cross(ac, pole);
       if (bendAxis.LengthSquared() < 1e-10f) bendAxis = Vec3::Right();
     }
     bendAxis = bendAxis.Normalized();
 
-    float rootAngleNow = AngleBetween(ac, ab);
-    float middleAngleNow = AngleBetween(ba, bc);
-    float rootAngleWanted = std::acos(Clamp(
-        (lowerLength * lowerLength - upperLength * upperLength - reach * reach) /
-            (-2 * upperLength * reach), -1.0f, 1.0f));
-    float middleAngleWanted = std::acos(Clamp(
+    float cosRootNow = Dot(ac.Normalized(), ab.Normalized());
+    float cosMiddleNow = Dot(ba.Normalized(), bc.Normalized());
+    float cosRootWanted = (lowerLength * lowerLength - upperLength * upperLength - reach * reach) /
+                          (-2 * upperLength * reach);
+    float cosMiddleWanted =
         (reach * reach - upperLength * upperLength - lowerLength * lowerLength) /
-            (-2 * upperLength * lowerLength), -1.0f, 1.0f));
-    Quat rootBend = Quat::AngleAxis((rootAngleWanted - rootAngleNow) * kRadToDeg, bendAxis);
-    Quat middleBend = Quat::AngleAxis((middleAngleWanted - middleAngleNow) * kRadToDeg, bendAxis);
+        (-2 * upperLength * lowerLength);
+    Quat rootBend = ChangeAngle(bendAxis, cosRootNow, cosRootWanted);
+    Quat middleBend = ChangeAngle(bendAxis, cosMiddleNow, cosMiddleWanted);
 
     // Chain after bending, then the swing of the whole chain about its root.
-    Vec3 bentB = a.position + rootBend * ab;
-    Vec3 bentC = bentB + middleBend * (rootBend * bc);
+    Vec3 bentB = a.position + Rotate(rootBend, ab);
+    Quat lowerBend = Mul(middleBend, rootBend);
+    Vec3 bentC = bentB + Rotate(lowerBend, bc);
     Quat swing = FromToRotation(bentC - a.position, target - a.position);
 
-    a.rotation = (swing * rootBend * a.rotation).Normalized();
-    b.rotation = (swing * middleBend * rootBend * b.rotation).Normalized();
-    c.rotation = (swing * middleBend * rootBend * c.rotation).Normalized();
-    b.position = a.position + swing * (bentB - a.position);
-    c.position = a.position + swing * (bentC - a.position);
+    a.rotation = Normalize(Mul(Mul(swing, rootBend), a.rotation));
+    Quat lowerTurn = Mul(swing, lowerBend);
+    b.rotation = Normalize(Mul(lowerTurn, b.rotation));
+    c.rotation = Normalize(Mul(lowerTurn, c.rotation));
+    b.position = a.position + Rotate(swing, bentB - a.position);
+    c.position = a.position + Rotate(swing, bentC - a.position);
   }
   if (rotationWeight > 0) c.rotation = Slerp(c.rotation, goal.rotation, rotationWeight);
 
-  pose[chain.upper].rotation = (parentRotation.Inverse() * a.rotation).Normalized();
-  pose[chain.lower].rotation = (a.rotation.Inverse() * b.rotation).Normalized();
-  pose[chain.end].rotation = (b.rotation.Inverse() * c.rotation).Normalized();
+  pose[chain.upper].rotation = Normalize(Mul(Conjugate(parentRotation), a.rotation));
+  pose[chain.lower].rotation = Normalize(Mul(Conjugate(a.rotation), b.rotation));
+  pose[chain.end].rotation = Normalize(Mul(Conjugate(b.rotation), c.rotation));
 }
 
 }  // namespace

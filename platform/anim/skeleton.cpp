@@ -1,5 +1,11 @@
 #include "platform/anim/skeleton.h"
 
+#include "platform/anim/quat_ops.h"
+
+using quat_ops::Mul;
+using quat_ops::Nlerp;
+using quat_ops::Rotate;
+
 namespace {
 constexpr std::array<std::string_view, kBoneCount> kNames = {
     "hips",         "spine",         "head",         "leftUpperArm", "leftLowerArm",
@@ -9,12 +15,6 @@ constexpr std::array<std::string_view, kBoneCount> kNames = {
 // Parent index per bone; -1 for the hips.
 constexpr std::array<int, kBoneCount> kParents = {-1, 0, 1, 1, 3, 4, 1, 6, 7, 0, 9, 10, 0, 12, 13};
 
-Quat Nlerp(Quat a, Quat b, float t) {
-  if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-  return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-              a.w + (b.w - a.w) * t}
-      .Normalized();
-}
 }  // namespace
 
 std::string_view BoneName(HumanBone bone) { return kNames[BoneIndex(bone)]; }
@@ -40,7 +40,7 @@ void ComputeModelPose(const Pose& local, ModelPose& out) {
       continue;
     }
     const BoneTransform& p = out.bones[parent];
-    out.bones[i] = {p.position + p.rotation * l.position, p.rotation * l.rotation};
+    out.bones[i] = {p.position + Rotate(p.rotation, l.position), Mul(p.rotation, l.rotation)};
   }
 }
 
