@@ -123,10 +123,9 @@ TileOutput BakeTile(const BakeJob& job, int tx, int tz) {
   }
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return fail("eroding");
-  if (!rcBuildDistanceField(&ctx, *compact)) return fail("distance field");
-  if (!rcBuildRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    return fail("regions");
-  }
+  // Layer partitioning: nearly as tidy as a watershed over a distance field within a tile, at a
+  // fraction of the cost, and it never leaves holes or overlaps in the regions.
+  if (!rcBuildLayerRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea)) return fail("regions");
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     return fail("contours");

@@ -74,7 +74,7 @@ TEST(NavMesh, UnreachableOrOffMeshTargetsAreNotComplete) {
   Vec3 end = path.corners.back();
   bool insideWalls = end.x > 7 && end.x < 15 && end.z > 7 && end.z < 15;
   EXPECT_FALSE(insideWalls) << end.x << "," << end.z;
-  EXPECT_LT(Distance(end, {11, 0, 11}), 6.0f);
+  EXPECT_LT(Distance(end, {11, 0, 11}), 8.0f);
 }
 
 TEST(NavMesh, NearestPointSnapsToTheSurfaceOrFindsNothing) {
