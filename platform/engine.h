@@ -12,6 +12,8 @@
 #include "platform/ref.h"
 #include "platform/reflection.h"
 #include "platform/runtime.h"
+#include "platform/scheduler.h"
+#include "platform/scene_builder.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "platform/time.h"

@@ -105,8 +105,9 @@ GameObject* SceneBuilder::BuildObject(const Json& data, Scene& scene, Transform*
       return Fail("a placed template takes no \"components\" or \"children\""), nullptr;
     if (!data["template"].is_string()) return Fail("\"template\" must be a template name"), nullptr;
     std::string templateName = data["template"].get<std::string>();
-    const Json* templateData = runtime_.TemplateData(templateName, error_);
-    if (!templateData) return Fail("template \"" + templateName + "\" is not available"), nullptr;
+    std::string templateError;
+    const Json* templateData = runtime_.TemplateData(templateName, templateError);
+    if (!templateData) return Fail("template \"" + templateName + "\" is not available: " + templateError), nullptr;
     GameObject* savedScope = scopeRoot_;
     std::string savedFile = file_;
     file_ = "template " + templateName;

@@ -1,0 +1,164 @@
+// Scene data: templates with remapped references, resources, and the errors bad files give.
+#include <gtest/gtest.h>
+
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+enum class Mode { Career = 0, OpenWorld = 1 };
+}  // namespace
+template <>
+struct EnumNames<Mode> {
+  static std::string TypeName() { return "Mode"; }
+  static std::vector<std::pair<const char*, int>> Values() { return {{"Career", 0}, {"OpenWorld", 1}}; }
+};
+
+namespace {
+struct Slot {
+  int count = 0;
+  Vec3 where;
+  static void Describe(ClassInfo<Slot>& c) { c.Field("count", &Slot::count).Field("where", &Slot::where); }
+};
+
+class Pointer : public Behaviour {
+ public:
+  Ref<GameObject> target;
+  Ref<Pointer> self;
+  Ref<Transform> place;
+  Mode mode = Mode::Career;
+  std::vector<Slot> slots;
+  EventList onUse;
+  int used = 0;
+  float speed = 1;
+  void Use() { ++used; }
+  void Add(int n) { used += n; }
+  static void Describe(ClassInfo<Pointer>& c) {
+    c.Field("target", &Pointer::target)
+        .Field("self", &Pointer::self)
+        .Field("place", &Pointer::place)
+        .Field("mode", &Pointer::mode)
+        .Field("slots", &Pointer::slots)
+        .Field("onUse", &Pointer::onUse)
+        .Field("speed", &Pointer::speed)
+        .Op("Use", &Pointer::Use)
+        .Op("Add", &Pointer::Add);
+  }
+};
+REGISTER_CLASS(Pointer);
+
+class SceneData : public RuntimeTest {
+ protected:
+  RuntimeOptions MakeOptions() override {
+    RuntimeOptions o = RuntimeTest::MakeOptions();
+    o.contentDir = std::string(TEST_DATA_DIR) + "/core";
+    return o;
+  }
+};
+
+TEST_F(SceneData, FieldsOfEveryKindAreReadAndEventListsCallTheirTargets) {
+  LoadScene(R"({"objects": [
+      {"name": "A", "position": [1, 2, 3], "components": [{"type": "Pointer", "mode": "OpenWorld",
+        "target": "B/C", "place": "B/C:Transform",
+        "slots": [{"count": 2, "where": [0, 1, 0]}, {}],
+        "onUse": [{"target": "B:Pointer", "op": "Use"}, {"target": "B:Pointer", "op": "Add", "arg": 10},
+                  {"target": "B/C", "op": "SetActive", "arg": false}]}]},
+      {"name": "B", "components": [{"type": "Pointer"}], "children": [{"name": "C"}]}]})");
+  auto* a = Get<Pointer>("A");
+  EXPECT_EQ(a->mode, Mode::OpenWorld);
+  EXPECT_EQ(a->target.Get(), Find("B/C"));
+  EXPECT_EQ(a->place.Get(), &Find("B/C")->GetTransform());
+  ASSERT_EQ(a->slots.size(), 2u);
+  EXPECT_EQ(a->slots[0].count, 2);
+  EXPECT_EQ(a->slots[0].where, Vec3(0, 1, 0));
+  a->onUse.Invoke();
+  EXPECT_EQ(Get<Pointer>("B")->used, 11);
+  EXPECT_FALSE(Find("B/C")->ActiveSelf());
+}
+
+TEST_F(SceneData, InstantiatedTemplatesAndClonesPointAtTheirOwnParts) {
+  LoadScene(R"({"objects": [{"name": "Outside"}]})");
+  GameObject* first = Rt().Instantiate(TemplateAsset{"Pair"}, {1, 0, 0}, Quat::Identity());
+  GameObject* second = Rt().Instantiate(TemplateAsset{"Pair"}, {2, 0, 0}, Quat::Identity());
+  ASSERT_TRUE(first && second);
+  auto* p1 = first->GetComponent<Pointer>();
+  auto* p2 = second->GetComponent<Pointer>();
+  EXPECT_EQ(p1->target.Get(), &first->GetTransform().Find("Child")->GetGameObject());
+  EXPECT_EQ(p2->target.Get(), &second->GetTransform().Find("Child")->GetGameObject());
+  EXPECT_EQ(p2->self.Get(), p2);
+  EXPECT_EQ(second->GetTransform().Position(), Vec3(2, 0, 0));
+
+  // A clone of a live object: inner references move to the clone, outer ones stay.
+  p1->place = &Find("Outside")->GetTransform();
+  GameObject* clone = Rt().Instantiate(*first, {5, 0, 0}, Quat::Identity());
+  auto* pc = clone->GetComponent<Pointer>();
+  EXPECT_EQ(pc->target.Get(), &clone->GetTransform().Find("Child")->GetGameObject());
+  EXPECT_EQ(pc->self.Get(), pc);
+  EXPECT_EQ(pc->place.Get(), &Find("Outside")->GetTransform());
+}
+
+TEST_F(SceneData, ResourcesLoadOnceAndStayOutOfPlay) {
+  GameObject* r = Rt().LoadResource("Things/Record");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Rt().LoadResource("Things/Record"), r);
+  EXPECT_FALSE(r->ActiveInHierarchy());
+  EXPECT_NE(r->GetComponent<Pointer>(), nullptr);
+  EXPECT_EQ(Rt().LoadResource("Things/Missing"), nullptr);
+  EXPECT_EQ(Rt().LoadResource("../core/build"), nullptr);
+  EXPECT_TRUE(Log::CapturedContains("bad resource name"));
+}
+
+struct BadCase {
+  const char* name;
+  const char* json;
+  const char* message;  // a fragment of the one error
+};
+
+TEST_F(SceneData, BadFilesGiveOneClearErrorAndTheSceneDoesNotStart) {
+  const BadCase cases[] = {
+      {"unknown class", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       R"(test scene: object "A": unknown class "Nope")"},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "sped": 2}]}]})",
+       R"(object "A": component Pointer: unknown field "sped")"},
+      {"wrong type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Pointer", "speed": "fast"}]}]}]})",
+       R"(object "A/B": component Pointer: field "speed": expected a number, got "fast")"},
+      {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "mode": "Arcade"}]}]})",
+       "expected one of Career, OpenWorld"},
+      {"bad path", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "target": "Nowhere/X"}]}]})",
+       R"(object "A": component Pointer: field "target": no object at "Nowhere/X")"},
+      {"missing component", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "self": "A:Waiter"}]}]})",
+       R"(field "self": object "A" has no Waiter)"},
+      {"unknown operation", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "onUse": [{"target": "A:Pointer", "op": "Fly"}]}]}]})",
+       R"(field "onUse": [0]: unknown operation "Fly" on Pointer)"},
+      {"missing argument", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "onUse": [{"target": "A:Pointer", "op": "Add"}]}]}]})",
+       "needs an argument of type int"},
+      {"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", R"(unknown object key "colour")"},
+      {"record field", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "slots": [{"cnt": 1}]}]}]})",
+       R"(field "slots": [0]: unknown field "cnt")"},
+      {"bad template", R"({"objects": [{"template": "Absent"}]})", R"(template "Absent" is not available)"},
+      {"layer", R"({"objects": [{"name": "A", "layer": 40}]})", "within 0..31"},
+      {"not an object", R"([1, 2])", "a scene file holds an object"},
+  };
+  LoadScene(R"({"objects": [{"name": "Before"}]})");
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::ClearCaptured();
+    std::string error = LoadScene(c.json, /*expectError=*/true);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(Find("Before"), nullptr);  // the old scene stays
+    size_t errors = 0;
+    for (const LogLine& l : Log::Captured()) errors += l.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1u);
+  }
+}
+
+TEST_F(SceneData, MalformedJsonFileNamesTheFileAndPlace) {
+  std::filesystem::path file = dataDir / "bad.json";
+  {
+    std::ofstream out(file);
+    out << "{\"objects\": [ {\"name\": \"A\",, } ]}";
+  }
+  Json data;
+  std::string error;
+  EXPECT_FALSE(SceneBuilder::ParseFile(file, data, error));
+  EXPECT_NE(error.find("bad.json: malformed JSON at byte"), std::string::npos) << error;
+}
+}  // namespace
