@@ -287,5 +287,5 @@ NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int>
       return {nullptr, "bake: could not add a tile to the mesh"};
     }
   }
-  return NavMeshAccess::Wrap(mesh, settings);
+  return NavMeshAccess::Wrap(mesh, settings, HashSource(vertices, triangles, settings));
 }

@@ -10,7 +10,7 @@ class dtNavMesh;
 
 struct NavMeshAccess {
   // Takes ownership of `mesh` (its tiles already added) and sets up the query objects.
-  static NavMeshResult Wrap(dtNavMesh* mesh, const NavBakeSettings& settings);
+  static NavMeshResult Wrap(dtNavMesh* mesh, const NavBakeSettings& settings, std::uint64_t sourceHash);
 };
 
 // An empty string when every setting is in its stated range, else the first one that is not.

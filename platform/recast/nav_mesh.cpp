@@ -30,13 +30,31 @@ std::string CheckBakeSettings(const NavBakeSettings& s) {
   return {};
 }
 
-NavMeshResult NavMeshAccess::Wrap(dtNavMesh* mesh, const NavBakeSettings& settings) {
+NavMeshResult NavMeshAccess::Wrap(dtNavMesh* mesh, const NavBakeSettings& settings, std::uint64_t sourceHash) {
   std::unique_ptr<NavMesh> wrapped(new NavMesh(mesh, settings));
+  wrapped->sourceHash_ = sourceHash;
   wrapped->query_ = dtAllocNavMeshQuery();
   if (!wrapped->query_ || dtStatusFailed(wrapped->query_->init(mesh, kQueryNodes))) {
     return {nullptr, "out of memory for the path search"};
   }
   return {std::move(wrapped), {}};
+}
+
+std::uint64_t NavMesh::HashSource(std::span<const Vec3> vertices, std::span<const int> triangles,
+                                  const NavBakeSettings& s) {
+  // FNV-1a over the bit patterns: any change to a coordinate, an index or a setting shows.
+  std::uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](const void* data, std::size_t size) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  };
+  for (const Vec3& v : vertices) {
+    for (float f : {v.x, v.y, v.z}) mix(&f, sizeof f);
+  }
+  for (int index : triangles) mix(&index, sizeof index);
+  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight}) mix(&f, sizeof f);
+  mix(&s.tileSize, sizeof s.tileSize);
+  return hash;
 }
 
 NavMesh::NavMesh(dtNavMesh* mesh, const NavBakeSettings& settings)

@@ -83,6 +83,12 @@ class NavMesh {
   // point against a wall, inside the agents' clearance, still finds the ground beside it.
   Vec3 SearchExtents() const;
 
+  // A fingerprint of the geometry and settings a mesh was baked from, kept in its file, so that a
+  // scene can tell whether a shipped mesh file still matches it. The worker count is not part of it.
+  static std::uint64_t HashSource(std::span<const Vec3> vertices, std::span<const int> triangles,
+                                  const NavBakeSettings& settings);
+  std::uint64_t SourceHash() const { return sourceHash_; }
+
   const NavBakeSettings& Settings() const { return settings_; }
   int TileCount() const;
   int PolygonCount() const;
@@ -100,6 +106,7 @@ class NavMesh {
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
   NavBakeSettings settings_;
+  std::uint64_t sourceHash_ = 0;
   std::vector<std::uint32_t> polys_;  // scratch for path searches, reused between calls
 };
 

@@ -1,7 +1,7 @@
 // The mesh file: a small header (magic, version, bake settings, Detour mesh parameters), then
 // each tile as its size and Detour's own tile bytes. Little-endian, as on every target we ship.
 //
-//   "NAVM"  u32 version  f32 x6 settings  i32 tileSize  f32 origin[3]  f32 tileWidth tileHeight
+//   "NAVM"  u32 version  u64 source hash  f32 x6 settings  i32 tileSize  f32 origin[3]  f32 tileWidth tileHeight
 //   i32 maxTiles  i32 maxPolysPerTile  u32 tileCount  { u32 size, size bytes } x tileCount
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -22,7 +22,7 @@ namespace {
 
 constexpr char kMagic[4] = {'N', 'A', 'V', 'M'};
 constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kHeaderSize = 4 + 4 + 6 * 4 + 4 + 5 * 4 + 4 + 4 + 4;
+constexpr std::size_t kHeaderSize = 4 + 4 + 8 + 6 * 4 + 4 + 5 * 4 + 4 + 4 + 4;
 constexpr std::uint64_t kMaxFileBytes = 256ull << 20;
 constexpr int kMaxTiles = 1 << 14;
 
@@ -77,6 +77,7 @@ std::vector<std::uint8_t> NavMesh::ToBytes() const {
   Writer w(out);
   w.PutBytes(kMagic, 4);
   w.Put(kVersion);
+  w.Put(sourceHash_);
   for (float f : {settings_.agentRadius, settings_.agentHeight, settings_.agentClimb, settings_.agentSlope,
                   settings_.cellSize, settings_.cellHeight}) {
     w.Put(f);
@@ -108,6 +109,8 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
   if (version != kVersion) {
     return Fail("version " + std::to_string(version) + " is not supported (expected " + std::to_string(kVersion) + ")");
   }
+  std::uint64_t sourceHash = 0;
+  r.Get(sourceHash);
   NavBakeSettings settings;
   std::int32_t tileSize = 0, maxTiles = 0, maxPolys = 0;
   std::uint32_t tileCount = 0;
@@ -173,7 +176,7 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
     dtFreeNavMesh(mesh);
     return Fail(std::to_string(r.Left()) + " unexpected bytes after the last tile");
   }
-  NavMeshResult result = NavMeshAccess::Wrap(mesh, settings);
+  NavMeshResult result = NavMeshAccess::Wrap(mesh, settings, sourceHash);
   if (!result) return Fail(result.error);
   return result;
 }

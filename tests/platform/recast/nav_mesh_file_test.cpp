@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kFileHeader = 68;  // bytes before the first tile's size
+constexpr std::size_t kFileHeader = 76;  // bytes before the first tile's size
 
 std::vector<std::uint8_t> WallMeshBytes() {
   NavBakeSettings settings;
@@ -33,6 +33,11 @@ TEST(NavMeshFile, RoundTripsThroughBytesAndFiles) {
   EXPECT_EQ(loaded.mesh->ToBytes(), bytes);
   EXPECT_FLOAT_EQ(loaded.mesh->Settings().agentRadius, 0.4f);
   EXPECT_EQ(loaded.mesh->Settings().tileSize, 48);
+  EXPECT_NE(loaded.mesh->SourceHash(), 0u);
+  NavGeometry wall = navtest::GroundWithWall();
+  EXPECT_EQ(loaded.mesh->SourceHash(), NavMesh::HashSource(wall.vertices, wall.triangles, loaded.mesh->Settings()));
+  wall.vertices[0].x += 0.001f;
+  EXPECT_NE(loaded.mesh->SourceHash(), NavMesh::HashSource(wall.vertices, wall.triangles, loaded.mesh->Settings()));
 
   TempFolder folder;
   std::string path = (folder / "city.navmesh").string();
@@ -61,11 +66,11 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
       {"empty", [](auto& b) { b.clear(); }, "too short"},
       {"foreign file", [](auto& b) { b[0] = 'P'; }, "wrong magic"},
       {"newer version", [](auto& b) { Poke<std::uint32_t>(b, 4, 2); }, "version 2 is not supported"},
-      {"bad settings", [](auto& b) { Poke<float>(b, 8, -1.0f); }, "agent radius"},
-      {"no tile capacity", [](auto& b) { Poke<std::int32_t>(b, 56, 0); }, "tile capacity"},
-      {"one tile too many", [](auto& b) { Poke<std::uint32_t>(b, 64, b[64] + 1); }, "more than its capacity"},
+      {"bad settings", [](auto& b) { Poke<float>(b, 16, -1.0f); }, "agent radius"},
+      {"no tile capacity", [](auto& b) { Poke<std::int32_t>(b, 64, 0); }, "tile capacity"},
+      {"one tile too many", [](auto& b) { Poke<std::uint32_t>(b, 72, b[72] + 1); }, "more than its capacity"},
       {"trailing byte", [](auto& b) { b.push_back(0); }, "unexpected bytes"},
-      {"truncated", [](auto& b) { b.resize(b.size() - 5); }, "ends inside"},
+      {"truncated", [](auto& b) { b.erase(b.end() - 5, b.end()); }, "ends inside"},
       {"tile of another format", [](auto& b) { Poke<int>(b, kFileHeader + 4, 12345); }, "wrong magic"},
       {"tile counts disagree with its size",
        [](auto& b) { Poke<int>(b, kFileHeader + 4 + offsetof(dtMeshHeader, polyCount), 3); }, "bytes but it has"},
@@ -91,8 +96,7 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
 }
 
 // Every prefix of a good file, and many randomly damaged copies, either load or fail cleanly;
-// whatever loads can be queried. Run under the sanitizers this shows that no byte reaches Detour
-// unchecked.
+// whatever loads can be queried without crashing.
 TEST(NavMeshFile, TruncatedOrDamagedBytesNeverCrash) {
   const std::vector<std::uint8_t> good = WallMeshBytes();
   for (std::size_t size = 0; size < good.size(); ++size) {
