@@ -1,0 +1,99 @@
+// The console's answers for good and bad lines, over a small scene.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/console.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+class Counter : public Behaviour {
+ public:
+  int count = 0;
+  Ref<GameObject> friendObject;
+  static inline int created = 0;
+  int Increment(int by) { return count += by; }
+  void Reset() { count = 0; }
+  static void Describe(ClassInfo<Counter>& c) {
+    c.Field("count", &Counter::count)
+        .Field("friendObject", &Counter::friendObject)
+        .Static("created", &Counter::created)
+        .Op("Increment", &Counter::Increment)
+        .Op("Reset", &Counter::Reset);
+  }
+};
+REGISTER_CLASS(Counter);
+
+class ConsoleLines : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    LoadScene(R"({"objects": [{"name": "HUD", "children": [{"name": "Score", "components": [{"type": "Counter"}]}]},
+                              {"name": "Other"}]})");
+    console = std::make_unique<Console>(Rt());
+  }
+  std::string Run(const std::string& line) { return console->Execute(line); }
+  std::unique_ptr<Console> console;
+};
+
+TEST_F(ConsoleLines, GoodLinesAnswerWithValues) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"call HUD/Score:Counter.Increment 5", R"({"ok":true,"value":5})"},
+      {"call @Counter.Increment 2", R"({"ok":true,"value":7})"},
+      {"get HUD/Score:Counter.count", R"({"ok":true,"value":7})"},
+      {"set HUD/Score:Counter.friendObject Other", R"({"ok":true,"value":"Other"})"},
+      {"get @Counter.friendObject", R"({"ok":true,"value":"Other"})"},
+      {"set static Counter.created 3", R"({"ok":true,"value":3})"},
+      {"get static Counter.created", R"({"ok":true,"value":3})"},
+      {"call @Counter.Reset", R"({"ok":true,"value":null})"},
+      {"get HUD/Score.name", R"({"ok":true,"value":"Score"})"},
+      {"# a comment gives no answer", ""},
+      {"", ""},
+  };
+  for (const auto& [line, answer] : cases) EXPECT_EQ(Run(line), answer) << line;
+}
+
+TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"call HUD/Score:Counter.Increment", "needs an argument of type int"},
+      {"call HUD/Score:Counter.Increment lots", "expected an int"},
+      {"call HUD/Score:Counter.Fly", "has no operation \"Fly\""},
+      {"get HUD/Nope:Counter.count", "no object at \"HUD/Nope\""},
+      {"get HUD/Score:Nope.count", "unknown class \"Nope\""},
+      {"get Other:Counter.count", "\"Other\" has no Counter"},
+      {"set HUD/Score:Counter.count", "usage: set TARGET.field VALUE"},
+      {"set HUD/Score:Counter.friendObject Nowhere", "no object at \"Nowhere\""},
+      {"get static Nope.x", "unknown class \"Nope\""},
+      {"get justtext", "expected TARGET.name"},
+      {"spawn NoSuchType", "unknown component class"},
+      {"frames -1", "usage: frames N"},
+      {"wait forever", "usage: wait SECONDS"},
+      {"load NoSuchScene", "no scene named"},
+      {"tree Missing", "no object at \"Missing\""},
+      {"file ../../etc/passwd", "no file"},
+      {"\xff\xfe garbage", "unknown command"},
+  };
+  for (const auto& [line, fragment] : cases) {
+    std::string answer = Run(line);
+    Json parsed = Json::parse(answer, nullptr, false);
+    ASSERT_TRUE(parsed.is_object()) << line << " -> " << answer;
+    EXPECT_EQ(parsed["ok"], false) << line;
+    EXPECT_NE(parsed["error"].get<std::string>().find(fragment), std::string::npos) << line << " -> " << answer;
+  }
+  EXPECT_EQ(Run("get HUD/Score:Counter.count"), R"({"ok":true,"value":0})");
+}
+
+TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
+  std::string error;
+  auto cl = ParseCommandLine({"--headless", "--console", "--data-dir", "/tmp/x", "--seed", "7", "--dt", "0.02",
+                              "--screen", "800x600"}, error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_TRUE(cl->runtime.headless && cl->console);
+  EXPECT_EQ(cl->runtime.seed, 7u);
+  EXPECT_EQ(cl->runtime.screenWidth, 800);
+  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+           {"--seed", "x"}, {"--dt", "0"}, {"--screen", "800"}, {"--bogus"}, {"--data-dir"}}) {
+    EXPECT_FALSE(ParseCommandLine(bad, error)) << bad[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+}  // namespace
