@@ -1,0 +1,120 @@
+// The animation component: runs an animation controller (content/animation/controllers) on a
+// game object, poses the object's rig nodes, calls the operations its clip events name, hands
+// over root motion and runs the IK pass.
+//
+// Each frame, in the runtime's animation phase, every active animation component in creation
+// order: (1) the state machine advances by the frame's scaled time (transitions first, see
+// platform/anim/animation_machine.h); (2) the clip events crossed call the operation of their
+// name on every behaviour of this object that describes one (argument passed when it takes one);
+// (3) OnRootMotion runs on the object's behaviours: one that reads DeltaPosition() or
+// DeltaRotation() there takes the motion over, otherwise, with applyRootMotion, it moves the
+// object; (4) IK goals are cleared and OnIkPass(0) runs on the behaviours, which set them for
+// this frame; (5) the pose (bent by the IK goals) is written to the rig nodes. Destroying the
+// component leaves the nodes in their last pose.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/anim/animation_machine.h"
+#include "platform/anim/ik.h"
+#include "platform/component.h"
+#include "platform/transform.h"
+
+struct AnimationControllerKind {
+  static constexpr const char* kPrefix = "controller";
+  static constexpr const char* kFolder = "animation/controllers";
+  static constexpr const char* kExtension = ".json";
+};
+// "controller:hero" in data: content/animation/controllers/hero.json.
+using AnimationControllerAsset = Asset<AnimationControllerKind>;
+
+class Animation : public Behaviour {
+ public:
+  // --- designer-set ---
+  AnimationControllerAsset controller;  // required; empty or unloadable: nothing animates
+  bool applyRootMotion = false;         // move the object by root motion no hook takes
+  float speed = 1;                      // playback rate of every state, >= 0
+
+  // --- parameters (the controller's names; a name it lacks logs one warning and is ignored;
+  //     getters then answer false / 0) ---
+  void SetBool(std::string_view name, bool value);
+  void SetInt(std::string_view name, int value);
+  void SetFloat(std::string_view name, float value);
+  // Moves the float toward `value` with a critically damped step over `deltaTime` seconds,
+  // reaching it in about `dampTime` seconds (0: at once).
+  void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+  void SetTrigger(std::string_view name);    // set until a transition consumes it
+  void ResetTrigger(std::string_view name);
+  bool GetBool(std::string_view name);       // a trigger reads true while set
+  int GetInt(std::string_view name);
+  // A float parameter, or the value of a clip curve of that name (for example "FootstepCurve").
+  float GetFloat(std::string_view name);
+  // Pre-hashed forms (NameId::Of(name)) for per-frame writes.
+  void SetBool(NameId id, bool value);
+  void SetFloat(NameId id, float value);
+  bool HasParameter(std::string_view name) const;
+
+  // --- state ---
+  std::string CurrentStateName() const;
+  float NormalizedTime() const;  // see AnimationMachine::NormalizedTime
+  bool IsInTransition() const;
+
+  // --- root motion of the last update: world space, for OnRootMotion hooks ---
+  Vec3 DeltaPosition();   // metres
+  Quat DeltaRotation();   // new rotation = DeltaRotation() * old rotation
+
+  // --- IK goals, world space; set them in OnIkPass (they are cleared before each pass) ---
+  void SetIkPosition(IkLimb limb, Vec3 position);
+  void SetIkRotation(IkLimb limb, Quat rotation);
+  void SetIkPositionWeight(IkLimb limb, float weight);  // 0..1
+  void SetIkRotationWeight(IkLimb limb, float weight);  // 0..1
+  void SetLookAtPosition(Vec3 position);
+  void SetLookAtWeight(float weight);                   // 0..1
+  // The goal set in this pass, else where the animation puts the hand or foot.
+  Vec3 IkPosition(IkLimb limb) const;
+  Quat IkRotation(IkLimb limb) const;
+  // The rig node playing `bone`, or nullptr when the object has none of that name.
+  Transform* BoneTransform(HumanBone bone) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static void Describe(ClassInfo<Animation>& c);
+
+  // Called by the animation phase.
+  void Step(float dt);
+
+ private:
+  bool Bind();
+  void BindNodes();
+  void WarnOnce(NameId id, std::string_view kind, std::string_view name);
+  void DispatchEvents();
+  void DispatchRootMotion();
+  void DispatchIk();
+  void ApplyPose();
+  void SetTriggerByName(std::string name);    // console forms of the operations
+  void ResetTriggerByName(std::string name);
+
+  std::string boundController_;
+  std::unique_ptr<AnimationMachine> machine_;
+  AnimationFrame frame_;
+  ModelPose animatedModel_;  // the pose before IK, in the object's space
+  Vec3 worldDeltaPosition_;
+  Quat worldDeltaRotation_;
+  bool inRootMotionHook_ = false;
+  bool rootMotionTaken_ = false;
+  std::array<IkGoal, kIkLimbCount> worldGoals_;  // world space, this pass
+  std::array<bool, kIkLimbCount> positionSet_{};
+  std::array<bool, kIkLimbCount> rotationSet_{};
+  Vec3 lookAtPosition_;
+  float lookAtWeight_ = 0;
+  std::array<Ref<Transform>, kBoneCount> nodes_;
+  bool nodesBound_ = false;
+  std::unordered_map<uint32_t, float> dampVelocity_;
+  std::unordered_set<uint32_t> warned_;
+  bool controllerWarned_ = false;
+};

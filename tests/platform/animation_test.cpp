@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/animation_library.h"
+#include "platform/animation.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+
+// Receives the clip events the tests' controllers call, and takes part in root motion and IK
+// when asked.
+class AnimProbe : public Behaviour {
+ public:
+  int started = 0;
+  int retrieved = 0;
+  int shots = 0;
+  bool takeRootMotion = false;
+  bool reach = false;
+  Vec3 reachTarget;
+  Vec3 rootMotionTaken;
+
+  void StartInteraction() { ++started; }
+  void RetrieveControlToCharacter() { ++retrieved; }
+  void EnemyShooting(float) { ++shots; }
+  void OnRootMotion() override {
+    if (takeRootMotion) rootMotionTaken += GetComponent<Animation>()->DeltaPosition();
+  }
+  void OnIkPass(int) override {
+    if (!reach) return;
+    Animation* a = GetComponent<Animation>();
+    a->SetIkPosition(IkLimb::RightHand, reachTarget);
+    a->SetIkPositionWeight(IkLimb::RightHand, 1);
+  }
+  static void Describe(ClassInfo<AnimProbe>& c) {
+    c.Inherit<Behaviour>()
+        .Op("StartInteraction", &AnimProbe::StartInteraction)
+        .Op("RetrieveControlToCharacter", &AnimProbe::RetrieveControlToCharacter)
+        .Op("EnemyShooting", &AnimProbe::EnemyShooting);
+  }
+};
+REGISTER_CLASS(AnimProbe);
+
+// The humanoid rig's nodes as scene data, at their rest pose.
+Json RigNodes() {
+  AnimationLibrary library;
+  EXPECT_EQ(library.LoadFolder(std::string(CONTENT_DIR) + "/animation"), "");
+  const Rig& rig = *library.FindRig("humanoid");
+  std::array<Json, kBoneCount> nodes;
+  for (int i = 0; i < kBoneCount; ++i) {
+    Vec3 p = rig.restPose.bones[i].position;
+    nodes[i] = {{"name", rig.nodeNames[i]}, {"position", {p.x, p.y, p.z}}, {"children", Json::array()}};
+  }
+  for (int i = kBoneCount - 1; i > 0; --i) {  // children come after their parents
+    int parent = BoneIndex(*BoneParent(static_cast<HumanBone>(i)));
+    nodes[parent]["children"].insert(nodes[parent]["children"].begin(), nodes[i]);
+  }
+  return Json::array({nodes[0]});
+}
+
+std::string Character(const std::string& name, const std::string& controller, bool rootMotion,
+                      Vec3 rotation = {}) {
+  Json o = {{"name", name},
+            {"rotation", {rotation.x, rotation.y, rotation.z}},
+            {"components",
+             {{{"type", "Animation"}, {"controller", "controller:" + controller},
+               {"applyRootMotion", rootMotion}},
+              {{"type", "AnimProbe"}}}},
+            {"children", RigNodes()}};
+  return o.dump();
+}
+
+class AnimationComponent : public RuntimeTest {
+ protected:
+  void LoadCharacters(const std::vector<std::string>& objects) {
+    std::string list;
+    for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
+    LoadScene(R"({"objects": [)" + list + "]}");
+  }
+  Vec3 WorldPosition(const std::string& path) { return Find(path)->GetTransform().Position(); }
+};
+
+TEST_F(AnimationComponent, ClipEventsCallTheObjectsOperationsOncePerPass) {
+  LoadCharacters({Character("Rig", "character", false), Character("Enemy", "enemy", false)});
+  auto* rig = Get<Animation>("Rig");
+  auto* probe = Get<AnimProbe>("Rig");
+  rig->SetTrigger("GetInCar");
+  RunFor(3);
+  EXPECT_EQ(rig->CurrentStateName(), "Sit");
+  EXPECT_EQ(probe->started, 1);
+  rig->SetTrigger("GetOutCar");
+  RunFor(2.5);
+  EXPECT_EQ(probe->retrieved, 1);
+  EXPECT_EQ(rig->CurrentStateName(), "Idle");
+  // The clip also calls PlayInteractionAudio, which no behaviour here has: one warning.
+  EXPECT_TRUE(Log::CapturedContains("PlayInteractionAudio"));
+
+  // A float argument reaches an operation taking one; one shot per 0.8 s fire loop.
+  auto* enemy = Get<Animation>("Enemy");
+  enemy->SetBool("attack", true);
+  enemy->SetBool("shoot", true);
+  RunFor(0.4);
+  int before = Get<AnimProbe>("Enemy")->shots;
+  RunFor(1.6);
+  EXPECT_EQ(Get<AnimProbe>("Enemy")->shots - before, 2);
+}
+
+TEST_F(AnimationComponent, RootMotionMovesTheObjectUnlessAHookTakesIt) {
+  LoadCharacters({Character("Walker", "character", true, {0, 90, 0}),
+                  Character("Taken", "character", true)});
+  Get<AnimProbe>("Taken")->takeRootMotion = true;
+  for (const char* name : {"Walker", "Taken"}) {
+    Get<Animation>(name)->SetBool("IsMove", true);
+    Get<Animation>(name)->SetFloat("Vertical", 1.522809f);
+  }
+  RunFor(0.5);  // into the walk
+  ASSERT_EQ(Get<Animation>("Walker")->CurrentStateName(), "Walk");
+  Vec3 start = WorldPosition("Walker");
+  RunFor(2);
+  Vec3 moved = WorldPosition("Walker") - start;
+  EXPECT_NEAR(moved.x, 2 * 1.522809f, 0.05f);  // facing +x after the 90-degree turn
+  EXPECT_NEAR(moved.z, 0, 1e-3f);
+  EXPECT_EQ(WorldPosition("Taken"), Vec3::Zero());
+  EXPECT_GT(Get<AnimProbe>("Taken")->rootMotionTaken.z, 2.5f);
+}
+
+TEST_F(AnimationComponent, PoseReachesTheRigNodesAndStaysWhenTheComponentGoes) {
+  LoadCharacters({Character("Hero", "hero", false)});
+  auto* anim = Get<Animation>("Hero");
+  anim->SetTrigger("punchR");
+  Frames(15);
+  ASSERT_EQ(anim->CurrentStateName(), "PunchR");
+  Transform* arm = anim->BoneTransform(HumanBone::RightUpperArm);
+  ASSERT_EQ(arm, &Find("Hero/Hips/Spine/RightUpperArm")->GetTransform());
+  Quat raised = arm->LocalRotation();
+  EXPECT_GT(AngleDegrees(raised, Quat::Identity()), 30);
+  Destroy(anim);
+  Frames(30);
+  EXPECT_EQ(Get<Animation>("Hero"), nullptr);
+  EXPECT_EQ(Find("Hero/Hips/Spine/RightUpperArm")->GetTransform().LocalRotation(), raised);
+}
+
+TEST_F(AnimationComponent, IkHookPullsTheHandToItsGoal) {
+  LoadCharacters({Character("Rig", "character", false, {0, 45, 0})});
+  auto* probe = Get<AnimProbe>("Rig");
+  Vec3 shoulder = WorldPosition("Rig/Hips/Spine/RightUpperArm");
+  probe->reach = true;
+  probe->reachTarget = shoulder + Vec3{0.2f, -0.1f, 0.3f};
+  Frames(3);
+  EXPECT_LT(Distance(WorldPosition("Rig/Hips/Spine/RightUpperArm/RightLowerArm/RightHand"),
+                     probe->reachTarget), 0.01f);
+  // Goals last one pass: without the hook the hand hangs as animated again.
+  probe->reach = false;
+  Frames(1);
+  EXPECT_GT(Distance(WorldPosition("Rig/Hips/Spine/RightUpperArm/RightLowerArm/RightHand"),
+                     probe->reachTarget), 0.1f);
+}
+
+TEST_F(AnimationComponent, ConsoleViewShowsStateTimeAndParameters) {
+  LoadCharacters({Character("Rig", "character", false)});
+  auto* anim = Get<Animation>("Rig");
+  Frames(30);  // half a second into the 2-second idle
+  NoRefWriteContext ctx;
+  auto field = [&](const char* name) {
+    return anim->Info().FindField(name)->write(anim->Info().selfOf(anim), ctx);
+  };
+  EXPECT_EQ(field("state"), "Idle");
+  EXPECT_NEAR(field("normalizedTime").get<float>(), 0.25f, 0.01f);
+  EXPECT_EQ(field("parameters")["AimAngle"], 90.0f);
+  EXPECT_EQ(field("controller"), "controller:character");
+}
+
+TEST_F(AnimationComponent, DampedFloatApproachesItsTargetOverTheDampTime) {
+  LoadCharacters({Character("Rig", "character", false)});
+  auto* anim = Get<Animation>("Rig");
+  anim->SetFloat("Vertical", 5, 0.1f, 1 / 60.0f);
+  float first = anim->GetFloat("Vertical");
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 1);
+  for (int i = 0; i < 60; ++i) anim->SetFloat("Vertical", 5, 0.1f, 1 / 60.0f);
+  EXPECT_NEAR(anim->GetFloat("Vertical"), 5, 0.01f);
+  anim->SetFloat("Vertical", 2, 0, 1 / 60.0f);  // no damping: at once
+  EXPECT_EQ(anim->GetFloat("Vertical"), 2);
+}
+
+TEST_F(AnimationComponent, BadNamesAndMissingControllersLogOnceAndAnimateNothing) {
+  LoadCharacters({Character("Rig", "character", false)});
+  auto* anim = Get<Animation>("Rig");
+  for (int i = 0; i < 3; ++i) anim->SetBool("notAParameter", true);
+  EXPECT_FALSE(anim->GetBool("notAParameter"));
+  size_t warnings = 0;
+  for (const LogLine& l : Log::Captured()) warnings += l.text.find("notAParameter") != std::string::npos;
+  EXPECT_EQ(warnings, 1u);
+
+  std::string error = LoadScene(R"({"objects": [{"name": "X", "components": [
+      {"type": "Animation", "controller": "controller:missing"}]}]})", true);
+  EXPECT_NE(error.find("controller:missing"), std::string::npos) << error;
+}
+
+}  // namespace
