@@ -31,8 +31,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return false;
   int fa = static_cast<btCollisionObject*>(a->m_clientObject)->getCollisionFlags();
   int fb = static_cast<btCollisionObject*>(b->m_clientObject)->getCollisionFlags();
-  // Two bodies that only the caller moves never push each other; they matter only to a trigger.
-  return IsDynamicFlags(fa) || IsDynamicFlags(fb) || IsTriggerFlags(fa) || IsTriggerFlags(fb);
+  // Two bodies that only the caller moves never push each other; they matter only to a trigger,
+  // and then only if one of them can move at all.
+  if (IsDynamicFlags(fa) || IsDynamicFlags(fb)) return true;
+  bool bothStatic = (fa & fb & btCollisionObject::CF_STATIC_OBJECT) != 0;
+  return !bothStatic && (IsTriggerFlags(fa) || IsTriggerFlags(fb));
 }
 
 World::Impl::Impl(const WorldSettings& s) : settings(s) {
