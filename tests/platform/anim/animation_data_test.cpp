@@ -182,3 +182,38 @@ TEST(AnimationContent, EnemyShootsOncePerFireLoopWhileAttacking) {
 }
 
 }  // namespace
+
+namespace {
+
+// A punch pressed during a punch restarts it; a hit pose holds until the health component
+// clears its flag; the dead stay down whatever is pressed.
+TEST(AnimationContent, HeroStrikesRestartHitsHoldAndDeathEndsAll) {
+  AnimationLibrary library;
+  ASSERT_EQ(library.LoadFolder(kAnimationContent), "");
+  AnimationMachine hero(library.FindController("hero"));
+  AnimationFrame frame;
+  hero.SetTrigger("punchR");
+  Play(hero, 0.3f, 1 / 60.0f, frame);
+  ASSERT_EQ(hero.CurrentStateName(), "PunchR");
+  float before = hero.NormalizedTime();
+  hero.SetTrigger("punchR");
+  Play(hero, 0.1f, 1 / 60.0f, frame);
+  EXPECT_EQ(hero.CurrentStateName(), "PunchR");
+  EXPECT_LT(hero.NormalizedTime(), before);
+
+  hero.SetBool("isGettingHit", true);
+  Play(hero, 2, 1 / 60.0f, frame);
+  EXPECT_EQ(hero.CurrentStateName(), "GetHit");
+  hero.SetBool("isGettingHit", false);
+  Play(hero, 0.5f, 1 / 60.0f, frame);
+  EXPECT_EQ(hero.CurrentStateName(), "Idle");
+
+  hero.SetBool("isDead", true);
+  Play(hero, 0.5f, 1 / 60.0f, frame);
+  for (const char* t : {"punchL", "kickR", "SpecialAttack", "Shoot"}) hero.SetTrigger(t);
+  hero.SetBool("isGettingHit", true);
+  Play(hero, 2, 1 / 60.0f, frame);
+  EXPECT_EQ(hero.CurrentStateName(), "Death");
+}
+
+}  // namespace
