@@ -223,7 +223,7 @@ std::string CheckGeometry(std::span<const Vec3> vertices, std::span<const int> t
 
 NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int> triangles,
                             const NavBakeSettings& settings) {
-  if (std::string error = CheckBakeSettings(settings); !error.empty()) return {nullptr, "bake: " + error};
+  if (std::string error = CheckSettings(settings); !error.empty()) return {nullptr, "bake: " + error};
   if (std::string error = CheckGeometry(vertices, triangles); !error.empty()) return {nullptr, "bake: " + error};
 
   std::vector<float> flat;

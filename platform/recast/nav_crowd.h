@@ -29,6 +29,7 @@ struct NavAgentSettings {
   float acceleration = 8.0f;      // metres per second squared, > 0
   float stoppingDistance = 0.0f;  // metres, >= 0: the agent comes to rest this far (along its path)
                                   // short of its destination
+  bool operator==(const NavAgentSettings&) const = default;
 };
 
 class NavCrowd {

@@ -1,5 +1,7 @@
 #include "platform/recast/nav_geometry.h"
 
+#include <utility>
+
 void NavGeometry::AddGround(float minX, float minZ, float maxX, float maxZ, float y) {
   int base = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), {{minX, y, minZ}, {maxX, y, minZ}, {maxX, y, maxZ}, {minX, y, maxZ}});
@@ -26,5 +28,13 @@ void NavGeometry::AddMesh(std::span<const Vec3> localVertices, std::span<const i
                           const Mat4& toWorld) {
   int base = static_cast<int>(vertices.size());
   for (const Vec3& v : localVertices) vertices.push_back(toWorld.TransformPoint(v));
-  for (int index : localTriangles) triangles.push_back(base + index);
+  Vec3 origin = toWorld.TransformPoint({0, 0, 0});
+  Vec3 x = toWorld.TransformPoint({1, 0, 0}) - origin, y = toWorld.TransformPoint({0, 1, 0}) - origin,
+       z = toWorld.TransformPoint({0, 0, 1}) - origin;
+  bool mirrored = Dot(x, Cross(y, z)) < 0;
+  for (std::size_t i = 0; i + 2 < localTriangles.size(); i += 3) {
+    int a = localTriangles[i], b = localTriangles[i + 1], c = localTriangles[i + 2];
+    if (mirrored) std::swap(b, c);
+    triangles.insert(triangles.end(), {base + a, base + b, base + c});
+  }
 }

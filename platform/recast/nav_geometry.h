@@ -15,6 +15,7 @@ struct NavGeometry {
   void AddGround(float minX, float minZ, float maxX, float maxZ, float y = 0);
   // A closed box: `center` and `halfSize` in metres, turned by `rotation` about its centre.
   void AddBox(Vec3 center, Vec3 halfSize, Quat rotation = Quat::Identity());
-  // Triangles given in some object's local space, placed by `toWorld`.
+  // Triangles given in some object's local space, placed by `toWorld` (a mirroring transform
+  // has its triangles rewound, so that faces keep pointing outward).
   void AddMesh(std::span<const Vec3> localVertices, std::span<const int> localTriangles, const Mat4& toWorld);
 };

@@ -13,9 +13,6 @@ struct NavMeshAccess {
   static NavMeshResult Wrap(dtNavMesh* mesh, const NavBakeSettings& settings, std::uint64_t sourceHash);
 };
 
-// An empty string when every setting is in its stated range, else the first one that is not.
-std::string CheckBakeSettings(const NavBakeSettings& settings);
-
 // An empty string when `data` (a tile as Detour lays it out) is safe to hand to Detour: sizes,
 // counts and every index inside it agree; else what is wrong.
 std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPolysPerTile);

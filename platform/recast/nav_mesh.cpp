@@ -18,7 +18,7 @@ bool InRange(float value, float low, float high) {
 }
 }  // namespace
 
-std::string CheckBakeSettings(const NavBakeSettings& s) {
+std::string NavMesh::CheckSettings(const NavBakeSettings& s) {
   if (!InRange(s.agentRadius, 0, 5)) return "agent radius must be 0..5 m";
   if (!InRange(s.agentHeight, 0.1f, 20)) return "agent height must be 0.1..20 m";
   if (!InRange(s.agentClimb, 0, 5)) return "agent climb must be 0..5 m";

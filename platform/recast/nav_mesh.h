@@ -58,6 +58,9 @@ class NavMesh {
   static NavMeshResult Bake(std::span<const Vec3> vertices, std::span<const int> triangles,
                             const NavBakeSettings& settings);
 
+  // An empty string when every setting is in its stated range, else which one is not.
+  static std::string CheckSettings(const NavBakeSettings& settings);
+
   // Reads a mesh file's bytes. Any malformed, truncated or foreign input fails with one message.
   static NavMeshResult FromBytes(std::span<const std::uint8_t> bytes);
   // Reads a mesh file (at most 256 MB).

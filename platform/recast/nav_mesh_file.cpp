@@ -129,7 +129,7 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
   r.Get(maxTiles);
   r.Get(maxPolys);
   r.Get(tileCount);
-  if (std::string error = CheckBakeSettings(settings); !error.empty()) return Fail("bad settings: " + error);
+  if (std::string error = CheckSettings(settings); !error.empty()) return Fail("bad settings: " + error);
   for (float f : params.orig) {
     if (!std::isfinite(f)) return Fail("the mesh origin is not a finite position");
   }

@@ -1,0 +1,141 @@
+// Navigation for scene objects: the scene's walkable mesh, baked when the scene loads from its
+// navigation geometry (or read from a mesh file shipped beside the scene), and agents that walk
+// over it with their object's transform following. Units: metres, seconds, degrees.
+//
+// A scene's "settings" may hold a "navigation" record: agentRadius, agentHeight, agentClimb,
+// agentSlope, cellSize, cellHeight, tileSize (see NavBakeSettings) and maxAgents (1..4096,
+// default 512). A mesh file content/scenes/NAME.navmesh beside scene NAME is used instead of baking
+// when it was baked from the scene's present geometry and settings (or when the scene has no
+// geometry of its own); otherwise the mesh is baked and a warning says why.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/recast/nav_crowd.h"
+#include "platform/recast/nav_geometry.h"
+#include "platform/recast/nav_mesh.h"
+#include "platform/runtime.h"
+
+// A box of static geometry for the bake: its top is ground where flat enough, its sides walls.
+// Read when the scene loads, if enabled and its object active; later changes do not re-bake.
+class NavigationGeometry : public Behaviour {
+ public:
+  Vec3 center;                 // in the object's local space, metres
+  Vec3 size = {1, 1, 1};       // full extents in local space, metres; scaled by the transform
+
+  static void Describe(ClassInfo<NavigationGeometry>& c);
+};
+
+// An agent walking over the scene's navigation mesh. While active and enabled it belongs to the
+// scene's crowd; each frame (after Update and the timed sequences) the crowd moves it and its
+// transform follows, kept on the mesh surface. Moving the transform from elsewhere places the
+// agent there (on the mesh point nearest). Deactivating or disabling takes it out of the crowd;
+// it rejoins where its transform then stands, keeping its destination and stopped state.
+class NavAgent : public Behaviour {
+ public:
+  float speed = 3.5f;             // metres per second, >= 0
+  float angularSpeed = 120.0f;    // degrees per second: how fast the object turns to its motion
+  float acceleration = 8.0f;      // metres per second squared, > 0
+  float stoppingDistance = 0.0f;  // metres: comes to rest this far (along its path) from the destination
+  float radius = 0.5f;            // metres, up to twice the scene's agent radius (and at least 1)
+  float height = 2.0f;            // metres
+  bool updateRotation = true;     // the object turns to face where it walks
+
+  // Heads for the mesh point nearest `target`. False (the old destination kept) when no mesh is
+  // near `target` or the agent is not on a mesh. Renewing a moving target every frame is cheap.
+  bool SetDestination(Vec3 target);
+  // The mesh point it heads for; its own position when it has none.
+  Vec3 Destination() const;
+  bool HasDestination() const { return hasDestination_; }
+  void ClearDestination();
+  // Whether a complete path leads from the agent to `target` (the mesh point nearest it); `path`
+  // receives it. False when either end is off the mesh or the agent is not in a crowd.
+  bool HasCompletePath(Vec3 target, NavPath& path);
+  // The status of the path it follows: Invalid with no destination or off the mesh.
+  NavPathStatus PathStatus() const;
+  bool PathPending() const;
+
+  // Stop halts it at once and holds it there; Resume goes on toward the same destination.
+  void Stop();
+  void Resume();
+  bool IsStopped() const { return stopped_; }
+
+  Vec3 Velocity() const;       // metres per second; zero while out of the crowd
+  float RemainingDistance();   // metres along the path to its end; 0 with no destination
+  bool IsOnMesh() const;       // in a crowd and standing on its mesh
+  // Places the agent at the mesh point nearest `position` at once (no walking), destination kept.
+  void Warp(Vec3 position);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static void Describe(ClassInfo<NavAgent>& c);
+
+ private:
+  friend class NavigationSystem;
+  NavAgentSettings CurrentSettings() const;
+  void Join(NavCrowd& crowd);
+  void BeforeStep(NavCrowd& crowd);
+  void AfterStep(NavCrowd& crowd);
+
+  NavAgentHandle handle_;
+  NavCrowd* crowd_ = nullptr;  // the crowd it belongs to, or null while out of one
+  NavAgentSettings applied_;   // the settings last given to the crowd
+  bool hasDestination_ = false;
+  Vec3 destination_;
+  bool stopped_ = false;
+  uint64_t writtenVersion_ = 0;  // the transform's version after the agent last moved it
+  bool warnedNoMesh_ = false;
+};
+
+// The scene's mesh and crowd, and the frame step that moves every agent.
+class NavigationSystem : public EngineSystem {
+ public:
+  enum class MeshSource { None, Baked, File };
+
+  explicit NavigationSystem(Runtime& runtime);
+  ~NavigationSystem() override;
+  void OnSceneLoaded(Scene& scene) override;
+  void OnSceneUnloading(Scene& scene) override;
+  void Animate(float dt) override;
+
+  // The mesh and crowd of the active scene; null when it has no navigation.
+  NavMesh* Mesh() { return mesh_.get(); }
+  NavCrowd* Crowd() { return crowd_.get(); }
+  MeshSource Source() const { return source_; }
+  // A path between two points of the active scene's mesh (Invalid without a mesh).
+  NavPathStatus FindPath(Vec3 from, Vec3 to, NavPath& path);
+
+  // The path of the mesh file beside scene `sceneName`.
+  std::string MeshFilePath(const std::string& sceneName) const;
+  // Bakes the active scene's geometry afresh and writes it beside the scene. Returns an empty
+  // string on success, else the reason.
+  std::string WriteMeshFile();
+
+  // The "navigation" record of a scene's settings: bake settings and the crowd size. Unknown keys
+  // and values of the wrong type or out of range are reported in `error` (one line each) and left
+  // at their defaults.
+  struct SceneSettings {
+    NavBakeSettings bake;
+    int maxAgents = 512;
+  };
+  static SceneSettings ReadSettings(const Json& sceneSettings, std::string& error);
+
+ private:
+  friend class NavAgent;
+  void Register(NavAgent& agent);
+  void Unregister(NavAgent& agent);
+  NavGeometry GatherGeometry(const Scene& scene) const;
+
+  Runtime& runtime_;
+  Scene* meshScene_ = nullptr;
+  std::string meshSceneName_;
+  SceneSettings settings_;
+  std::unique_ptr<NavMesh> mesh_;
+  std::unique_ptr<NavCrowd> crowd_;
+  MeshSource source_ = MeshSource::None;
+  std::vector<NavAgent*> agents_;  // active and enabled agents, in the order they joined
+};
