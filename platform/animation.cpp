@@ -1,8 +1,9 @@
+// The animation component: binding, parameters, state, IK goals and its description.
 #include "platform/animation.h"
 
 #include <algorithm>
 
-#include "platform/anim/animation_library.h"
+#include "platform/animation_system.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -10,77 +11,6 @@
 namespace {
 
 constexpr const char* kTag = "Animation";
-
-// The animation phase: loads the animation assets once, and steps the enabled components.
-class AnimationSystem : public EngineSystem {
- public:
-  explicit AnimationSystem(Runtime& runtime) : runtime_(runtime) {}
-
-  void Animate(float dt) override {
-    iterating_ = true;
-    for (size_t i = 0; i < active_.size(); ++i)
-      if (Animation* a = active_[i]; a && !a->IsDestroyPending()) a->Step(dt);
-    iterating_ = false;
-    std::erase(active_, nullptr);
-  }
-
-  void Add(Animation* a) {
-    if (std::find(active_.begin(), active_.end(), a) == active_.end()) active_.push_back(a);
-  }
-  void Remove(Animation* a) {
-    auto it = std::find(active_.begin(), active_.end(), a);
-    if (it == active_.end()) return;
-    if (iterating_)
-      *it = nullptr;
-    else
-      active_.erase(it);
-  }
-
-  std::shared_ptr<const ControllerDef> Controller(std::string_view name) {
-    if (!loaded_) {
-      loaded_ = true;
-      std::string error = library_.LoadFolder(runtime_.Options().contentDir / "animation");
-      if (!error.empty()) Log::Error(kTag, error);
-    }
-    return library_.FindController(name);
-  }
-
- private:
-  Runtime& runtime_;
-  AnimationLibrary library_;
-  bool loaded_ = false;
-  bool iterating_ = false;
-  std::vector<Animation*> active_;  // enabled components, in the order they were enabled
-};
-REGISTER_SYSTEM(AnimationSystem, 400);
-
-AnimationSystem* System() {
-  return Runtime::Exists() ? Runtime::Get().GetSystem<AnimationSystem>() : nullptr;
-}
-
-// What an event passes to an operation: its own argument, or the zero of the operation's type.
-Json EventArgumentJson(const EventArgument& a, const std::string& wanted) {
-  switch (a.kind) {
-    case EventArgument::Kind::Bool: return a.boolValue;
-    case EventArgument::Kind::Int: return a.intValue;
-    case EventArgument::Kind::Float: return a.floatValue;
-    case EventArgument::Kind::Text: return a.text;
-    case EventArgument::Kind::None: break;
-  }
-  if (wanted == "int") return 0;
-  if (wanted == "float") return 0.0;
-  if (wanted == "bool") return false;
-  return "";
-}
-
-std::vector<Ref<Behaviour>> BehavioursOf(const GameObject& object) {
-  std::vector<Ref<Behaviour>> out;
-  for (const auto& c : object.Components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
-  return out;
-}
-
-bool TakesPart(Behaviour* b) { return b && !b->IsDestroyPending() && b->IsActiveAndEnabled(); }
 
 Transform* FindDescendant(const Transform& root, std::string_view name) {
   for (Transform* child : root.Children()) {
@@ -96,12 +26,12 @@ Transform* FindDescendant(const Transform& root, std::string_view name) {
 // --- binding ------------------------------------------------------------------------------
 
 void Animation::OnEnable() {
-  if (AnimationSystem* s = System()) s->Add(this);
+  if (AnimationSystem* s = AnimationSystem::Current()) s->Add(this);
   Bind();
 }
 
 void Animation::OnDisable() {
-  if (AnimationSystem* s = System()) s->Remove(this);
+  if (AnimationSystem* s = AnimationSystem::Current()) s->Remove(this);
 }
 
 bool Animation::Bind() {
@@ -111,7 +41,7 @@ bool Animation::Bind() {
   machine_.reset();
   nodesBound_ = false;
   dampVelocity_.clear();
-  AnimationSystem* system = System();
+  AnimationSystem* system = AnimationSystem::Current();
   std::shared_ptr<const ControllerDef> def =
       system && !controller.Empty() ? system->Controller(controller.name) : nullptr;
   if (!def) {
@@ -253,100 +183,6 @@ Quat Animation::IkRotation(IkLimb limb) const {
 
 Transform* Animation::BoneTransform(HumanBone bone) const {
   return nodesBound_ ? nodes_[BoneIndex(bone)].Get() : nullptr;
-}
-
-// --- the frame ----------------------------------------------------------------------------
-
-void Animation::Step(float dt) {
-  if (!Bind()) return;
-  if (!nodesBound_) BindNodes();
-  machine_->SetSpeed(speed);
-  machine_->Update(dt, frame_);
-  ComputeModelPose(frame_.pose, animatedModel_);
-  Quat rotation = GetTransform().Rotation();
-  worldDeltaPosition_ = rotation * frame_.deltaPosition;
-  worldDeltaRotation_ = (rotation * frame_.deltaRotation * rotation.Inverse()).Normalized();
-
-  DispatchEvents();
-  DispatchRootMotion();
-  DispatchIk();
-  ApplyPose();
-}
-
-void Animation::DispatchEvents() {
-  if (frame_.events.empty()) return;
-  std::vector<Ref<Behaviour>> behaviours = BehavioursOf(GetGameObject());
-  // Handlers may set parameters but cannot update the machine, so the list stays valid.
-  for (const FiredEvent& fired : frame_.events) {
-    const ClipEvent& event = *fired.event;
-    bool received = false;
-    for (const Ref<Behaviour>& ref : behaviours) {
-      Behaviour* b = ref.Get();
-      if (!TakesPart(b)) continue;
-      const OperationInfo* op = b->Info().FindOperation(event.operation);
-      if (!op || op->isStatic) continue;
-      received = true;
-      Json arg = EventArgumentJson(event.argument, op->argTypeName);
-      Json result;
-      std::string error;
-      bool ok = true;
-      void* self = b->Info().selfOf(b);
-      Runtime::Get().Guard(*b, "animation event", [&] {
-        ok = op->call(self, op->argTypeName.empty() ? nullptr : &arg, result, error);
-      });
-      if (!ok && warned_.insert(NameId::Of("call:" + event.operation).value).second)
-        Log::Warning(kTag, b->DebugName() + ": animation event \"" + event.operation +
-                               "\" cannot call it: " + error);
-    }
-    if (!received && warned_.insert(NameId::Of("event:" + event.operation).value).second)
-      Log::Warning(kTag, DebugName() + ": no behaviour here has the operation \"" +
-                             event.operation + "\" that clip \"" +
-                             machine_->Controller().states[fired.state].clip->name + "\" calls");
-  }
-}
-
-void Animation::DispatchRootMotion() {
-  rootMotionTaken_ = false;
-  inRootMotionHook_ = true;
-  for (const Ref<Behaviour>& ref : BehavioursOf(GetGameObject())) {
-    Behaviour* b = ref.Get();
-    if (TakesPart(b) && b != this) Runtime::Get().Guard(*b, "OnRootMotion", [&] { b->OnRootMotion(); });
-  }
-  inRootMotionHook_ = false;
-  if (rootMotionTaken_ || !applyRootMotion || IsDestroyPending()) return;
-  Transform& t = GetTransform();
-  t.SetPositionAndRotation(t.Position() + worldDeltaPosition_,
-                           (worldDeltaRotation_ * t.Rotation()).Normalized());
-}
-
-void Animation::DispatchIk() {
-  worldGoals_ = {};
-  positionSet_ = {};
-  rotationSet_ = {};
-  lookAtWeight_ = 0;
-  for (const Ref<Behaviour>& ref : BehavioursOf(GetGameObject())) {
-    Behaviour* b = ref.Get();
-    if (TakesPart(b) && b != this) Runtime::Get().Guard(*b, "OnIkPass", [&] { b->OnIkPass(0); });
-  }
-  IkGoals goals;
-  const Transform& t = GetTransform();
-  Quat toModel = t.Rotation().Inverse();
-  for (int i = 0; i < kIkLimbCount; ++i) {
-    const IkGoal& w = worldGoals_[i];
-    goals.limbs[i] = {t.InverseTransformPoint(w.position), (toModel * w.rotation).Normalized(),
-                      w.positionWeight, w.rotationWeight};
-  }
-  goals.lookAtPosition = t.InverseTransformPoint(lookAtPosition_);
-  goals.lookAtWeight = lookAtWeight_;
-  ApplyIk(goals, frame_.pose);
-}
-
-void Animation::ApplyPose() {
-  for (int i = 0; i < kBoneCount; ++i)
-    if (Transform* node = nodes_[i].Get()) {
-      node->SetLocalPosition(frame_.pose.bones[i].position);
-      node->SetLocalRotation(frame_.pose.bones[i].rotation);
-    }
 }
 
 // --- description --------------------------------------------------------------------------

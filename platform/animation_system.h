@@ -1,0 +1,33 @@
+// The animation phase of the frame, internal to the animation component: the system that loads
+// the animation assets and steps every enabled component in the order they were enabled.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/animation_library.h"
+#include "platform/runtime.h"
+
+class Animation;
+
+class AnimationSystem : public EngineSystem {
+ public:
+  explicit AnimationSystem(Runtime& runtime) : runtime_(runtime) {}
+  void Animate(float dt) override;
+
+  void Add(Animation* animation);     // on enable
+  void Remove(Animation* animation);  // on disable; safe while stepping
+  // The controller of that asset name; the assets load on the first call (errors logged).
+  std::shared_ptr<const ControllerDef> Controller(std::string_view name);
+
+  // The current runtime's animation system, or nullptr outside a runtime.
+  static AnimationSystem* Current();
+
+ private:
+  Runtime& runtime_;
+  AnimationLibrary library_;
+  bool loaded_ = false;
+  bool iterating_ = false;
+  std::vector<Animation*> active_;  // nullptr: removed while stepping
+};
