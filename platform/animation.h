@@ -11,6 +11,10 @@
 // object; (4) IK goals are cleared and OnIkPass(0) runs on the behaviours, which set them for
 // this frame; (5) the pose (bent by the IK goals) is written to the rig nodes. Destroying the
 // component leaves the nodes in their last pose.
+//
+// Rig nodes are the descendants of this object named as the controller's rig says (depth
+// first, first match), looked up at the first update after the controller is bound; bones
+// without a node are left out (one warning).
 #pragma once
 
 #include <array>
