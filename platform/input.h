@@ -1,0 +1,143 @@
+// Input: keys held, pressed and released this frame, mouse buttons and position, touches, the
+// named axes ("Horizontal", "Vertical") and buttons ("Fire1"), a gamepad button and the back key.
+// Devices and the simulated-input API (tests, the console) feed one event queue; the input phase of
+// each frame applies the queued events, so "pressed this frame" means pressed since the last frame.
+//
+// Positions are screen pixels with (0, 0) at the bottom left and y up.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+
+enum class KeyCode {
+  None = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Return, Escape, Tab, Space, Backspace, BackQuote,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  UpArrow, DownArrow, LeftArrow, RightArrow,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Mouse0, Mouse1, Mouse2,  // left, right, middle mouse button
+  JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4, JoystickButton5,
+  JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9, JoystickButton10, JoystickButton11,
+  Count
+};
+
+// Key names as data and the console write them: "a".."z", "0".."9", "return", "escape", "tab",
+// "space", "backspace", "`" (or "backquote"), "left shift", "right shift", "left ctrl",
+// "right ctrl", "left alt", "right alt", "up", "down", "left", "right", "f1".."f12",
+// "mouse 0".."mouse 2", "joystick button 0".."joystick button 11". Case does not matter.
+// KeyCode::None when the name is unknown.
+KeyCode KeyFromName(std::string_view name);
+std::string KeyName(KeyCode key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;          // stable while the finger is down, >= 0
+  Vec2 position;             // pixels
+  Vec2 deltaPosition;        // pixels moved since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Reading input (game code). All return the state of the current frame.
+namespace Input {
+bool GetKey(KeyCode key);       // held
+bool GetKeyDown(KeyCode key);   // went down this frame
+bool GetKeyUp(KeyCode key);     // went up this frame
+// By name; an unknown name logs one error line (per name) and reads as not pressed.
+bool GetKey(std::string_view name);
+bool GetKeyDown(std::string_view name);
+bool GetKeyUp(std::string_view name);
+
+bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle; others read false
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+Vec2 MousePosition();
+
+int TouchCount();                     // fingers down this frame (those that ended this frame too)
+Touch GetTouch(int index);            // 0..TouchCount()-1; out of range gives a default Touch
+const std::vector<Touch>& Touches();
+
+// Named axes, -1..1. "Horizontal": left/right arrows and a/d; "Vertical": down/up arrows and s/w;
+// a gamepad stick adds its value (clamped). GetAxis moves toward the keys' value at 3 units per
+// second (and snaps to 0 when the direction reverses); GetAxisRaw is -1, 0 or 1 (or the stick).
+// An unknown axis logs once and reads 0.
+float GetAxis(std::string_view axis);
+float GetAxisRaw(std::string_view axis);
+// Named buttons: "Fire1" (left ctrl, mouse 0), "Fire2" (left alt, mouse 1), "Jump" (space),
+// "Submit" (return), "Cancel" (escape). An unknown button logs once and reads false.
+bool GetButton(std::string_view button);
+bool GetButtonDown(std::string_view button);
+bool GetButtonUp(std::string_view button);
+
+// The back key: Escape on desktop; the device backend reports Android's back key as Escape.
+bool BackKeyDown();
+bool AnyKey();                        // any key or mouse button held
+bool AnyKeyDown();
+}  // namespace Input
+
+// Feeding input: tests, the console and device backends. Events apply at the next input phase,
+// in order; EndFrame() makes the events after it apply one frame later (a tap is down, EndFrame,
+// up: held for one frame).
+namespace SimulatedInput {
+void KeyDown(KeyCode key);
+void KeyUp(KeyCode key);
+void Tap(KeyCode key);                // down now, up a frame later
+void MouseMove(Vec2 position);
+void MouseButton(int button, bool down);  // 0..2
+void Click(Vec2 position);            // move, left button down, a frame later up
+void TouchDown(int fingerId, Vec2 position);   // fingerId 0..63
+void TouchMove(int fingerId, Vec2 position);
+void TouchUp(int fingerId, Vec2 position);
+void TouchCancel(int fingerId);
+// Gamepad stick for an axis ("Horizontal", "Vertical"), -1..1; holds until changed.
+void SetAxis(std::string_view axis, float value);
+void EndFrame();
+// Forgets queued events and releases everything held (at the next input phase).
+void ReleaseAll();
+}  // namespace SimulatedInput
+
+// The input phase (order 100): applies queued events, keeps the per-frame state.
+class InputSystem : public EngineSystem {
+ public:
+  explicit InputSystem(Runtime& runtime);
+
+  struct Event {
+    enum class Kind { Key, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Axis, FrameBreak, ReleaseAll };
+    Kind kind = Kind::Key;
+    KeyCode key = KeyCode::None;
+    bool down = false;
+    int fingerId = 0;
+    Vec2 position;
+    std::string axis;
+    float value = 0;
+  };
+  void Queue(Event event);
+  size_t QueuedCount() const { return queue_.size(); }
+
+  // The state of the current frame (what Input:: reads).
+  bool Held(KeyCode key) const { return held_[Index(key)]; }
+  bool Pressed(KeyCode key) const { return pressed_[Index(key)]; }
+  bool Released(KeyCode key) const { return released_[Index(key)]; }
+  Vec2 MousePosition() const { return mouse_; }
+  Vec2 MouseDelta() const { return mouseDelta_; }
+  const std::vector<Touch>& Touches() const { return touches_; }
+  // A named axis (raw: keys as -1/0/1 plus the stick; else smoothed); NaN for an unknown name.
+  float Axis(std::string_view axis, bool raw) const;
+
+  void BeforeUpdate() override;
+
+ private:
+  static size_t Index(KeyCode k) { return size_t(k) < size_t(KeyCode::Count) ? size_t(k) : 0; }
+  void Apply(const Event& e);
+  std::vector<Event> queue_;
+  std::vector<bool> held_, pressed_, released_;
+  Vec2 mouse_, mouseDelta_;
+  std::vector<Touch> touches_;
+  std::vector<std::pair<std::string, float>> sticks_;
+  float smoothed_[2] = {0, 0};  // Horizontal, Vertical
+};
