@@ -1,0 +1,82 @@
+#include "progress/g_data.h"
+
+#include "platform/engine.h"
+#include "progress/game_manager.h"
+#include "progress/save_system.h"
+
+namespace {
+constexpr std::string_view kTag = "GData";
+void ResetGDataSlot() { GData::Instance.Reset(); }
+REGISTER_RUN_STATICS(ResetGDataSlot);
+}  // namespace
+
+void GData::OnCreate() {
+  if (!Instance) {
+    Instance = this;
+    KeepAcrossLoads(&GetGameObject());
+  } else {
+    Destroy(&GetGameObject());
+  }
+  if (ResetOldData) ResetSavedata();
+}
+
+void GData::SavaGameData() {
+  // A failed write has logged its own error; claiming the save here would hide it.
+  if (SaveSystem::GameData(*this)) Log::Info(kTag, "Your Game data is saved");
+}
+
+void GData::LoadGameData() {
+  std::optional<NewGameData> record = SaveSystem::LoadGameData();
+  if (!record) return;
+  OpenWorld_Level = record->OpenWorld_Level;
+  Career_Level = record->Career_Level;
+  Open_Current_Level = record->Open_Current_Level;
+  Career_Current_Level = record->Career_Current_Level;
+  Coins = record->Coins;
+  Gems = record->Gems;
+  Current_Player = record->Current_Player;
+  // Without a GameManager yet, the mode is the one a run starts with.
+  GameMode mode = GameManager::Instance ? GameManager::Instance->Game_Mode : GameMode::Career;
+  if (mode == GameMode::OpenWorld)
+    Log::Info(kTag, "Your OpenWorld_Game Level is " + std::to_string(Open_Current_Level));
+  else
+    Log::Info(kTag, "Your Career_Game Level is " + std::to_string(Career_Current_Level));
+}
+
+void GData::TakeResetValues() {
+  Open_Current_Level = 1;
+  Career_Current_Level = 1;
+  Current_Player = 0;
+  OpenWorld_Level = 10;
+  Career_Level = 10;
+  Coins = 0;
+  Gems = 0;
+}
+
+void GData::ResetSavedata() {
+  TakeResetValues();
+  SaveSystem::GameData(*this);
+}
+
+void GData::ChaneData() {
+  Open_Current_Level = 3;
+  SaveSystem::GameData(*this);
+}
+
+void GData::Describe(ClassInfo<GData>& c) {
+  c.Inherit<Behaviour>()
+      .Static("Instance", &Instance)
+      .Field("OpenWorld_Level", &GData::OpenWorld_Level)
+      .Field("Career_Level", &GData::Career_Level)
+      .Field("Coins", &GData::Coins)
+      .Field("Gems", &GData::Gems)
+      .Field("Open_Current_Level", &GData::Open_Current_Level)
+      .Field("Career_Current_Level", &GData::Career_Current_Level)
+      .Field("Current_Player", &GData::Current_Player)
+      .Field("ResetOldData", &GData::ResetOldData)
+      .Op("SavaGameData", &GData::SavaGameData)
+      .Op("LoadGameData", &GData::LoadGameData)
+      .Op("ResetSavedata", &GData::ResetSavedata)
+      .Op("ChaneData", &GData::ChaneData);
+}
+REGISTER_CLASS(GData);

@@ -1,0 +1,53 @@
+#include "progress/save_system.h"
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "progress/g_data.h"
+#include "progress/save_file_format.h"
+
+namespace {
+constexpr std::string_view kTag = "SaveSystem";
+
+// Temporary files of a save that a crash interrupted are cleared once per run, before the first load.
+bool& LeftoversCleared() {
+  static bool cleared = false;
+  return cleared;
+}
+void ResetSaveSystemRun() { LeftoversCleared() = false; }
+REGISTER_RUN_STATICS(ResetSaveSystemRun);
+}  // namespace
+
+NewGameData::NewGameData(const GData& data)
+    : OpenWorld_Level(data.OpenWorld_Level),
+      Career_Level(data.Career_Level),
+      Open_Current_Level(data.Open_Current_Level),
+      Career_Current_Level(data.Career_Current_Level),
+      Coins(data.Coins),
+      Gems(data.Gems),
+      Current_Player(data.Current_Player) {}
+
+bool SaveSystem::GameData(const GData& data) {
+  return Files::WriteAtomically(kFileName, SaveFileFormat::Encode(NewGameData(data)));
+}
+
+std::optional<NewGameData> SaveSystem::LoadGameData() {
+  if (!LeftoversCleared()) {
+    Files::RemoveLeftoverTemporaries();
+    LeftoversCleared() = true;
+  }
+  std::optional<std::filesystem::path> path = Files::PathOf(kFileName);
+  if (!path) return std::nullopt;
+  if (!Files::Exists(kFileName)) {
+    Log::Error(kTag, "File Path Doest not Exist" + path->string());
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = Files::ReadAll(kFileName, SaveFileFormat::kMaxSaveFileBytes);
+  if (!bytes) return std::nullopt;  // Files has said why, naming the file
+  SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(*bytes);
+  if (!decoded.data) {
+    Log::Error(kTag, "cannot load " + path->string() + ": " + decoded.problem + "; progress is kept as it is");
+    return std::nullopt;
+  }
+  return decoded.data;
+}

@@ -1,0 +1,73 @@
+// A child saving progress in a loop (the store and the save file) is killed with SIGKILL at random
+// moments; the next run must find the last confirmed values or the next ones, never a torn file.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "platform/settings.h"
+#include "progress/g_data.h"
+#include "progress/progress_keys.h"
+#include "progress/save_system.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+constexpr int kRounds = 150;
+
+class SaveKillTest : public RuntimeTest {
+ protected:
+  // The child's loop: both writes of a value, then its confirmation on the pipe.
+  [[noreturn]] void SaveForever(int confirmFd) {
+    Log::SetEcho(false);
+    SettingsStore store(dataDir / "settings.db");  // its own connection: none crosses the fork
+    GData data;
+    for (int value = store.GetInt(ProgressKeys::TotalCash) + 1;; ++value) {
+      data.Career_Current_Level = value;
+      data.Coins = -value;
+      bool saved = SaveSystem::GameData(data);
+      if (store.SetInt(ProgressKeys::TotalCash, value) && saved &&
+          write(confirmFd, &value, sizeof value) != sizeof value)
+        _exit(2);
+    }
+  }
+};
+}  // namespace
+
+TEST_F(SaveKillTest, NextRunFindsTheLastConfirmedOrTheNextValues) {
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      SaveForever(pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    poll(&ready, 1, 5000);
+    usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    int confirmed = -1, value = 0;
+    while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+    close(pipeFds[0]);
+    ASSERT_GT(confirmed, 0);
+
+    Restart();
+    LoadScene(R"({"objects": [{"name": "Data", "components": [{"type": "GData"}]}]})");
+    GData& data = *Get<GData>("Data");
+    data.LoadGameData();
+    int stored = Settings::GetInt(ProgressKeys::TotalCash);
+    ASSERT_TRUE(stored == confirmed || stored == confirmed + 1) << stored << " after " << confirmed;
+    ASSERT_TRUE(data.Career_Current_Level == confirmed || data.Career_Current_Level == confirmed + 1)
+        << data.Career_Current_Level << " after " << confirmed;
+    ASSERT_EQ(data.Coins, -data.Career_Current_Level);
+    ASSERT_FALSE(Log::CapturedContains("cannot load"));
+  }
+}
