@@ -11,16 +11,16 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/recast/nav_crowd_agent.h"
 #include "platform/recast/nav_internal.h"
 
 namespace {
 
-constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-// A halted agent neither dodges nor spreads out: with no speed to spend, both would only jitter.
-constexpr unsigned char kHaltedFlags = kSteeringFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+using navcrowd::kHaltedFlags;
+using navcrowd::kSteeringFlags;
+using navcrowd::WrapDegrees;
+
 constexpr float kMaxStep = 0.1f;
-constexpr int kMaxCorridor = 256;  // the crowd's corridor length
 // A renewed destination must land where asked, within this, for the extended path to be kept.
 constexpr float kRenewTolerance = 0.05f;
 // Extending a path leaves it running through the old destination; once the destination has moved
@@ -30,25 +30,7 @@ constexpr float kMinDriftForReplan = 2.0f;
 
 float Distance2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
-float WrapDegrees(float degrees) {
-  degrees = std::fmod(degrees + 180.0f, 360.0f);
-  if (degrees < 0) degrees += 360.0f;
-  return degrees - 180.0f;
-}
-
 }  // namespace
-
-struct NavCrowd::Agent {
-  int index = -1;  // in the Detour crowd; -1 while the slot is free
-  std::uint32_t generation = 0;
-  NavAgentSettings settings;
-  bool stopped = false;
-  bool hasDestination = false;
-  Vec3 destination;
-  Vec3 plannedTo;  // the destination when the path was last planned from scratch
-  float heading = 0;
-  bool offMeshReported = false;
-};
 
 namespace {
 NavAgentSettings Clamped(NavAgentSettings s, float maxRadius) {
@@ -234,165 +216,6 @@ bool NavCrowd::SetDestination(NavAgentHandle handle, Vec3 target) {
   }
   Replan(*agent, ref, nearest);
   return true;
-}
-
-Vec3 NavCrowd::Destination(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "Destination");
-  if (!agent) return {};
-  return agent->hasDestination ? agent->destination : FromDetour(crowd_->getAgent(agent->index)->npos);
-}
-
-bool NavCrowd::HasDestination(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "HasDestination");
-  return agent && agent->hasDestination;
-}
-
-void NavCrowd::ClearDestination(NavAgentHandle handle) {
-  Agent* agent = Find(handle, "ClearDestination");
-  if (!agent) return;
-  agent->hasDestination = false;
-  crowd_->resetMoveTarget(agent->index);
-}
-
-bool NavCrowd::HasCompletePath(NavAgentHandle handle, Vec3 target, NavPath& scratch) {
-  Agent* agent = Find(handle, "HasCompletePath");
-  if (!agent) return false;
-  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
-  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
-    scratch = {};
-    return false;
-  }
-  return mesh_.FindPath(FromDetour(ag->npos), target, scratch) == NavPathStatus::Complete;
-}
-
-NavPathStatus NavCrowd::PathStatus(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "PathStatus");
-  if (!agent) return NavPathStatus::Invalid;
-  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
-  if (ag->state == DT_CROWDAGENT_STATE_INVALID) return NavPathStatus::Invalid;
-  switch (ag->targetState) {
-    case DT_CROWDAGENT_TARGET_VALID:
-      return !ag->partial && ag->corridor.getLastPoly() == ag->targetRef ? NavPathStatus::Complete
-                                                                          : NavPathStatus::Partial;
-    case DT_CROWDAGENT_TARGET_REQUESTING:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
-      return NavPathStatus::Partial;
-    default:
-      return NavPathStatus::Invalid;
-  }
-}
-
-bool NavCrowd::PathPending(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "PathPending");
-  if (!agent) return false;
-  unsigned char state = crowd_->getAgent(agent->index)->targetState;
-  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
-
-void NavCrowd::Stop(NavAgentHandle handle) {
-  Agent* agent = Find(handle, "Stop");
-  if (!agent) return;
-  agent->stopped = true;
-  dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
-  dtVset(ag->vel, 0, 0, 0);
-  dtVset(ag->dvel, 0, 0, 0);
-  dtVset(ag->nvel, 0, 0, 0);
-  ag->params.maxSpeed = 0;
-  ag->params.updateFlags = kHaltedFlags;
-}
-
-void NavCrowd::Resume(NavAgentHandle handle) {
-  if (Agent* agent = Find(handle, "Resume")) agent->stopped = false;
-}
-
-bool NavCrowd::IsStopped(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "IsStopped");
-  return agent && agent->stopped;
-}
-
-void NavCrowd::Warp(NavAgentHandle handle, Vec3 position) {
-  Agent* agent = Find(handle, "Warp");
-  if (!agent) return;
-  dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
-  float center[3], extents[3], nearest[3];
-  ToDetour(position, center);
-  ToDetour(mesh_.SearchExtents(), extents);
-  dtPolyRef ref = 0;
-  mesh_.Query()->findNearestPoly(center, extents, &mesh_.Filter(), &ref, nearest);
-  for (float* v : {ag->vel, ag->dvel, ag->nvel, ag->disp}) dtVset(v, 0, 0, 0);
-  ag->ncorners = 0;
-  ag->nneis = 0;
-  ag->partial = false;
-  ag->topologyOptTime = 0;
-  ag->targetReplanTime = 0;
-  ag->boundary.reset();
-  if (!ref) {
-    dtVcopy(ag->npos, center);
-    ag->corridor.reset(0, center);
-    ag->state = DT_CROWDAGENT_STATE_INVALID;
-    ag->targetState = DT_CROWDAGENT_TARGET_NONE;
-    ReportOffMesh(*agent);
-    return;
-  }
-  dtVcopy(ag->npos, nearest);
-  ag->corridor.reset(ref, nearest);
-  ag->state = DT_CROWDAGENT_STATE_WALKING;
-  ag->targetState = DT_CROWDAGENT_TARGET_NONE;
-  agent->offMeshReported = false;
-  if (agent->hasDestination) {
-    float dest[3], destOnMesh[3];
-    ToDetour(agent->destination, dest);
-    dtPolyRef destRef = 0;
-    mesh_.Query()->findNearestPoly(dest, extents, &mesh_.Filter(), &destRef, destOnMesh);
-    if (destRef) Replan(*agent, destRef, destOnMesh);
-  }
-}
-
-Vec3 NavCrowd::Position(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "Position");
-  return agent ? FromDetour(crowd_->getAgent(agent->index)->npos) : Vec3{};
-}
-
-Vec3 NavCrowd::Velocity(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "Velocity");
-  return agent ? FromDetour(crowd_->getAgent(agent->index)->vel) : Vec3{};
-}
-
-float NavCrowd::Heading(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "Heading");
-  return agent ? agent->heading : 0.0f;
-}
-
-void NavCrowd::SetHeading(NavAgentHandle handle, float degrees) {
-  if (Agent* agent = Find(handle, "SetHeading")) agent->heading = std::isfinite(degrees) ? WrapDegrees(degrees) : 0;
-}
-
-bool NavCrowd::IsOnMesh(NavAgentHandle handle) const {
-  Agent* agent = Find(handle, "IsOnMesh");
-  return agent && crowd_->getAgent(agent->index)->state != DT_CROWDAGENT_STATE_INVALID;
-}
-
-float NavCrowd::RemainingDistance(NavAgentHandle handle) {
-  Agent* agent = Find(handle, "RemainingDistance");
-  if (!agent || !agent->hasDestination) return 0;
-  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
-  if (ag->state == DT_CROWDAGENT_STATE_INVALID || ag->corridor.getPathCount() == 0) return 0;
-  std::array<float, (kMaxCorridor + 1) * 3> corners;
-  int count = 0;
-  int polys = std::min(ag->corridor.getPathCount(), kMaxCorridor);
-  mesh_.Query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), polys, corners.data(),
-                                  nullptr, nullptr, &count, kMaxCorridor + 1);
-  float total = 0;
-  const float* from = ag->npos;
-  for (int i = 0; i < count; ++i) {
-    total += dtVdist(from, &corners[i * 3]);
-    from = &corners[i * 3];
-  }
-  bool pending = ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_NONE;
-  if (pending) total += Distance(FromDetour(from), agent->destination);
-  return total;
 }
 
 void NavCrowd::PrepareStep(Agent& agent, float) {
