@@ -149,6 +149,17 @@ class ClassInfo : public ClassInfoBase {
     return *this;
   }
 
+  template <class R, class C, class... A>
+  ClassInfo& Op(std::string opName, R (C::*fn)(A...) const) {
+    static_assert(std::is_base_of_v<C, T>, "the operation must belong to the class or a base");
+    static_assert(sizeof...(A) <= 1, "operations take no argument or one");
+    OperationInfo op = MakeOp<R, A...>(std::move(opName), [fn](void* self, auto&&... args) -> R {
+      return (static_cast<const T*>(self)->*fn)(std::forward<decltype(args)>(args)...);
+    });
+    operations.push_back(std::move(op));
+    return *this;
+  }
+
   template <class R, class... A>
   ClassInfo& StaticOp(std::string opName, R (*fn)(A...)) {
     static_assert(sizeof...(A) <= 1, "operations take no argument or one");
