@@ -96,17 +96,30 @@ ConsoleReply Call(Runtime& rt, const ConsoleArgs& a) {
   return ConsoleReply::Value(result);
 }
 
+// Resolves "TARGET.field" to the field and the object it belongs to.
+bool FindField(Runtime& rt, const std::string& text, ConsoleTarget& target, const FieldInfo*& field, std::string& error) {
+  std::string targetPath, member;
+  if (!SplitMember(text, targetPath, member, error)) return false;
+  if (!ResolveConsoleTarget(rt, targetPath, target, error)) return false;
+  field = target.info->FindField(member);
+  if (!field) {
+    error = target.info->name + " has no field \"" + member + "\"";
+    return false;
+  }
+  if (target.isStatic && !field->isStatic) {
+    error = "\"" + member + "\" is not static: use a path or @" + target.info->name;
+    return false;
+  }
+  return true;
+}
+
 ConsoleReply Get(Runtime& rt, const ConsoleArgs& a) {
   auto [targetText, rest] = TargetAndRest(a);
   if (!rest.empty()) return ConsoleReply::Error("usage: get TARGET.field");
-  std::string targetPath, member, error;
-  if (!SplitMember(targetText, targetPath, member, error)) return ConsoleReply::Error(error);
   ConsoleTarget target;
-  if (!ResolveConsoleTarget(rt, targetPath, target, error)) return ConsoleReply::Error(error);
-  const FieldInfo* field = target.info->FindField(member);
-  if (!field) return ConsoleReply::Error(target.info->name + " has no field \"" + member + "\"");
-  if (field->isStatic != target.isStatic && !field->isStatic)
-    return ConsoleReply::Error("\"" + member + "\" is not static: use a path or @" + target.info->name);
+  const FieldInfo* field = nullptr;
+  std::string error;
+  if (!FindField(rt, targetText, target, field, error)) return ConsoleReply::Error(error);
   ConsoleWriteContext ctx;
   return ConsoleReply::Value(field->write(SelfOf(target), ctx));
 }
@@ -114,17 +127,13 @@ ConsoleReply Get(Runtime& rt, const ConsoleArgs& a) {
 ConsoleReply Set(Runtime& rt, const ConsoleArgs& a) {
   auto [targetText, valueText] = TargetAndRest(a);
   if (valueText.empty()) return ConsoleReply::Error("usage: set TARGET.field VALUE");
-  std::string targetPath, member, error;
-  if (!SplitMember(targetText, targetPath, member, error)) return ConsoleReply::Error(error);
   ConsoleTarget target;
-  if (!ResolveConsoleTarget(rt, targetPath, target, error)) return ConsoleReply::Error(error);
-  const FieldInfo* field = target.info->FindField(member);
-  if (!field) return ConsoleReply::Error(target.info->name + " has no field \"" + member + "\"");
-  if (field->isStatic != target.isStatic && !field->isStatic)
-    return ConsoleReply::Error("\"" + member + "\" is not static: use a path or @" + target.info->name);
+  const FieldInfo* field = nullptr;
+  std::string error;
+  if (!FindField(rt, targetText, target, field, error)) return ConsoleReply::Error(error);
   ConsoleReadContext ctx(rt);
   if (!field->read(SelfOf(target), ParseConsoleValue(valueText), ctx, error))
-    return ConsoleReply::Error(member + ": " + error);
+    return ConsoleReply::Error(field->name + ": " + error);
   ConsoleWriteContext wctx;
   return ConsoleReply::Value(field->write(SelfOf(target), wctx));
 }

@@ -176,6 +176,10 @@ class Runtime {
 
  private:
   friend class SceneBuilder;
+  // Builds an object tree from data and brings it into play (hooks run); nullptr and a log line on error.
+  GameObject* BuildLive(const Json& data, const std::string& label, Transform* parent, const Vec3* position,
+                        const Quat* rotation);
+  const Json* TemplateOrLog(std::string_view name);
   void FixedSteps();
   void RunStarts();
   void DispatchUpdate(uint32_t hookBit);

@@ -57,64 +57,42 @@ Scene& SceneFor(Transform* parent, Scene& fallback) {
 }
 }  // namespace
 
-GameObject* Runtime::Instantiate(std::string_view templateName, Transform* parent) {
-  std::string error;
-  const Json* data = TemplateData(templateName, error);
-  if (!data) {
-    Log::Error("Runtime", "cannot instantiate template \"" + std::string(templateName) + "\": " + error);
-    return nullptr;
-  }
-  SceneBuilder builder(*this, "template " + std::string(templateName));
-  GameObject* root = builder.BuildTree(*data, SceneFor(parent, *active_), parent);
+GameObject* Runtime::BuildLive(const Json& data, const std::string& label, Transform* parent, const Vec3* position,
+                               const Quat* rotation) {
+  SceneBuilder builder(*this, label);
+  GameObject* root = builder.BuildTree(data, SceneFor(parent, *active_), parent);
   if (!root) {
     Log::Error("Runtime", builder.Error());
     return nullptr;
   }
+  if (position) root->GetTransform().SetPositionAndRotation(*position, *rotation);
   InitialiseObjects(builder.Built());
   return root;
+}
+
+const Json* Runtime::TemplateOrLog(std::string_view name) {
+  std::string error;
+  const Json* data = TemplateData(name, error);
+  if (!data) Log::Error("Runtime", "cannot instantiate template \"" + std::string(name) + "\": " + error);
+  return data;
+}
+
+GameObject* Runtime::Instantiate(std::string_view templateName, Transform* parent) {
+  const Json* data = TemplateOrLog(templateName);
+  return data ? BuildLive(*data, "template " + std::string(templateName), parent, nullptr, nullptr) : nullptr;
 }
 
 GameObject* Runtime::Instantiate(const TemplateAsset& asset, Vec3 position, Quat rotation, Transform* parent) {
-  std::string error;
-  const Json* data = TemplateData(asset.name, error);
-  if (!data) {
-    Log::Error("Runtime", "cannot instantiate template \"" + asset.name + "\": " + error);
-    return nullptr;
-  }
-  SceneBuilder builder(*this, "template " + asset.name);
-  GameObject* root = builder.BuildTree(*data, SceneFor(parent, *active_), parent);
-  if (!root) {
-    Log::Error("Runtime", builder.Error());
-    return nullptr;
-  }
-  root->GetTransform().SetPositionAndRotation(position, rotation);
-  InitialiseObjects(builder.Built());
-  return root;
+  const Json* data = TemplateOrLog(asset.name);
+  return data ? BuildLive(*data, "template " + asset.name, parent, &position, &rotation) : nullptr;
 }
 
 GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent) {
-  Json data = SceneBuilder::Serialize(original);
-  SceneBuilder builder(*this, "clone of " + original.Path());
-  GameObject* root = builder.BuildTree(data, SceneFor(parent, *active_), parent);
-  if (!root) {
-    Log::Error("Runtime", builder.Error());
-    return nullptr;
-  }
-  InitialiseObjects(builder.Built());
-  return root;
+  return BuildLive(SceneBuilder::Serialize(original), "clone of " + original.Path(), parent, nullptr, nullptr);
 }
 
 GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-  Json data = SceneBuilder::Serialize(original);
-  SceneBuilder builder(*this, "clone of " + original.Path());
-  GameObject* root = builder.BuildTree(data, SceneFor(parent, *active_), parent);
-  if (!root) {
-    Log::Error("Runtime", builder.Error());
-    return nullptr;
-  }
-  root->GetTransform().SetPositionAndRotation(position, rotation);
-  InitialiseObjects(builder.Built());
-  return root;
+  return BuildLive(SceneBuilder::Serialize(original), "clone of " + original.Path(), parent, &position, &rotation);
 }
 
 GameObject* Runtime::LoadResource(std::string_view path) {
