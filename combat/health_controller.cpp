@@ -1,0 +1,99 @@
+#include "combat/health_controller.h"
+
+#include <cmath>
+
+#include "level/game_system.h"
+#include "level/scene_lookup.h"
+#include "platform/kits/kit_health.h"
+#include "platform/navigation.h"
+#include "platform/ui.h"
+#include "progress/constants.h"
+
+namespace {
+constexpr float kHitLatchSeconds = 1.0f;
+constexpr float kDeathToFailSeconds = 3.0f;
+// The bar's other two axes: the bar art is drawn for this scale.
+constexpr float kBarDepthScale = 1.0098f;
+}  // namespace
+
+void HealthController::Start() {
+  hud = LevelScene::FindBeside<GameSystem>(*this);
+  if (!hud) hud = GameSystem::Instance;  // an object kept from an earlier scene
+  anim = GetComponent<Animation>();
+  total_power = power;
+}
+
+void HealthController::Update() {
+  if (KitHealth* kit = GetComponent<KitHealth>()) power = kit->currentHealth;
+}
+
+void HealthController::HealthDeduct(float damage) {
+  if (!isHit) return;
+  if (!std::isfinite(damage)) {
+    Log::Error("HealthController", DebugName() + ": refused damage that is not a number");
+    return;
+  }
+  power = power - damage > 0 ? power - damage : 0;
+
+  if (isPlayer) {
+    hud->UpdateHealthBar(power);
+  } else {
+    // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
+    float fraction = total_power > 0 ? power / total_power : 0;
+    if (Image* bar = healthBar->GetComponent<Image>())
+      bar->SetFillAmount(fraction);
+    else
+      healthBar->GetTransform().SetLocalScale({fraction, kBarDepthScale, kBarDepthScale});
+  }
+
+  isHit = false;
+  anim->SetBool("isGettingHit", true);
+  CallLater("DisableIsHit", kHitLatchSeconds);
+  if (power > 0 || isDead) return;
+
+  isDead = true;
+  anim->SetBool("isDead", true);
+  // The minimap icon and the fighter AI's reward are handled where those parts live.
+  if (NavAgent* agent = GetComponent<NavAgent>()) agent->Stop();
+  deathSound->Play();
+  if (isPlayer && !Constants::levelComplete) {
+    Constants::levelComplete = true;
+    StartSequence(PlayerGap());
+    return;
+  }
+  hud->reward += reward;
+  healthBar->SetActive(false);
+}
+
+void HealthController::DisableIsHit() {
+  anim->SetBool("isGettingHit", false);
+  isHit = true;
+}
+
+Sequence HealthController::PlayerGap() {
+  GameSystem& level = *hud;
+  level.gameplayUI->SetActive(false);
+  level.touchControlUI->SetActive(false);
+  level.isLevelEnd = true;
+  co_await Wait(kDeathToFailSeconds);
+  hud->LevelFailed();
+}
+
+void HealthController::Describe(ClassInfo<HealthController>& c) {
+  c.Inherit<Behaviour>()
+      .Field("playerMouth", &HealthController::playerMouth)
+      .Field("power", &HealthController::power)
+      .Field("total_power", &HealthController::total_power)
+      .Field("healthBar", &HealthController::healthBar)
+      .Field("reward", &HealthController::reward)
+      .Field("isHit", &HealthController::isHit)
+      .Field("isPlayer", &HealthController::isPlayer)
+      .Field("isDead", &HealthController::isDead)
+      .Field("hud", &HealthController::hud)
+      .Field("deathSound", &HealthController::deathSound)
+      .Field("powerUpSound", &HealthController::powerUpSound)
+      .Field("anim", &HealthController::anim)
+      .Op("HealthDeduct", &HealthController::HealthDeduct)
+      .Op("DisableIsHit", &HealthController::DisableIsHit);
+}
+REGISTER_CLASS(HealthController);

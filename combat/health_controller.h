@@ -1,0 +1,41 @@
+// HealthController: the health of the hero and of every enemy fought hand to hand. Damage comes in
+// through HealthDeduct only, gated by a one-second hit latch; it drives the hit and death animation
+// parameters, the health bar, the kill reward and, for the hero, the level failure.
+#pragma once
+
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+class GameSystem;
+
+class HealthController : public Behaviour {
+ public:
+  Ref<GameObject> playerMouth;  // not read
+  // Current health, never below 0 after a deduction. Where the object carries the kit health
+  // component it is replaced by the kit's current health every frame.
+  float power = 0;
+  float total_power = 0;        // full health, taken from power at start; the enemy bar's divisor
+  // A non-hero's bar: an image whose fill shows the fraction, or any object whose x scale does.
+  Ref<GameObject> healthBar;
+  int reward = 0;               // paid when this object dies
+  bool isHit = true;            // latch: a deduction is taken only while true
+  bool isPlayer = false;        // this object is the hero
+  bool isDead = false;          // death has been handled
+  Ref<GameSystem> hud;          // the scene's level controller, found at start
+  Ref<AudioSource> deathSound;
+  Ref<AudioSource> powerUpSound;  // not read
+  Ref<Animation> anim;          // the object's own, taken at start
+
+  void Start() override;
+  void Update() override;  // mirrors the kit health
+
+  // The one damage entry point: `damage` (>= 0) off power, unless the latch is closed.
+  void HealthDeduct(float damage);
+  void DisableIsHit();  // the delayed call that reopens the latch after 1 s
+
+  static void Describe(ClassInfo<HealthController>& c);
+
+ private:
+  Sequence PlayerGap();  // the hero's death: hide the controls, 3 s, fail the level
+};

@@ -1,0 +1,15 @@
+// PlayerHandler: the hero's fire handler. Its static slot holds the first one created in the scene;
+// the kit's bullet hands its hits to it, which turns a hit on a fighter enemy into gun damage.
+#pragma once
+
+#include "platform/engine.h"
+
+class PlayerHandler : public Behaviour {
+ public:
+  // The first PlayerHandler created while the slot was empty (or held a destroyed one).
+  static inline Ref<PlayerHandler> Instance;
+
+  void OnCreate() override;
+
+  static void Describe(ClassInfo<PlayerHandler>& c);
+};

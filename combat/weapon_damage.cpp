@@ -1,0 +1,31 @@
+#include "combat/weapon_damage.h"
+
+#include "combat/health_controller.h"
+#include "platform/physics.h"
+
+namespace {
+constexpr std::string_view kTag = "WeaponDamage";
+}
+
+void WeaponDamage::OnTriggerEnter(Collider& other) {
+  GameObject& object = other.GetGameObject();
+  if (object.CompareTag(OtherTag)) {
+    Log::Info(kTag, GetGameObject().Tag() + " has hit " + OtherTag);
+    // A target without health is skipped; the weapon does nothing more for this contact.
+    HealthController* health = object.GetComponent<HealthController>();
+    if (!health) return;
+    health->HealthDeduct(damage);
+  }
+  if (object.CompareTag("Car")) {
+    Log::Info(kTag, "Car hit");
+    // Wrecking belongs to traffic cars, which bring their own wreck; other cars stay as they are.
+  }
+}
+
+void WeaponDamage::Describe(ClassInfo<WeaponDamage>& c) {
+  c.Inherit<Behaviour>()
+      .Field("OtherTag", &WeaponDamage::OtherTag)
+      .Field("damage", &WeaponDamage::damage)
+      .Field("CarExplosion", &WeaponDamage::CarExplosion);
+}
+REGISTER_CLASS(WeaponDamage);

@@ -1,0 +1,192 @@
+// The level controller's life: registration, start, the per-frame win rule, and the three ways a
+// level ends (complete, time up, failed). Buttons, combat and bars are in game_system_controls.cpp.
+#include "level/game_system.h"
+
+#include "level/game_timer.h"
+#include "level/gameplay_handler.h"
+#include "level/scene_lookup.h"
+#include "platform/settings.h"
+#include "progress/constants.h"
+#include "progress/g_data.h"
+#include "progress/game_manager.h"
+#include "progress/level_selection_state.h"
+#include "progress/progress_keys.h"
+
+namespace {
+void ResetGameSystemSlot() { GameSystem::Instance.Reset(); }
+REGISTER_RUN_STATICS(ResetGameSystemSlot);
+
+constexpr int kLevelReward = 1000;
+
+GameMode CurrentMode() { return GameManager::Instance ? GameManager::Instance->Game_Mode : GameMode::Career; }
+}  // namespace
+
+void GameSystem::OnCreate() {
+  if (!Instance) Instance = this;
+}
+
+GameObject* GameSystem::SelectedHero() const {
+  GameplayHandler* setup = GameplayHandler::instance.Get();
+  return setup ? setup->SelectedHero() : nullptr;
+}
+
+void GameSystem::Start() {
+  Time::SetTimeScale(1);
+  GameplayHandler& setup = LevelScene::Required(LevelScene::FindBeside<GameplayHandler>(*this));
+  size_t index = size_t(Settings::GetInt(ProgressKeys::SelectedPlayer));
+  Player = index < setup.Player.size() ? setup.Player[index] : Ref<GameObject>();
+  anim = Player->GetComponent<Animation>();
+
+  // Skies go by the career number, whatever the mode; other numbers keep the scene's sky.
+  int levelNo = LevelSystemStatics::Career_Level_No;
+  if (levelNo >= 1 && levelNo <= 40) {
+    size_t series = size_t((levelNo - 1) / 10);
+    if (series < SkySeries.size()) RenderSettings::SetSkybox(SkySeries[series]);
+  }
+  if (CurrentMode() == GameMode::OpenWorld) _isOpenWorld = true;
+  isLevelEnd = false;
+  if (Settings::GetInt(ProgressKeys::Music) == 0) AudioListener::SetPause(false);
+}
+
+void GameSystem::Update() {
+  No_of_enemies->text =
+      "Enemies: " + std::to_string(Constants::enemiesKilled) + "/" + std::to_string(Constants::totalEnemies);
+  _TotalCash = float(Settings::GetInt(ProgressKeys::TotalCash));
+  if (Constants::totalEnemies == Constants::enemiesKilled && !IsComplete && !_isOpenWorld) {
+    LevelComplete();
+    IsComplete = true;
+  }
+}
+
+void GameSystem::LevelComplete() {
+  completeSound->Play();
+  AudioListener::SetPause(true);
+  levelFailedScreen->SetActive(false);
+  LoadingPanel->SetActive(false);
+  levelCompleteScreen->SetActive(true);
+  // A won level keeps no countdown: left running, it would fail the level behind the panel.
+  if (GameplayHandler* setup = GameplayHandler::instance.Get())
+    if (::GameTimer* timer = setup->LevelTimer()) timer->SetEnabled(false);
+
+  AdvanceProgress();
+  int cash = Settings::GetInt(ProgressKeys::TotalCash) + kLevelReward;
+  Settings::SetInt(ProgressKeys::TotalCash, cash);
+  // The balance read on the last frame: the panel shows it before this reward.
+  TotalCash->text = LevelScene::FloatText(_TotalCash);
+  CompleteCash->text = LevelScene::FloatText(_CompleteCash);
+  GData::Instance->SavaGameData();
+}
+
+void GameSystem::AdvanceProgress() {
+  GData& data = *GData::Instance;
+  int& careerNo = LevelSystemStatics::Career_Level_No;
+  int& openNo = LevelSystemStatics::OpenWorld_Level_No;
+  if (CurrentMode() == GameMode::Career) {
+    if (careerNo == data.Career_Current_Level) {
+      data.Career_Current_Level += 1;
+      if (data.Career_Current_Level == data.Career_Level) careerNo = 1;
+    }
+  } else if (openNo == data.Open_Current_Level) {
+    openNo += 1;
+    data.Open_Current_Level = openNo;
+    if (openNo == data.OpenWorld_Level) openNo = 1;
+  }
+}
+
+void GameSystem::Failed() { StartSequence(ShowPanel()); }
+
+Sequence GameSystem::ShowPanel() {
+  if (isFailed) co_return;
+  isFailed = true;
+  LevelFailText->SetActive(true);
+  co_await Wait(3.0f);
+  LevelFailText->SetActive(false);
+  LoadingPanel->SetActive(true);
+  co_await Wait(3.0f);
+  co_await Wait(1.0f);
+  LevelFailed();
+}
+
+void GameSystem::LevelFailed() {
+  AudioListener::SetPause(true);
+  LoadingPanel->SetActive(false);
+  GameplayHandler::instance->VUICanvas->SetEnabled(false);
+  gameplaySound->Stop();
+  clockTickingSound->Stop();
+  heartBeatSound->Stop();
+  levelFailedScreen->SetActive(true);
+  // A second failure finds the hero already gone; the remaining steps still run.
+  if (GameObject* hero = SelectedHero()) Destroy(hero);
+  isFailed = false;
+}
+
+void GameSystem::Describe(ClassInfo<GameSystem>& c) {
+  c.Inherit<Behaviour>()
+      .Static("Instance", &Instance)
+      .Field("pauseScreen", &GameSystem::pauseScreen)
+      .Field("levelFailedScreen", &GameSystem::levelFailedScreen)
+      .Field("levelCompleteScreen", &GameSystem::levelCompleteScreen)
+      .Field("FeedbackPanel", &GameSystem::FeedbackPanel)
+      .Field("Thankspanel", &GameSystem::Thankspanel)
+      .Field("LoadingPanel", &GameSystem::LoadingPanel)
+      .Field("LevelFailText", &GameSystem::LevelFailText)
+      .Field("completeSound", &GameSystem::completeSound)
+      .Field("rewardSound", &GameSystem::rewardSound)
+      .Field("hitSound", &GameSystem::hitSound)
+      .Field("clockTickingSound", &GameSystem::clockTickingSound)
+      .Field("heartBeatSound", &GameSystem::heartBeatSound)
+      .Field("buttonClickedSound", &GameSystem::buttonClickedSound)
+      .Field("gameplaySound", &GameSystem::gameplaySound)
+      .Field("gameplayUI", &GameSystem::gameplayUI)
+      .Field("touchControlUI", &GameSystem::touchControlUI)
+      .Field("Player", &GameSystem::Player)
+      .Field("PlayerHealthBar", &GameSystem::PlayerHealthBar)
+      .Field("timeBar", &GameSystem::timeBar)
+      .Field("totalTime", &GameSystem::totalTime)
+      .Field("remTime", &GameSystem::remTime)
+      .Field("totalHealth_player", &GameSystem::totalHealth_player)
+      .Field("No_of_enemies", &GameSystem::No_of_enemies)
+      .Field("reward", &GameSystem::reward)
+      .Field("levelReward", &GameSystem::levelReward)
+      .Field("Cracks", &GameSystem::Cracks)
+      .Field("Attack", &GameSystem::Attack)
+      .Field("SkySeries", &GameSystem::SkySeries)
+      .Field("Effect", &GameSystem::Effect)
+      .Field("_TotalCash", &GameSystem::_TotalCash)
+      .Field("_CompleteCash", &GameSystem::_CompleteCash)
+      .Field("TotalCash", &GameSystem::TotalCash)
+      .Field("CompleteCash", &GameSystem::CompleteCash)
+      .Field("_isOpenWorld", &GameSystem::_isOpenWorld)
+      .Field("specialAttackPressed", &GameSystem::specialAttackPressed)
+      .Field("isLevelEnd", &GameSystem::isLevelEnd)
+      .Field("rewardText", &GameSystem::rewardText)
+      .Field("rateUsUrl", &GameSystem::rateUsUrl)
+      .Field("otherGameUrl", &GameSystem::otherGameUrl)
+      .Field("leaderboardId", &GameSystem::leaderboardId)
+      .Op("LevelComplete", &GameSystem::LevelComplete)
+      .Op("LevelFailed", &GameSystem::LevelFailed)
+      .Op("Failed", &GameSystem::Failed)
+      .Op("OnPunchPress", &GameSystem::OnPunchPress)
+      .Op("OnKickPressed", &GameSystem::OnKickPressed)
+      .Op("OnSpecialAttackPressed", &GameSystem::OnSpecialAttackPressed)
+      .Op("Paused", &GameSystem::Paused)
+      .Op("OnResumePressed", &GameSystem::OnResumePressed)
+      .Op("OnRestart", &GameSystem::OnRestart)
+      .Op("OnRestartPressed", &GameSystem::OnRestartPressed)
+      .Op("GotoHome", &GameSystem::GotoHome)
+      .Op("OnMenuPressed", &GameSystem::OnMenuPressed)
+      .Op("OnNext", &GameSystem::OnNext)
+      .Op("OnNextClick", &GameSystem::OnNextClick)
+      .Op("OnNextPressed", &GameSystem::OnNextPressed)
+      .Op("UpdateHealthBar", &GameSystem::UpdateHealthBar)
+      .Op("UpdateTimerBar", &GameSystem::UpdateTimerBar)
+      .Op("UpdateTimerBarHandler", &GameSystem::UpdateTimerBarHandler)
+      .Op("UpdateScore", &GameSystem::UpdateScore)
+      .Op("PlayerAlive", &GameSystem::PlayerAlive)
+      .Op("postScore", &GameSystem::postScore)
+      .Op("OnFeedBackClick", &GameSystem::OnFeedBackClick)
+      .Op("OnFeedBackClose", &GameSystem::OnFeedBackClose)
+      .Op("OnRateUs", &GameSystem::OnRateUs)
+      .Op("OnClickOtherGame", &GameSystem::OnClickOtherGame);
+}
+REGISTER_CLASS(GameSystem);

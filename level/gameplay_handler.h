@@ -1,0 +1,87 @@
+// GameplayHandler: the level set-up of the gameplay scene. Before the first frame it picks the
+// level record of the series being played, places the chosen hero and the player's car, shows the
+// level's own content, resets the level counters and starts the countdown; during the level it
+// switches the monster form, shows the safe place, replays the objective and does the end-of-level
+// bookkeeping. Other parts reach the hero objects, the car and the canvases through `instance`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "progress/level.h"
+
+class GameSystem;
+class GameTimer;
+
+class GameplayHandler : public Behaviour {
+ public:
+  // The set-up of the current gameplay scene; taken at creation when empty or destroyed.
+  static inline Ref<GameplayHandler> instance;
+
+  Ref<GameSystem> hud;                     // the level controller
+  std::vector<Level> Career_GameLevel;     // entry k is career level k+1
+  std::vector<Level> OpenWorld_GameLevel;  // entry k is open-world level k+1
+  std::vector<Ref<GameObject>> Player;     // one hero per "SelectedPlayer" index
+  Ref<GameObject> Player_car;
+  Ref<GameObject> MonsterPlayer;           // the monster form (a scene root, so it can be kept)
+  Ref<GameObject> PlayerCamera;
+  Ref<Canvas> VUICanvas;                   // touch controls
+  TemplateAsset Effect;                    // transformation burst
+  Ref<GameObject> Transform1;              // switch-in control
+  Ref<GameObject> Transform2;              // switch-back control
+  Ref<GameObject> HometextPanel;
+  Ref<GameObject> HomeText;
+  Ref<GameObject> Marker;                  // safe-place marker
+  Ref<Slider> MonsterHealth;
+  Ref<GameObject> Timer;                   // countdown display, shown at level start
+  Ref<GameObject> GameTimer;               // carries the level timer
+  Ref<Canvas> GameScreen;                  // gameplay screen, off while the objective is typed
+  Ref<GameObject> finish;
+  TemplateAsset Gun;                       // copied at the hero in career levels
+  bool Dead = true;                        // cleared by the controller's revive; nothing reads it
+  bool isActive = true;                    // false while the monster form is on
+  int Level_No = 0;                        // level being played, 1-based; fixed at start
+  Ref<Text> Objective_text;
+  Ref<GameObject> Objective_Panel;
+
+  // --- settings: two other games' store pages ---
+  std::string otherGame1Url;
+  std::string otherGame2Url;
+
+  void OnCreate() override;
+  void Start() override;
+
+  void ActivePlayer();
+  void ActiveCar();
+  void ActiveLevelObject();
+  void Active_Gun();
+  void ActiveEnemy();
+  void ActiveSafePlace();
+  void ActiveNewMonster();
+  void ReverseMonster();
+  void PlayerParent();
+  void Show_Objectives();
+  void End();
+  void OnClickOtherGame1();
+  void OnClickOtherGame2();
+
+  // The record being played (in the list of the current series), or nullptr before start or when
+  // the list has no entry for Level_No.
+  const Level* CurrentRecord() const;
+  // The career record of Level_No, which the objective, enemy and safe-place steps read in either
+  // mode; nullptr when the career list has none.
+  const Level* CareerRecord() const;
+  // The hero picked by "SelectedPlayer"; nullptr when the list has none there or it is destroyed.
+  GameObject* SelectedHero() const;
+  // The level timer behaviour on GameTimer; nullptr when absent.
+  ::GameTimer* LevelTimer() const;
+
+  static void Describe(ClassInfo<GameplayHandler>& c);
+
+ private:
+  Sequence ObjectiveSequence();
+  Sequence HideHomeText();
+  bool openWorld_ = false;  // the series chosen at start
+};

@@ -1,0 +1,115 @@
+// The level set-up during play: enemy placement, the safe place, the monster-form switch, the
+// objective sequence, the end-of-level bookkeeping and the store-page buttons.
+#include "level/game_system.h"
+#include "level/gameplay_handler.h"
+#include "level/scene_lookup.h"
+#include "platform/device.h"
+#include "platform/kits/kit_health.h"
+#include "progress/constants.h"
+
+namespace {
+constexpr std::string_view kTag = "GameplayHandler";
+constexpr float kLetterDelay = 0.05f;       // seconds between typed characters
+constexpr float kObjectiveHold = 5.0f;      // seconds the typed objective stays
+constexpr float kHomeTextSeconds = 4.0f;    // seconds the safe-place message stays
+
+// The burst of a form switch lies flat on the ground.
+Quat BurstRotation() { return Quat::AngleAxis(90, Vec3{1, 0, 0}); }
+
+void PlaceAt(GameObject& object, const Transform& pose) {
+  object.GetTransform().SetPositionAndRotation(pose.Position(), pose.Rotation());
+}
+
+}  // namespace
+
+void GameplayHandler::ActiveEnemy() {
+  const Level& record = LevelScene::Required(CareerRecord());
+  if (record.Enemy.size() < record.EnemyPos.size())
+    Log::Error(kTag, "level " + std::to_string(Level_No) + " has more enemy points than enemies; the extra points stay empty");
+  size_t count = std::min(record.Enemy.size(), record.EnemyPos.size());
+  for (size_t i = 0; i < count; ++i) {
+    GameObject& enemy = *record.Enemy[i];
+    const Transform& point = *record.EnemyPos[i];
+    PlaceAt(enemy, point);
+    Instantiate(enemy, point.Position(), point.Rotation());
+  }
+}
+
+void GameplayHandler::ActiveSafePlace() {
+  const Level& record = LevelScene::Required(CareerRecord());
+  if (!record.SafePlace || Constants::totalEnemies != Constants::enemiesKilled) return;
+  PlaceAt(*Marker, *record.SafePlace);
+  Marker->SetActive(true);
+  HometextPanel->SetActive(true);
+  HomeText->SetActive(true);
+  StartSequence(HideHomeText());
+}
+
+Sequence GameplayHandler::HideHomeText() {
+  co_await Wait(kHomeTextSeconds);
+  HometextPanel->SetActive(false);
+}
+
+void GameplayHandler::ActiveNewMonster() {
+  GameObject& hero = LevelScene::Required(SelectedHero());
+  Transform& heroPose = hero.GetTransform();
+  Instantiate(Effect, heroPose.Position(), BurstRotation());
+  PlaceAt(*MonsterPlayer, heroPose);
+  MonsterPlayer->SetActive(true);
+  // Hidden, not destroyed: switching back brings this same hero back.
+  hero.SetActive(false);
+  KeepAcrossLoads(MonsterPlayer.Get());
+  Transform1->SetActive(false);
+  MonsterHealth->SetValue(LevelScene::Required(MonsterPlayer->GetComponent<KitHealth>()).currentHealth);
+  isActive = false;
+}
+
+void GameplayHandler::ReverseMonster() {
+  GameObject& hero = LevelScene::Required(SelectedHero());
+  Transform& monsterPose = MonsterPlayer->GetTransform();
+  Instantiate(Effect, monsterPose.Position(), BurstRotation());
+  PlaceAt(hero, monsterPose);
+  hero.SetActive(true);
+  KeepAcrossLoads(&hero);
+  Destroy(MonsterPlayer.Get());
+  Transform1->SetActive(true);
+  Transform2->SetActive(false);
+  isActive = true;
+}
+
+void GameplayHandler::PlayerParent() {
+  GameObject& hero = LevelScene::Required(SelectedHero());
+  hero.GetTransform().SetParent(&MonsterPlayer->GetTransform());
+  MonsterPlayer->SetActive(true);
+  KeepAcrossLoads(MonsterPlayer.Get());
+  hero.SetActive(false);
+}
+
+void GameplayHandler::Show_Objectives() { StartSequence(ObjectiveSequence()); }
+
+Sequence GameplayHandler::ObjectiveSequence() {
+  const Level& record = LevelScene::Required(CareerRecord());
+  std::string objective = record.Mission_Objective;  // copied: the sequence outlives this frame
+  GameScreen->SetEnabled(false);
+  Objective_Panel->SetActive(true);
+  // The text is added to what the field holds; a replay types the objective again after it.
+  for (size_t at = 0; at < objective.size();) {
+    size_t length = std::min(LevelScene::Utf8Length(static_cast<unsigned char>(objective[at])), objective.size() - at);
+    co_await Wait(kLetterDelay);
+    Objective_text->text += objective.substr(at, length);
+    at += length;
+  }
+  co_await Wait(kObjectiveHold);
+  Objective_Panel->SetActive(false);
+  GameScreen->SetEnabled(true);
+}
+
+void GameplayHandler::End() {
+  Constants::levelComplete = true;
+  hud->reward = hud->levelReward + hud->reward;
+  GameSystem::Instance->isLevelEnd = true;
+}
+
+void GameplayHandler::OnClickOtherGame1() { Browser::OpenUrl(otherGame1Url); }
+
+void GameplayHandler::OnClickOtherGame2() { Browser::OpenUrl(otherGame2Url); }

@@ -1,0 +1,26 @@
+#include "level/kill_everything.h"
+
+#include "combat/health_controller.h"
+#include "platform/physics.h"
+
+namespace {
+constexpr float kStrikeDamage = 50;
+}
+
+void KillEverything::OnTriggerStay(Collider& other) {
+  GameObject& object = other.GetGameObject();
+  if (!object.CompareTag("Enemy")) return;
+  Log::Error("KillEverything", "Enemy detected");
+  if (!attack) return;
+  // An enemy without health cannot take the blow; the arming waits for one that can. One that is
+  // still recovering from a hit drops the blow, and the arming is spent all the same.
+  HealthController* health = object.GetComponent<HealthController>();
+  if (!health) return;
+  health->HealthDeduct(kStrikeDamage);
+  attack = false;
+}
+
+void KillEverything::Describe(ClassInfo<KillEverything>& c) {
+  c.Inherit<Behaviour>().Field("attack", &KillEverything::attack);
+}
+REGISTER_CLASS(KillEverything);
