@@ -123,7 +123,7 @@ fs::path DataFolder() {
   return folder;
 }
 
-void SetDataFolder(fs::path dir) {
+void SetDataFolder(const fs::path& dir) {
   if (dir.empty()) {
     FolderOverride().clear();
     return;

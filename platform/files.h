@@ -26,7 +26,7 @@ std::filesystem::path DataFolder();
 
 // Uses `dir` as the data folder from now on (made absolute against the current directory).
 // An empty path returns to the default folder.
-void SetDataFolder(std::filesystem::path dir);
+void SetDataFolder(const std::filesystem::path& dir);
 
 // The full path of `name` inside the data folder, or nullopt (with one error line) when `name`
 // is not a plain file name.

@@ -16,7 +16,7 @@ void GameManager::OnCreate() {
   KeepAcrossLoads(&GetGameObject());
 }
 
-void GameManager::ChangeScene(std::string MyScene) { LoadScene(MyScene); }
+void GameManager::ChangeScene(const std::string& MyScene) { LoadScene(MyScene); }
 
 void GameManager::Describe(ClassInfo<GameManager>& c) {
   c.Inherit<Behaviour>()

@@ -31,7 +31,7 @@ class GameManager : public Behaviour {
   // Singleton rule: a later GameManager destroys its own object and changes nothing.
   void OnCreate() override;
   // Replaces the current scene with the one named `MyScene` (at the end of this frame). For buttons.
-  void ChangeScene(std::string MyScene);
+  void ChangeScene(const std::string& MyScene);
 
   static void Describe(ClassInfo<GameManager>& c);
 };
