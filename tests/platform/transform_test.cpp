@@ -1,0 +1,69 @@
+// Transforms, finds and the run's random numbers.
+#include <gtest/gtest.h>
+
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+void ExpectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class Transforms : public RuntimeTest {};
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPoseAndChildrenFollowTheirParent) {
+  LoadScene(R"({"objects": [
+      {"name": "Parent", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+      {"name": "Loose", "position": [1, 2, 3]}]})");
+  Transform& parent = Find("Parent")->GetTransform();
+  Transform& loose = Find("Loose")->GetTransform();
+  loose.SetParent(&parent);
+  ExpectNear(loose.Position(), {1, 2, 3});
+  EXPECT_EQ(Find("Parent/Loose"), &loose.GetGameObject());
+  parent.SetPosition({20, 0, 0});
+  ExpectNear(loose.Position(), {11, 2, 3});
+  loose.SetParent(nullptr, /*keepWorldPose=*/false);
+  EXPECT_EQ(Find("Loose"), &loose.GetGameObject());
+  // Refused: an object below itself.
+  parent.SetParent(&parent);
+  EXPECT_TRUE(Log::CapturedContains("below itself"));
+}
+
+TEST_F(Transforms, LookAtAndRotateTurnTheForwardAxis) {
+  GameObject* o = Rt().CreateObject("Eye");
+  o->GetTransform().LookAt({0, 0, -5});
+  ExpectNear(o->GetTransform().Forward(), {0, 0, -1});
+  o->GetTransform().SetRotation(Quat::Identity());
+  o->GetTransform().Rotate({0, 90, 0});
+  ExpectNear(o->GetTransform().Forward(), {1, 0, 0});
+  ExpectNear(o->GetTransform().InverseTransformPoint(o->GetTransform().TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST_F(Transforms, FindsSeeActiveObjectsByTagTypeAndPath) {
+  LoadScene(R"({"objects": [
+      {"name": "Hero", "tag": "Player"},
+      {"name": "Enemy1", "tag": "Enemy"}, {"name": "Enemy2", "tag": "Enemy", "active": false},
+      {"name": "Root", "children": [{"name": "Leaf", "tag": "Enemy"}]}]})");
+  EXPECT_EQ(Rt().FindWithTag("Player"), Find("Hero"));
+  EXPECT_EQ(Rt().FindAllWithTag("Enemy").size(), 2u);  // the inactive one is not found
+  EXPECT_EQ(Rt().Find("Root/Leaf"), Find("Root/Leaf"));
+  EXPECT_EQ(Rt().Find("Enemy2"), nullptr);
+  EXPECT_EQ(Rt().FindWithTag("player"), nullptr);  // tags are case-sensitive
+}
+
+TEST(RandomNumbers, SameSeedSameSequenceAndRangesHold) {
+  Random a(42), b(42);
+  for (int i = 0; i < 100; ++i) {
+    int x = a.Range(0, 3);
+    EXPECT_EQ(x, b.Range(0, 3));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 3);
+    float f = a.Range(-1.0f, 1.0f);
+    EXPECT_EQ(f, b.Range(-1.0f, 1.0f));
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(a.Range(5, 5), 5);  // an empty range gives its start
+}
+}  // namespace
