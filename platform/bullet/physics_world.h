@@ -97,6 +97,9 @@ class World {
   void Step();
   // Dynamic bodies that moved in the last step, in a fixed order; some may since be destroyed.
   std::span<const BodyId> MovedBodies() const;
+  // Trigger reports cover every pair of a trigger and another body except two static ones
+  // (neither can move into the other). Collision reports cover pairs of non-triggers of which at
+  // least one is dynamic: an enter when they first touch, again only after they part.
   // The next report of the last step, in a fixed order: trigger reports, then collisions.
   // Reports naming a body destroyed since the step are skipped. False when none is left.
   bool NextReport(Report& out);

@@ -1,0 +1,292 @@
+// The physics phase: bodies kept in step with their components, the world stepped, objects of
+// dynamic bodies moved, and the step's reports delivered to the behaviours of both objects.
+#include "platform/physics_system.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+
+namespace {
+constexpr const char* kTag = "Physics";
+
+bool TakesPart(const Behaviour* b) { return b && !b->IsDestroyPending() && b->IsActiveAndEnabled(); }
+
+// Runs `hook` on every behaviour of `object` that takes part, as the hook named `name`.
+template <class F>
+void SendToObject(GameObject& object, const char* name, F hook) {
+  if (object.IsDestroyPending() || !object.ActiveInHierarchy()) return;
+  // Hooks may add or remove components: work from handles taken before the first call.
+  std::vector<Ref<Behaviour>> targets;
+  for (const auto& c : object.Components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+  for (const Ref<Behaviour>& target : targets) {
+    Behaviour* b = target.Get();
+    if (!TakesPart(b)) continue;
+    Runtime::Get().Guard(*b, name, [&] { hook(*b); });
+  }
+}
+
+// The scene's "physics" settings, applied to the world; problems are logged one by one.
+void ApplySceneSettings(const Json& settings, phys::World& world, const std::string& sceneName) {
+  auto it = settings.find("physics");
+  if (it == settings.end()) return;
+  const Json& physics = *it;
+  auto problem = [&](const std::string& what) { Log::Error(kTag, "scene " + sceneName + ": settings.physics." + what); };
+  if (!physics.is_object()) return problem(" must be an object");
+  for (auto& [key, value] : physics.items()) {
+    if (key == "gravity") {
+      if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+          !value[2].is_number())
+        problem("gravity must be [x, y, z]");
+      else
+        world.SetGravity({value[0].get<float>(), value[1].get<float>(), value[2].get<float>()});
+    } else if (key == "ignoreLayers") {
+      if (!value.is_array()) {
+        problem("ignoreLayers must be a list of [layer, layer] pairs");
+        continue;
+      }
+      for (const Json& pair : value) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer() ||
+            pair[0].get<int>() < 0 || pair[0].get<int>() > 31 || pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
+          problem("ignoreLayers entry " + pair.dump() + " is not a pair of layers 0 to 31");
+          continue;
+        }
+        world.SetLayersCollide(pair[0].get<int>(), pair[1].get<int>(), false);
+      }
+    } else {
+      problem(key + " is not a physics setting (gravity, ignoreLayers)");
+    }
+  }
+}
+}  // namespace
+
+REGISTER_SYSTEM(PhysicsSystem, 200);
+
+PhysicsSystem* PhysicsOfRuntime() { return Runtime::Exists() ? Runtime::Get().GetSystem<PhysicsSystem>() : nullptr; }
+
+PhysicsSystem::PhysicsSystem(Runtime& runtime) : runtime_(runtime) {
+  phys::WorldSettings settings;
+  settings.fixedStep = runtime.Time().fixedDeltaTime;
+  world_ = std::make_unique<phys::World>(settings);
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::OnSceneLoaded(Scene& scene) { ApplySceneSettings(scene.Settings(), *world_, scene.Name()); }
+
+Collider* PhysicsSystem::ColliderOf(phys::BodyId body) const {
+  if (!world_->IsValid(body)) return nullptr;
+  return dynamic_cast<Collider*>(ObjectTable::Lookup(ObjectId::FromPacked(world_->UserValue(body))));
+}
+
+void PhysicsSystem::Register(Collider& c) {
+  if (c.registered_) return;
+  c.registered_ = true;
+  c.needsBody_ = true;
+  colliders_.push_back(&c);
+  anyPending_ = true;
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+  if (!c.registered_) return;
+  c.registered_ = false;
+  // Gone for both sides at once: its contacts end without exit reports, as if it never was.
+  DropBody(c);
+  std::erase(colliders_, &c);
+}
+
+void PhysicsSystem::RebuildBodiesOf(GameObject& object) {
+  for (Collider* c : object.GetComponents<Collider>())
+    if (c->registered_) {
+      c->needsBody_ = true;
+      anyPending_ = true;
+    }
+}
+
+void PhysicsSystem::MakePendingBodies() {
+  if (!anyPending_) return;
+  anyPending_ = false;
+  for (size_t i = 0; i < colliders_.size(); ++i)
+    if (colliders_[i]->needsBody_ && !colliders_[i]->IsDestroyPending()) MakeBody(*colliders_[i]);
+}
+
+phys::BodyId PhysicsSystem::BodyOf(Collider& c) {
+  if (!c.registered_) return {};
+  if (c.needsBody_) MakeBody(c);
+  return c.body_;
+}
+
+void PhysicsSystem::DropBody(Collider& c) {
+  if (!c.body_.IsNull() && world_->IsValid(c.body_)) world_->DestroyBody(c.body_);
+  c.body_ = {};
+}
+
+void PhysicsSystem::MakeBody(Collider& c) {
+  DropBody(c);
+  c.needsBody_ = false;
+  Transform& t = c.GetTransform();
+  Vec3 scale = t.LossyScale();
+  c.shapeSignature_ = c.ShapeSignature();
+  c.appliedScale_ = scale;
+  c.appliedTrigger_ = c.isTrigger;
+  c.appliedLayer_ = c.GetGameObject().Layer();
+  c.syncedVersion_ = t.Version();
+  phys::ShapeDesc shape;
+  std::string error;
+  if (!c.BuildShape(scale, shape, error)) {
+    if (!c.broken_) Log::Error(kTag, c.DebugName() + ": no body: " + error);
+    c.broken_ = true;
+    return;
+  }
+  c.broken_ = false;
+  uint64_t user = c.Id().Packed();
+  if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+    phys::CharacterDesc d;
+    d.settings = cc->Settings(scale);
+    d.position = t.Position() + t.Rotation() * shape.center;
+    d.layer = c.appliedLayer_;
+    d.user = user;
+    c.body_ = world_->CreateCharacter(d);
+    return;
+  }
+  phys::BodyDesc d;
+  d.shape = std::move(shape);
+  d.pose = {t.Position(), t.Rotation()};
+  d.trigger = c.isTrigger;
+  d.layer = c.appliedLayer_;
+  d.user = user;
+  Rigidbody* rb = c.AttachedRigidbody();
+  if (rb && rb->Primary() == &c) {
+    d.type = rb->isKinematic ? phys::BodyType::Kinematic : phys::BodyType::Dynamic;
+    d.mass = rb->mass;
+    d.drag = rb->drag;
+    d.angularDrag = rb->angularDrag;
+    d.useGravity = rb->useGravity;
+  } else if (rb) {
+    d.type = phys::BodyType::Kinematic;  // rides along with the body's object
+  }
+  c.body_ = world_->CreateBody(d);
+}
+
+void PhysicsSystem::ApplyRigidbody(Rigidbody& rb) {
+  Collider* c = rb.Primary();
+  if (!c || !c->registered_) return;
+  if (c->needsBody_) return MakeBody(*c);
+  if (c->body_.IsNull()) return;
+  phys::World& w = *world_;
+  if (w.IsKinematic(c->body_) != rb.isKinematic) w.SetKinematic(c->body_, rb.isKinematic);
+  if (w.Mass(c->body_) != rb.mass) w.SetMass(c->body_, rb.mass);
+  if (w.Drag(c->body_) != rb.drag) w.SetDrag(c->body_, rb.drag);
+  if (w.AngularDrag(c->body_) != rb.angularDrag) w.SetAngularDrag(c->body_, rb.angularDrag);
+  if (w.UsesGravity(c->body_) != rb.useGravity) w.SetUseGravity(c->body_, rb.useGravity);
+}
+
+void PhysicsSystem::PlaceIfMoved(Collider& c) {
+  if (c.body_.IsNull()) return;
+  Transform& t = c.GetTransform();
+  uint64_t version = t.Version();
+  if (version == c.syncedVersion_) return;
+  c.syncedVersion_ = version;
+  phys::Pose pose{t.Position(), t.Rotation()};
+  if (world_->Type(c.body_) == phys::BodyType::Character)
+    pose.position += t.Rotation() * Scale(c.center, t.LossyScale());
+  if (world_->Type(c.body_) == phys::BodyType::Kinematic)
+    world_->MoveKinematic(c.body_, pose);  // pushes what it moves into
+  else
+    world_->SetPose(c.body_, pose);
+}
+
+void PhysicsSystem::NoteMovedByPhysics(Collider& c) { c.syncedVersion_ = c.GetTransform().Version(); }
+
+void PhysicsSystem::Sync(Collider& c) {
+  if (c.needsBody_) return MakeBody(c);
+  Transform& t = c.GetTransform();
+  Vec3 scale = t.LossyScale();
+  uint64_t signature = c.ShapeSignature();
+  if (signature != c.shapeSignature_ || !(scale == c.appliedScale_)) {
+    // Sizes changed: a fresh body is simplest and keeps the rules of MakeBody in one place.
+    return MakeBody(c);
+  }
+  if (c.body_.IsNull()) return;  // its shape is broken; said when it was made
+  if (c.isTrigger != c.appliedTrigger_) {
+    c.appliedTrigger_ = c.isTrigger;
+    if (world_->Type(c.body_) != phys::BodyType::Character) world_->SetTrigger(c.body_, c.isTrigger);
+  }
+  if (int layer = c.GetGameObject().Layer(); layer != c.appliedLayer_) {
+    c.appliedLayer_ = layer;
+    world_->SetLayer(c.body_, layer);
+  }
+  if (Rigidbody* rb = c.AttachedRigidbody(); rb && rb->Primary() == &c) ApplyRigidbody(*rb);
+  PlaceIfMoved(c);
+}
+
+void PhysicsSystem::FixedStep(float) {
+  anyPending_ = false;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider& c = *colliders_[i];
+    // Destroyed this frame: out of the world now, not only when it is freed at the frame's end.
+    if (c.IsDestroyPending() || c.GetGameObject().IsDestroyPending()) {
+      DropBody(c);
+      continue;
+    }
+    Sync(c);
+  }
+  world_->Step();
+  WriteBack();
+  Deliver();
+}
+
+void PhysicsSystem::WriteBack() {
+  for (phys::BodyId body : world_->MovedBodies()) {
+    Collider* c = ColliderOf(body);
+    if (!c || c->IsDestroyPending()) continue;
+    phys::Pose pose = world_->GetPose(body);
+    c->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+    c->syncedVersion_ = c->GetTransform().Version();
+  }
+}
+
+void PhysicsSystem::Deliver() {
+  phys::Report r;
+  while (world_->NextReport(r)) {
+    Collider* a = ColliderOf(r.a);
+    Collider* b = ColliderOf(r.b);
+    // An object destroyed by an earlier hook of this step hears no more and is not heard of.
+    if (!a || !b || a->IsDestroyPending() || b->IsDestroyPending()) continue;
+    Ref<Collider> refA(a), refB(b);
+    GameObject& objectA = a->GetGameObject();
+    GameObject& objectB = b->GetGameObject();
+    auto bothWays = [&](const char* name, auto hook) {
+      SendToObject(objectA, name, [&](Behaviour& x) {
+        if (Collider* other = refB.Get()) hook(x, *other);
+      });
+      if (!refA || !refB || refA->IsDestroyPending() || refB->IsDestroyPending()) return;
+      SendToObject(objectB, name, [&](Behaviour& x) {
+        if (Collider* other = refA.Get()) hook(x, *other);
+      });
+    };
+    switch (r.kind) {
+      case phys::ReportKind::TriggerEnter:
+        bothWays("OnTriggerEnter", [](Behaviour& x, Collider& other) { x.OnTriggerEnter(other); });
+        break;
+      case phys::ReportKind::TriggerStay:
+        bothWays("OnTriggerStay", [](Behaviour& x, Collider& other) { x.OnTriggerStay(other); });
+        break;
+      case phys::ReportKind::TriggerExit:
+        bothWays("OnTriggerExit", [](Behaviour& x, Collider& other) { x.OnTriggerExit(other); });
+        break;
+      case phys::ReportKind::CollisionEnter: {
+        Collision toA{refB, b->AttachedRigidbody(), r.relativeVelocity, r.point, r.normal};
+        Collision toB{refA, a->AttachedRigidbody(), -r.relativeVelocity, r.point, -r.normal};
+        SendToObject(objectA, "OnCollisionEnter", [&](Behaviour& x) { x.OnCollisionEnter(toA); });
+        if (refA && refB && !refA->IsDestroyPending() && !refB->IsDestroyPending())
+          SendToObject(objectB, "OnCollisionEnter", [&](Behaviour& x) { x.OnCollisionEnter(toB); });
+        break;
+      }
+    }
+  }
+}

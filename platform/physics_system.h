@@ -1,0 +1,59 @@
+// The physics phase of the frame: one world for every live scene, kept in step with the colliders,
+// rigid bodies and character controllers of active objects, and the delivery of its reports to
+// behaviours. Game code uses physics.h; this is for the engine layer and its tests.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/bullet/physics_world.h"
+#include "platform/physics.h"
+#include "platform/runtime.h"
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  explicit PhysicsSystem(Runtime& runtime);
+  ~PhysicsSystem() override;
+
+  // Reads the scene's "physics" settings (see physics.h); bad entries are logged and skipped.
+  void OnSceneLoaded(Scene& scene) override;
+  // Brings bodies up to date, steps the world, moves the objects of dynamic bodies and runs the
+  // trigger and collision hooks of the step.
+  void FixedStep(float dt) override;
+
+  phys::World& World() { return *world_; }
+  bool queriesHitTriggers = true;
+
+  // The collider a body belongs to, or null.
+  Collider* ColliderOf(phys::BodyId body) const;
+  // Makes the bodies of colliders that joined since the last step, so queries see them.
+  void MakePendingBodies();
+  // The body of `collider` (made now if pending), or a null handle when it has none.
+  phys::BodyId BodyOf(Collider& collider);
+  // Applies a Rigidbody's fields to its collider's body at once.
+  void ApplyRigidbody(Rigidbody& rigidbody);
+
+  // Components joining and leaving play.
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void RebuildBodiesOf(GameObject& object);  // a Rigidbody came or went
+  // Places a collider's body where its transform now is, if the transform moved since.
+  void PlaceIfMoved(Collider& collider);
+  // Records that the physics moved the collider's transform itself.
+  void NoteMovedByPhysics(Collider& collider);
+
+ private:
+  void MakeBody(Collider& collider);
+  void DropBody(Collider& collider);
+  void Sync(Collider& collider);
+  void WriteBack();
+  void Deliver();
+
+  Runtime& runtime_;
+  std::unique_ptr<phys::World> world_;
+  std::vector<Collider*> colliders_;  // enabled colliders of active objects, in the order they joined
+  bool anyPending_ = false;
+};
+
+// The running runtime's physics system, or null without a runtime.
+PhysicsSystem* PhysicsOfRuntime();

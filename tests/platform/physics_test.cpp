@@ -1,0 +1,218 @@
+// Colliders, rigid bodies and character controllers in scenes: the hooks they drive and the queries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/physics.h"
+#include "platform/physics_system.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+std::vector<std::string> contactLog;
+float lastRelativeSpeed = 0;
+
+// Writes each trigger and collision hook into the log as "label kind otherObject".
+class ContactRecorder : public Behaviour {
+ public:
+  bool destroyOtherOnEnter = false;
+
+  void OnTriggerEnter(Collider& other) override {
+    Note("enter", other);
+    if (destroyOtherOnEnter) Destroy(&other.GetGameObject());
+  }
+  void OnTriggerStay(Collider& other) override { Note("stay", other); }
+  void OnTriggerExit(Collider& other) override { Note("exit", other); }
+  void OnCollisionEnter(const Collision& c) override {
+    Note("hit", *c.collider);
+    lastRelativeSpeed = c.RelativeSpeed();
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.02f);  // hooks run inside the fixed step
+  }
+  static void Describe(ClassInfo<ContactRecorder>& c) {
+    c.Inherit<Behaviour>().Field("destroyOtherOnEnter", &ContactRecorder::destroyOtherOnEnter);
+  }
+
+ private:
+  void Note(const char* kind, Collider& other) {
+    contactLog.push_back(GetGameObject().Name() + " " + kind + " " + other.GetGameObject().Name());
+  }
+};
+REGISTER_CLASS(ContactRecorder);
+
+int Count(const std::string& line) { return int(std::count(contactLog.begin(), contactLog.end(), line)); }
+
+class PhysicsComponents : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    contactLog.clear();
+  }
+  float Y(const char* name) { return Find(name)->GetTransform().Position().y; }
+};
+
+constexpr const char* kGround = R"({"name": "Ground", "position": [0, -0.5, 0],
+    "components": [{"type": "BoxCollider", "size": [20, 1, 20]}, {"type": "ContactRecorder"}]})";
+
+TEST_F(PhysicsComponents, BodyFallsOntoABoxAndCarriesItsObject) {
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Ball", "position": [0, 5, 0], "rotation": [0, 30, 0],
+       "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody"}]}]})");
+  Frames(180);
+  EXPECT_NEAR(Y("Ball"), 0.5f, 0.05f);
+  EXPECT_LT(Get<Rigidbody>("Ball")->Speed(), 0.05f);
+}
+
+TEST_F(PhysicsComponents, TriggerHooksReachBothObjectsEvenWhenTimeCrawls) {
+  for (float timeScale : {1.0f, 0.001f}) {
+    SCOPED_TRACE(timeScale);
+    Restart();
+    contactLog.clear();
+    LoadScene(R"({"objects": [
+        {"name": "Gate", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "ContactRecorder"}]},
+        {"name": "Ball", "position": [-2, 0, 0],
+         "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "useGravity": false},
+                        {"type": "ContactRecorder"}]}]})");
+    Get<Rigidbody>("Ball")->SetVelocity({10, 0, 0});  // 0.2 m a step: 10 steps of overlap
+    Time::SetTimeScale(timeScale);
+    RunFor(0.8);  // 40 fixed steps of game time
+    EXPECT_EQ(Count("Gate enter Ball"), 1);
+    EXPECT_EQ(Count("Ball enter Gate"), 1);
+    EXPECT_EQ(Count("Gate exit Ball"), 1);
+    EXPECT_EQ(Count("Ball exit Gate"), 1);
+    EXPECT_NEAR(Count("Gate stay Ball"), 9, 1);
+    EXPECT_EQ(Count("Gate stay Ball"), Count("Ball stay Gate"));
+  }
+}
+
+TEST_F(PhysicsComponents, KinematicSwitchFreezesAndReleases) {
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Crate", "position": [0, 6, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]}]})");
+  Frames(60);
+  EXPECT_FLOAT_EQ(Y("Crate"), 6);
+  Get<Rigidbody>("Crate")->isKinematic = false;  // picked up at the next fixed step
+  Frames(30);
+  float falling = Y("Crate");
+  EXPECT_LT(falling, 5.5f);
+  Get<Rigidbody>("Crate")->SetKinematic(true);
+  Frames(30);
+  EXPECT_FLOAT_EQ(Y("Crate"), falling);
+  Get<Rigidbody>("Crate")->SetKinematic(false);
+  Frames(240);
+  EXPECT_NEAR(Y("Crate"), 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsComponents, CollisionHookCarriesTheRelativeSpeedToBothObjects) {
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Ball", "position": [0, 2.5, 0],
+       "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody"}, {"type": "ContactRecorder"}]}]})");
+  Frames(150);
+  EXPECT_EQ(Count("Ball hit Ground"), 1);
+  EXPECT_EQ(Count("Ground hit Ball"), 1);
+  EXPECT_NEAR(lastRelativeSpeed, std::sqrt(2 * 9.81f * 2), 0.3f);
+}
+
+TEST_F(PhysicsComponents, ObjectDestroyedInAHookIsNotReportedAgain) {
+  LoadScene(R"({"objects": [
+      {"name": "Trap1", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+                                       {"type": "ContactRecorder", "destroyOtherOnEnter": true}]},
+      {"name": "Trap2", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+                                       {"type": "ContactRecorder", "destroyOtherOnEnter": true}]},
+      {"name": "Victim", "components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "useGravity": false},
+                                        {"type": "ContactRecorder"}]}]})");
+  Frames(10);
+  int victimEnters = Count("Trap1 enter Victim") + Count("Trap2 enter Victim");
+  EXPECT_EQ(victimEnters, 1);  // the first trap destroys it; the second never hears of it
+  EXPECT_EQ(Count("Victim enter Trap1") + Count("Victim enter Trap2"), 0);
+  EXPECT_EQ(Find("Victim"), nullptr);
+  for (const std::string& line : contactLog) EXPECT_EQ(line.find("exit"), std::string::npos) << line;
+}
+
+TEST_F(PhysicsComponents, MovedTransformsAndDeactivationMoveAndRemoveBodies) {
+  LoadScene(R"({"objects": [
+      {"name": "Wall", "position": [0, 0, 5], "components": [{"type": "BoxCollider"}]}]})");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 0.01f);
+  Find("Wall")->GetTransform().SetPosition({0, 0, 8});
+  Frames(2);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 0.01f);
+  EXPECT_EQ(&hit.GetTransform(), &Find("Wall")->GetTransform());
+  Find("Wall")->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+  Find("Wall")->SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(PhysicsComponents, QueriesUseLayersAndTheTriggerOption) {
+  LoadScene(R"({"objects": [
+      {"name": "Zone", "position": [0, 0, 3], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+      {"name": "Enemy", "layer": 8, "position": [0, 0, 6], "components": [{"type": "CapsuleCollider"}]},
+      {"name": "Wall", "position": [0, 0, 9], "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]}]})");
+  struct Case {
+    uint32_t mask;
+    QueryTriggerInteraction triggers;
+    const char* expected;
+  } cases[] = {
+      {kAllLayers, QueryTriggerInteraction::UseGlobal, "Zone"},
+      {kAllLayers, QueryTriggerInteraction::Ignore, "Enemy"},
+      {~(1u << 8), QueryTriggerInteraction::Ignore, "Wall"},
+      {1u << 8, QueryTriggerInteraction::Collide, "Enemy"},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, kInfinity, c.mask, c.triggers)) << c.expected;
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), c.expected);
+  }
+  EXPECT_TRUE(Physics::Linecast({0, 0, 7}, {0, 0, 12}));                                         // the wall
+  EXPECT_FALSE(Physics::Linecast({0, 0, 7}, {0, 0, 8}));                                         // short of it
+  EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 5}, kAllLayers, QueryTriggerInteraction::Ignore));
+  auto near = Physics::OverlapSphere({0, 0, 4.5f}, 1.2f);
+  ASSERT_EQ(near.size(), 2u);
+  EXPECT_EQ(near[0]->GetGameObject().Name(), "Zone");
+  EXPECT_EQ(near[1]->GetGameObject().Name(), "Enemy");
+}
+
+TEST_F(PhysicsComponents, CharacterWalksThroughATriggerAndStaysOnTheGround) {
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Gate", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 1]},
+                                                           {"type": "ContactRecorder"}]},
+      {"name": "Hero", "position": [0, 0.2, 0],
+       "components": [{"type": "CharacterController", "center": [0, 1, 0]}, {"type": "ContactRecorder"}]}]})");
+  auto* hero = Get<CharacterController>("Hero");
+  for (int i = 0; i < 180; ++i) {  // 3 s at 2 m/s under gravity, one move a frame
+    hero->Move(Vec3{0, -9.81f * 0.1f, 2} * Time::DeltaTime());
+    Frames(1);
+  }
+  EXPECT_TRUE(hero->IsGrounded());
+  EXPECT_NEAR(Y("Hero"), 0, 0.03f);
+  EXPECT_NEAR(Find("Hero")->GetTransform().Position().z, 6, 0.1f);
+  EXPECT_EQ(Count("Gate enter Hero"), 1);
+  EXPECT_EQ(Count("Hero enter Gate"), 1);
+  EXPECT_EQ(Count("Gate exit Hero"), 1);
+  EXPECT_GT(Count("Gate stay Hero"), 10);
+}
+
+TEST_F(PhysicsComponents, MeshColliderFromABuiltInMeshHoldsABody) {
+  LoadScene(R"({"objects": [
+      {"name": "Floor", "scale": [2, 1, 2], "components": [{"type": "MeshCollider", "mesh": "mesh:plane"}]},
+      {"name": "Ball", "position": [8, 3, 8], "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]}]})");
+  Frames(150);
+  EXPECT_NEAR(Y("Ball"), 0.5f, 0.05f);  // inside the 20 m plane, scaled from 10 m
+}
+
+TEST_F(PhysicsComponents, BadSizesAndSettingsAreReportedOnce) {
+  LoadScene(R"({"settings": {"physics": {"gravity": [0, -20, 0], "wind": 3}},
+      "objects": [{"name": "Flat", "components": [{"type": "BoxCollider", "size": [1, 0, 1]}]}]})");
+  Frames(5);
+  EXPECT_TRUE(Log::CapturedContains("Flat:BoxCollider: no body: a box needs half extents above 0"));
+  EXPECT_TRUE(Log::CapturedContains("settings.physics.wind is not a physics setting"));
+  EXPECT_EQ(Physics::Gravity(), (Vec3{0, -20, 0}));
+  size_t lines = std::count_if(Log::Captured().begin(), Log::Captured().end(),
+                               [](const LogLine& l) { return l.text.find("no body") != std::string::npos; });
+  EXPECT_EQ(lines, 1u);
+}
+
+}  // namespace
