@@ -26,8 +26,9 @@ Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 // ---- Collider ------------------------------------------------------------------------------
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  Rigidbody* rb = GetComponent<Rigidbody>();
-  return rb && rb->IsActiveAndEnabled() ? rb : nullptr;
+  for (const Transform* t = &GetTransform(); t; t = t->Parent())
+    if (Rigidbody* rb = t->GetGameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+  return nullptr;
 }
 
 void Collider::OnEnable() {
@@ -102,9 +103,14 @@ uint64_t MeshCollider::ShapeSignature() const {
 // ---- Rigidbody -----------------------------------------------------------------------------
 
 Collider* Rigidbody::Primary() const {
-  for (Collider* c : GetGameObject().GetComponents<Collider>())
-    if (c->IsActiveAndEnabled() && !dynamic_cast<CharacterController*>(c)) return c;
-  return nullptr;
+  // A solid collider makes a better body than a trigger when the object has both.
+  Collider* trigger = nullptr;
+  for (Collider* c : GetGameObject().GetComponents<Collider>()) {
+    if (!c->IsActiveAndEnabled() || dynamic_cast<CharacterController*>(c)) continue;
+    if (!c->isTrigger) return c;
+    if (!trigger) trigger = c;
+  }
+  return trigger;
 }
 
 namespace {

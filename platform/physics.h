@@ -5,8 +5,12 @@
 // Every live scene shares one world, stepped once per fixed step (0.02 s of scaled time) after the
 // behaviours' FixedStep hooks; the trigger and collision hooks of both objects run right after it.
 // A collider is a body in the world while it is enabled and its object active. With an enabled
-// Rigidbody on the same object the first collider there is simulated (dynamic or kinematic) and
-// moves the object; other colliders follow their transforms. Moving a transform moves its body.
+// Rigidbody on the same object the first collider there (a solid one before a trigger) is
+// simulated, dynamic or kinematic, and moves the object; other colliders of that object and its
+// children ride along as kinematic bodies, colliders without a Rigidbody above them are static.
+// A Rigidbody without a collider on its own object does not move. Moving a transform moves its
+// body. A collider leaving play (disabled, deactivated, destroyed) ends its contacts without exit
+// hooks, and when it comes back it enters afresh.
 // Collider sizes scale with the object's world scale. A scene's "settings" may hold "physics":
 // {"gravity": [x, y, z], "ignoreLayers": [[a, b], ...]}.
 #pragma once
@@ -28,7 +32,7 @@ class Collider : public Behaviour {
   bool isTrigger = false;  // reports overlaps (OnTriggerEnter/Stay/Exit) instead of colliding
   Vec3 center;             // offset of the shape in the object's local space, metres
 
-  // The enabled Rigidbody on the same object, if any.
+  // The enabled Rigidbody on this object or the nearest ancestor having one, if any.
   Rigidbody* AttachedRigidbody() const;
 
   void OnEnable() override;

@@ -100,7 +100,7 @@ void PhysicsSystem::Unregister(Collider& c) {
 }
 
 void PhysicsSystem::RebuildBodiesOf(GameObject& object) {
-  for (Collider* c : object.GetComponents<Collider>())
+  for (Collider* c : object.GetComponentsInChildren<Collider>(true))
     if (c->registered_) {
       c->needsBody_ = true;
       anyPending_ = true;
@@ -170,6 +170,16 @@ void PhysicsSystem::MakeBody(Collider& c) {
     d.type = phys::BodyType::Kinematic;  // rides along with the body's object
   }
   c.body_ = world_->CreateBody(d);
+  if (rb && !c.body_.IsNull()) KeepPartsApart(*rb);
+}
+
+void PhysicsSystem::KeepPartsApart(Rigidbody& rb) {
+  // The colliders riding on a body are parts of it and must not push it.
+  Collider* primary = rb.Primary();
+  if (!primary || primary->body_.IsNull()) return;
+  for (Collider* part : rb.GetGameObject().GetComponentsInChildren<Collider>())
+    if (part != primary && !part->body_.IsNull() && part->AttachedRigidbody() == &rb)
+      world_->SetIgnoreCollision(primary->body_, part->body_, true);
 }
 
 void PhysicsSystem::ApplyRigidbody(Rigidbody& rb) {
@@ -220,7 +230,9 @@ void PhysicsSystem::Sync(Collider& c) {
     c.appliedLayer_ = layer;
     world_->SetLayer(c.body_, layer);
   }
-  if (Rigidbody* rb = c.AttachedRigidbody(); rb && rb->Primary() == &c) ApplyRigidbody(*rb);
+  phys::BodyType type = world_->Type(c.body_);
+  if (type == phys::BodyType::Dynamic || type == phys::BodyType::Kinematic)
+    if (Rigidbody* rb = c.AttachedRigidbody(); rb && rb->Primary() == &c) ApplyRigidbody(*rb);
   PlaceIfMoved(c);
 }
 

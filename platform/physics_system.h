@@ -45,6 +45,7 @@ class PhysicsSystem : public EngineSystem {
  private:
   void MakeBody(Collider& collider);
   void DropBody(Collider& collider);
+  void KeepPartsApart(Rigidbody& rigidbody);
   void Sync(Collider& collider);
   void WriteBack();
   void Deliver();

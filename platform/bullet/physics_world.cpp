@@ -1,4 +1,5 @@
 // The world's set-up, its layers, the life of bodies and their common properties, and the step.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -250,6 +251,8 @@ BodyId World::CreateBody(const BodyDesc& desc) {
 void World::DestroyBody(BodyId id) {
   BodySlot* slot = impl_->Find(id, "DestroyBody");
   if (!slot) return;
+  // Bullet keeps the partners' raw pointers: they must go before the body does.
+  for (BodyId partner : std::vector<BodyId>(slot->ignored)) SetIgnoreCollision(id, partner, false);
   if (slot->enabled) impl_->RemoveFromWorld(*slot);
   slot->body.reset();
   slot->shape = {};
@@ -391,6 +394,27 @@ void World::SetLayer(BodyId id, int layer) {
   if (slot->enabled) impl_->RemoveFromWorld(*slot);
   slot->layer = layer;
   if (slot->enabled) impl_->AddToWorld(*slot);
+}
+
+void World::SetIgnoreCollision(BodyId a, BodyId b, bool ignore) {
+  BodySlot* sa = impl_->Find(a, "SetIgnoreCollision");
+  BodySlot* sb = impl_->Find(b, "SetIgnoreCollision");
+  if (!sa || !sb || sa == sb) return;
+  bool present = std::find(sa->ignored.begin(), sa->ignored.end(), b) != sa->ignored.end();
+  if (present == ignore) return;
+  sa->body->setIgnoreCollisionCheck(sb->body.get(), ignore);
+  sb->body->setIgnoreCollisionCheck(sa->body.get(), ignore);
+  if (ignore) {
+    sa->ignored.push_back(b);
+    sb->ignored.push_back(a);
+  } else {
+    std::erase(sa->ignored, b);
+    std::erase(sb->ignored, a);
+  }
+  // Contacts found before are dropped, so the pair is judged afresh at the next step.
+  for (BodySlot* s : {sa, sb})
+    if (s->enabled && s->body->getBroadphaseHandle())
+      impl_->world->getPairCache()->cleanProxyFromPairs(s->body->getBroadphaseHandle(), impl_->dispatcher.get());
 }
 
 void World::Step() {

@@ -67,6 +67,9 @@ class World {
   void SetTrigger(BodyId body, bool trigger);
   int Layer(BodyId body) const;
   void SetLayer(BodyId body, int layer);  // 0..31
+  // Two bodies that never touch each other, whatever their layers (parts of one thing). Ends
+  // with either body.
+  void SetIgnoreCollision(BodyId a, BodyId b, bool ignore);
 
   // ---- Motion of dynamic bodies (and kinematic ones where said)
   // Switches a dynamic body to kinematic and back at run time; either way it is left at rest.

@@ -50,6 +50,7 @@ struct BodySlot {
   OwnedShape shape;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<CharacterState> character;  // characters only
+  std::vector<BodyId> ignored;                // bodies it never touches
 };
 
 // A pair of bodies touching in the last step, keyed by their packed handles (first < second).

@@ -101,6 +101,19 @@ TEST_F(PhysicsComponents, KinematicSwitchFreezesAndReleases) {
   EXPECT_NEAR(Y("Crate"), 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsComponents, ChildCollidersRideAlongWithTheirBody) {
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Cart", "position": [0, 3, 0],
+       "components": [{"type": "BoxCollider", "size": [2, 1, 2]}, {"type": "Rigidbody"}],
+       "children": [{"name": "Mast", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [0.2, 3, 0.2]}]}]}]})");
+  Frames(150);
+  EXPECT_NEAR(Y("Cart"), 0.5f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-3, 2.5f, 0}, {1, 0, 0}, hit));  // the mast, where the cart took it
+  EXPECT_EQ(hit.collider->GetGameObject().Name(), "Mast");
+  EXPECT_EQ(hit.GetRigidbody(), Get<Rigidbody>("Cart"));
+}
+
 TEST_F(PhysicsComponents, CollisionHookCarriesTheRelativeSpeedToBothObjects) {
   LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
       {"name": "Ball", "position": [0, 2.5, 0],

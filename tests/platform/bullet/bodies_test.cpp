@@ -152,6 +152,20 @@ TEST_F(Bodies, StaleHandlesAreRefusedAndSlotsAreNotConfused) {
   EXPECT_EQ(world.BodyCount(), 1u);
 }
 
+TEST_F(Bodies, IgnoredPairsPassThroughUntilOneIsGone) {
+  BodyId a = AddBox(world, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);
+  BodyId b = AddBox(world, {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);
+  for (BodyId id : {a, b}) world.SetUseGravity(id, false);
+  world.SetIgnoreCollision(a, b, true);
+  StepTimes(world, 20);
+  EXPECT_EQ(world.GetPose(a).position, Vec3{});  // overlapping, yet nothing pushed
+  world.DestroyBody(b);
+  BodyId c = AddBox(world, {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);  // b's slot again
+  world.SetUseGravity(c, false);
+  StepTimes(world, 20);
+  EXPECT_LT(world.GetPose(a).position.x, -0.1f);  // the newcomer is not ignored
+}
+
 TEST_F(Bodies, UnusableShapesAreRefusedWithAReason) {
   struct Case {
     ShapeDesc shape;
