@@ -55,7 +55,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   active_ = std::make_unique<Scene>("Untitled", -1);
   active_->loaded_ = true;
 
-  if (!options_.dataDir.empty()) Files::SetDataFolder(options_.dataDir);
+  // An empty folder means the platform's own; set it either way so an earlier run's choice goes.
+  Files::SetDataFolder(options_.dataDir);
   if (options_.openSettingsStore) {
     settingsStore_ = std::make_unique<SettingsStore>(Files::DataFolder() / "settings.db");
     Settings::Use(settingsStore_.get());
