@@ -208,7 +208,7 @@ std::string CheckGeometry(std::span<const Vec3> vertices, std::span<const int> t
   if (vertices.empty() || triangles.empty()) return "no geometry to bake";
   if (triangles.size() % 3 != 0) return "triangle indices are not a multiple of three";
   for (const Vec3& v : vertices) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "a vertex is not a finite position";
+    if (!IsSanePosition(v)) return "a vertex is not a finite position within 1,000,000 m of the origin";
   }
   for (int index : triangles) {
     if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {

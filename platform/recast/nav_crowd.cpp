@@ -110,6 +110,7 @@ NavAgentHandle NavCrowd::Add(Vec3 position, const NavAgentSettings& settings) {
   if (!crowd_) return {};
   NavAgentSettings clamped = Clamped(settings, maxAgentRadius_);
   dtCrowdAgentParams params = ToParams(clamped);
+  if (!IsSanePosition(position)) position = kFarAway;
   float at[3];
   ToDetour(mesh_.NearestPoint(position).value_or(position), at);
   int index = crowd_->addAgent(at, &params);
@@ -172,6 +173,7 @@ bool NavCrowd::SetDestination(NavAgentHandle handle, Vec3 target) {
     ReportOffMesh(*agent);
     return false;
   }
+  if (!IsSanePosition(target)) return false;
   float center[3], extents[3], nearest[3];
   ToDetour(target, center);
   ToDetour(mesh_.SearchExtents(), extents);

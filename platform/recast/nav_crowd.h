@@ -43,7 +43,8 @@ class NavCrowd {
 
   // Places an agent at the nearest point of the mesh to `position`. A position with no mesh
   // nearby still gives an agent, off the mesh (IsOnMesh false, a warning logged): it stands still
-  // until Warp puts it on the mesh. A null handle when the crowd is full.
+  // until Warp puts it on the mesh; so does a position that is not finite or lies beyond
+  // 1,000,000 m (the agent then stands at that distance). A null handle when the crowd is full.
   NavAgentHandle Add(Vec3 position, const NavAgentSettings& settings);
   void Remove(NavAgentHandle agent);
   bool Contains(NavAgentHandle agent) const;

@@ -92,6 +92,7 @@ void NavCrowd::Warp(NavAgentHandle handle, Vec3 position) {
   Agent* agent = Find(handle, "Warp");
   if (!agent) return;
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
+  if (!IsSanePosition(position)) position = kFarAway;
   float center[3], extents[3], nearest[3];
   ToDetour(position, center);
   ToDetour(mesh_.SearchExtents(), extents);

@@ -75,6 +75,7 @@ Vec3 NavMesh::SearchExtents() const {
 }
 
 std::optional<Vec3> NavMesh::NearestPoint(Vec3 point) const {
+  if (!IsSanePosition(point)) return std::nullopt;
   float center[3], extents[3], nearest[3];
   ToDetour(point, center);
   ToDetour(SearchExtents(), extents);
@@ -88,6 +89,7 @@ std::optional<Vec3> NavMesh::NearestPoint(Vec3 point) const {
 NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& path) {
   path.corners.clear();
   path.status = NavPathStatus::Invalid;
+  if (!IsSanePosition(from) || !IsSanePosition(to)) return path.status;
   float start[3], end[3], extents[3], startOnMesh[3], endOnMesh[3];
   ToDetour(from, start);
   ToDetour(to, end);

@@ -50,7 +50,8 @@ struct NavMeshResult {
 
 class NavMesh {
  public:
-  // Bakes the walkable surface of static geometry. `vertices` are world positions; `triangles`
+  // Bakes the walkable surface of static geometry. `vertices` are world positions (finite, within
+  // 1,000,000 m of the origin); `triangles`
   // holds three vertex indices (a, b, c) per triangle, whose face is the side Cross(b - a, c - a)
   // points to: only up-facing triangles no steeper than the slope are ground, the rest block.
   // The tiles are baked in parallel (see workerThreads). Fails on empty or malformed
@@ -77,10 +78,12 @@ class NavMesh {
 
   // A path from `from` to `to`, written into `path` (its storage is reused) and returned as its
   // status. Both ends are first moved to the nearest point of the mesh within SearchExtents();
-  // an end with no mesh there makes the path Invalid. Searches at most 4096 polygons, so a very
+  // an end with no mesh there (or not finite, or beyond 1,000,000 m) makes the path Invalid.
+  // Searches at most 4096 polygons, so a very
   // long or unreachable target gives a Partial path toward it.
   NavPathStatus FindPath(Vec3 from, Vec3 to, NavPath& path);
-  // The point of the mesh nearest `point` within SearchExtents(), or none.
+  // The point of the mesh nearest `point` within SearchExtents(); none when there is no mesh there
+  // (or `point` is not finite, or beyond 1,000,000 m).
   std::optional<Vec3> NearestPoint(Vec3 point) const;
   // Half sizes of the box searched around a point for the mesh (metres): wide enough that a
   // point against a wall, inside the agents' clearance, still finds the ground beside it.

@@ -131,10 +131,10 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
   r.Get(tileCount);
   if (std::string error = CheckSettings(settings); !error.empty()) return Fail("bad settings: " + error);
   for (float f : params.orig) {
-    if (!std::isfinite(f)) return Fail("the mesh origin is not a finite position");
+    if (!IsSaneCoordinate(f)) return Fail("the mesh origin is not a finite position within 1,000,000 m");
   }
-  if (!(params.tileWidth > 0 && params.tileHeight > 0 && std::isfinite(params.tileWidth) &&
-        std::isfinite(params.tileHeight))) {
+  if (!(params.tileWidth > 0 && params.tileHeight > 0 && IsSaneCoordinate(params.tileWidth) &&
+        IsSaneCoordinate(params.tileHeight))) {
     return Fail("bad tile dimensions");
   }
   if (maxTiles < 1 || maxTiles > kMaxTiles) return Fail("bad tile capacity " + std::to_string(maxTiles));

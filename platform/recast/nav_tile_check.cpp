@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kMaxCount = 1 << 24;
 
-bool Finite(const float* v, std::size_t count) {
+bool Sane(const float* v, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (!std::isfinite(v[i])) return false;
+    if (!IsSaneCoordinate(v[i])) return false;
   }
   return true;
 }
@@ -83,6 +83,8 @@ std::string CheckDetail(const dtMeshHeader& h, const std::vector<dtPoly>& polys,
         std::int64_t{d.triBase} + d.triCount > h.detailTriCount) {
       return "detail mesh " + std::to_string(i) + " reaches past its data";
     }
+    // Detour's nearest-point search assumes every polygon has a triangle to measure against.
+    if (d.triCount == 0) return "polygon " + std::to_string(i) + " has no detail triangles";
     int corners = polys[i].vertCount + d.vertCount;
     for (int t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = tris + (static_cast<std::size_t>(d.triBase) + t) * 4;
@@ -121,7 +123,7 @@ std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPo
   if (h.maxLinkCount < 1) return "no room for links";
   if (h.offMeshConCount != 0) return "off-mesh connections are not supported";
   if (h.layer < 0) return "bad layer";
-  if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
+  if (!Sane(h.bmin, 3) || !Sane(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
       !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb)) {
     return "a header value is not a finite number";
   }
@@ -131,8 +133,8 @@ std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPo
   }
   std::vector<float> verts = Read<float>(data, layout.verts, h.vertCount * 3);
   std::vector<float> detailVerts = Read<float>(data, layout.detailVerts, h.detailVertCount * 3);
-  if (!Finite(verts.data(), verts.size()) || !Finite(detailVerts.data(), detailVerts.size())) {
-    return "a vertex is not a finite position";
+  if (!Sane(verts.data(), verts.size()) || !Sane(detailVerts.data(), detailVerts.size())) {
+    return "a vertex is not a finite position within 1,000,000 m of the origin";
   }
   std::vector<dtPoly> polys = Read<dtPoly>(data, layout.polys, h.polyCount);
   if (std::string e = CheckPolys(h, polys); !e.empty()) return e;

@@ -72,6 +72,7 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
       {"trailing byte", [](auto& b) { b.push_back(0); }, "unexpected bytes"},
       {"truncated", [](auto& b) { b.erase(b.end() - 5, b.end()); }, "ends inside"},
       {"tile of another format", [](auto& b) { Poke<int>(b, kFileHeader + 4, 12345); }, "wrong magic"},
+      {"origin far outside the world", [](auto& b) { Poke<float>(b, 44, 1e30f); }, "origin"},
       {"tile counts disagree with its size",
        [](auto& b) { Poke<int>(b, kFileHeader + 4 + offsetof(dtMeshHeader, polyCount), 3); }, "bytes but it has"},
   };
@@ -90,6 +91,15 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
   bytes = good;
   Poke<unsigned short>(bytes, polys + offsetof(dtPoly, neis), 0x7ff0);
   EXPECT_NE(NavMesh::FromBytes(bytes).error.find("missing neighbour"), std::string::npos);
+  // A polygon without detail triangles would leave Detour's nearest-point search with nothing to
+  // measure, which it does not survive.
+  const std::size_t details = polys + sizeof(dtPoly) * header.polyCount + ((sizeof(dtLink) * header.maxLinkCount + 3) & ~3u);
+  bytes = good;
+  Poke<unsigned char>(bytes, details + offsetof(dtPolyDetail, triCount), 0);
+  EXPECT_NE(NavMesh::FromBytes(bytes).error.find("no detail triangles"), std::string::npos);
+  bytes = good;
+  Poke<float>(bytes, tile + ((sizeof(dtMeshHeader) + 3) & ~3u), 3e30f);  // the first vertex's x
+  EXPECT_NE(NavMesh::FromBytes(bytes).error.find("1,000,000 m"), std::string::npos);
 
   TempFolder folder;
   EXPECT_NE(NavMesh::LoadFile((folder / "absent.navmesh").string()).error.find("cannot open"), std::string::npos);
