@@ -26,8 +26,8 @@ T* FindBeside(const Component& self) {
   return FindIn<T>(self.GetGameObject().GetScene());
 }
 
-// A single-precision number in its general text form: the shortest digits that read back as the
-// same float, whole numbers without a decimal point ("1000", "12.5", "-3").
+// A single-precision number in its general text form: at most seven significant digits, whole
+// numbers without a decimal point, large ones in exponent form ("1000", "12.5", "1E+07").
 std::string FloatText(float value);
 
 // Length in bytes of the UTF-8 character that starts with byte `lead` (1 for a stray byte), so that
