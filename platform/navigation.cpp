@@ -7,6 +7,8 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/mesh.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 
@@ -20,7 +22,42 @@ bool ActiveAsLoaded(const GameObject& object) {
   return true;
 }
 
-float YawDegrees(Vec3 forward) { return std::atan2(forward.x, forward.z) * kRadToDeg; }
+// Static: no enabled Rigidbody on the object or above it (which would move it).
+bool IsStatic(const GameObject& object) {
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+    if (Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>(); body && body->Enabled()) return false;
+  }
+  return true;
+}
+
+void AddMeshData(NavGeometry& geometry, const MeshData& mesh, const Mat4& toWorld) {
+  std::vector<int> triangles(mesh.indices.begin(), mesh.indices.end());
+  geometry.AddMesh(mesh.positions, triangles, toWorld);
+}
+
+// A solid collider's shape as triangles, sized as the physics world sizes it.
+void AddCollider(NavGeometry& geometry, const Collider& collider) {
+  const Transform& t = collider.GetTransform();
+  Vec3 scale = t.LossyScale();
+  Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+  Mat4 toWorld = t.LocalToWorld();
+  if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    toWorld = toWorld * Mat4::Trs(box->center, Quat::Identity(), box->size);
+    AddMeshData(geometry, *LoadMesh("cube"), toWorld);
+  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    float across = 2 * sphere->radius * std::max({s.x, s.y, s.z});
+    Mat4 place = Mat4::Trs(t.TransformPoint(sphere->center), t.Rotation(), {across, across, across});
+    AddMeshData(geometry, *LoadMesh("sphere"), place);
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+    float across = 2 * capsule->radius * std::max(s.x, s.z);
+    Mat4 place = Mat4::Trs(t.TransformPoint(capsule->center), t.Rotation(), {across, capsule->height * s.y / 2, across});
+    AddMeshData(geometry, *LoadMesh("capsule"), place);
+  } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+    if (const MeshData* mesh = LoadMesh(meshCollider->mesh)) {
+      AddMeshData(geometry, *mesh, toWorld * Mat4::Trs(meshCollider->center, Quat::Identity(), Vec3::One()));
+    }
+  }
+}
 
 const NavGeometry& UnitBox() {
   static const NavGeometry box = [] {
@@ -108,10 +145,21 @@ NavGeometry NavigationSystem::GatherGeometry(const Scene& scene) const {
   NavGeometry geometry;
   for (const auto& object : scene.Objects()) {
     if (object->IsDestroyPending() || !ActiveAsLoaded(*object)) continue;
-    for (NavigationGeometry* box : object->GetComponents<NavigationGeometry>()) {
-      if (!box->Enabled()) continue;
-      Mat4 toWorld = object->GetTransform().LocalToWorld() * Mat4::Trs(box->center, Quat::Identity(), box->size);
-      geometry.AddMesh(UnitBox().vertices, UnitBox().triangles, toWorld);
+    for (NavigationGeometry* part : object->GetComponents<NavigationGeometry>()) {
+      if (!part->Enabled()) continue;
+      Mat4 toWorld = object->GetTransform().LocalToWorld();
+      if (part->mesh.Empty()) {
+        toWorld = toWorld * Mat4::Trs(part->center, Quat::Identity(), part->size);
+        geometry.AddMesh(UnitBox().vertices, UnitBox().triangles, toWorld);
+      } else if (const MeshData* mesh = LoadMesh(part->mesh)) {
+        AddMeshData(geometry, *mesh, toWorld * Mat4::Trs(part->center, Quat::Identity(), Vec3::One()));
+      }
+    }
+    if (!IsStatic(*object)) continue;
+    for (Collider* collider : object->GetComponents<Collider>()) {
+      if (collider->Enabled() && !collider->isTrigger && !dynamic_cast<CharacterController*>(collider)) {
+        AddCollider(geometry, *collider);
+      }
     }
   }
   return geometry;
@@ -231,130 +279,9 @@ REGISTER_SYSTEM(NavigationSystem, 300);
 // ---- NavigationGeometry ----
 
 void NavigationGeometry::Describe(ClassInfo<NavigationGeometry>& c) {
-  c.Inherit<Behaviour>().Field("center", &NavigationGeometry::center).Field("size", &NavigationGeometry::size);
+  c.Inherit<Behaviour>()
+      .Field("center", &NavigationGeometry::center)
+      .Field("size", &NavigationGeometry::size)
+      .Field("mesh", &NavigationGeometry::mesh);
 }
 REGISTER_CLASS(NavigationGeometry);
-
-// ---- NavAgent ----
-
-NavAgentSettings NavAgent::CurrentSettings() const {
-  return {radius, height, speed, angularSpeed, acceleration, stoppingDistance};
-}
-
-void NavAgent::OnEnable() {
-  if (auto* system = Runtime::Get().GetSystem<NavigationSystem>()) system->Register(*this);
-}
-
-void NavAgent::OnDisable() {
-  if (auto* system = Runtime::Get().GetSystem<NavigationSystem>()) system->Unregister(*this);
-}
-
-void NavAgent::Join(NavCrowd& crowd) {
-  Transform& t = GetTransform();
-  applied_ = CurrentSettings();
-  handle_ = crowd.Add(t.Position(), applied_);
-  if (handle_.IsNull()) return;  // the crowd is full; logged there
-  crowd_ = &crowd;
-  crowd.SetHeading(handle_, YawDegrees(t.Forward()));
-  if (stopped_) crowd.Stop(handle_);
-  if (hasDestination_) crowd.SetDestination(handle_, destination_);
-  writtenVersion_ = t.Version();
-}
-
-void NavAgent::BeforeStep(NavCrowd& crowd) {
-  NavAgentSettings wanted = CurrentSettings();
-  if (!(wanted == applied_)) {
-    crowd.SetSettings(handle_, wanted);
-    applied_ = wanted;
-  }
-  Transform& t = GetTransform();
-  if (t.Version() == writtenVersion_) return;
-  // Something else moved or turned the object since the agent last placed it.
-  Vec3 position = t.Position();
-  if (Distance(position, crowd.Position(handle_)) > 0.01f) crowd.Warp(handle_, position);
-  Vec3 forward = t.Forward();
-  if (forward.x * forward.x + forward.z * forward.z > 1e-6f) crowd.SetHeading(handle_, YawDegrees(forward));
-}
-
-void NavAgent::AfterStep(NavCrowd& crowd) {
-  if (!crowd.IsOnMesh(handle_)) return;
-  Transform& t = GetTransform();
-  Vec3 position = crowd.Position(handle_);
-  if (!(position == t.Position())) t.SetPosition(position);
-  Vec3 v = crowd.Velocity(handle_);
-  if (updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
-    t.SetRotation(Quat::FromEulerDegrees({0, crowd.Heading(handle_), 0}));
-  }
-  writtenVersion_ = t.Version();
-}
-
-bool NavAgent::SetDestination(Vec3 target) {
-  if (!crowd_ || !crowd_->SetDestination(handle_, target)) return false;
-  hasDestination_ = true;
-  destination_ = crowd_->Destination(handle_);
-  return true;
-}
-
-Vec3 NavAgent::Destination() const { return hasDestination_ ? destination_ : GetTransform().Position(); }
-
-void NavAgent::ClearDestination() {
-  hasDestination_ = false;
-  if (crowd_) crowd_->ClearDestination(handle_);
-}
-
-bool NavAgent::HasCompletePath(Vec3 target, NavPath& path) {
-  if (!crowd_) {
-    path = {};
-    return false;
-  }
-  return crowd_->HasCompletePath(handle_, target, path);
-}
-
-NavPathStatus NavAgent::PathStatus() const {
-  return crowd_ ? crowd_->PathStatus(handle_) : NavPathStatus::Invalid;
-}
-
-bool NavAgent::PathPending() const { return crowd_ && crowd_->PathPending(handle_); }
-
-void NavAgent::Stop() {
-  stopped_ = true;
-  if (crowd_) crowd_->Stop(handle_);
-}
-
-void NavAgent::Resume() {
-  stopped_ = false;
-  if (crowd_) crowd_->Resume(handle_);
-}
-
-Vec3 NavAgent::Velocity() const { return crowd_ ? crowd_->Velocity(handle_) : Vec3{}; }
-
-float NavAgent::RemainingDistance() { return crowd_ ? crowd_->RemainingDistance(handle_) : 0.0f; }
-
-bool NavAgent::IsOnMesh() const { return crowd_ && crowd_->IsOnMesh(handle_); }
-
-void NavAgent::Warp(Vec3 position) {
-  Transform& t = GetTransform();
-  if (!crowd_) {
-    t.SetPosition(position);
-    return;
-  }
-  crowd_->Warp(handle_, position);
-  t.SetPosition(crowd_->IsOnMesh(handle_) ? crowd_->Position(handle_) : position);
-  writtenVersion_ = t.Version();
-}
-
-void NavAgent::Describe(ClassInfo<NavAgent>& c) {
-  c.Inherit<Behaviour>()
-      .Field("speed", &NavAgent::speed)
-      .Field("angularSpeed", &NavAgent::angularSpeed)
-      .Field("acceleration", &NavAgent::acceleration)
-      .Field("stoppingDistance", &NavAgent::stoppingDistance)
-      .Field("radius", &NavAgent::radius)
-      .Field("height", &NavAgent::height)
-      .Field("updateRotation", &NavAgent::updateRotation)
-      .Op("Stop", &NavAgent::Stop)
-      .Op("Resume", &NavAgent::Resume)
-      .Op("ClearDestination", &NavAgent::ClearDestination)
-      .Op("RemainingDistance", &NavAgent::RemainingDistance);
-}
-REGISTER_CLASS(NavAgent);

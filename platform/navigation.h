@@ -1,6 +1,10 @@
-// Navigation for scene objects: the scene's walkable mesh, baked when the scene loads from its
-// navigation geometry (or read from a mesh file shipped beside the scene), and agents that walk
-// over it with their object's transform following. Units: metres, seconds, degrees.
+// Navigation for scene objects: the scene's walkable mesh, baked when the scene loads (or read from
+// a mesh file shipped beside the scene), and agents that walk over it with their object's
+// transform following. Units: metres, seconds, degrees.
+//
+// The bake takes the active scene's static solid colliders (box, sphere, capsule and mesh
+// colliders, not triggers, with no enabled Rigidbody on their object or above it) and its
+// NavigationGeometry parts, of objects active as loaded. Objects kept across loads are not baked.
 //
 // A scene's "settings" may hold a "navigation" record: agentRadius, agentHeight, agentClimb,
 // agentSlope, cellSize, cellHeight, tileSize (see NavBakeSettings) and maxAgents (1..4096,
@@ -15,17 +19,21 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/mesh.h"
 #include "platform/recast/nav_crowd.h"
 #include "platform/recast/nav_geometry.h"
 #include "platform/recast/nav_mesh.h"
 #include "platform/runtime.h"
 
-// A box of static geometry for the bake: its top is ground where flat enough, its sides walls.
-// Read when the scene loads, if enabled and its object active; later changes do not re-bake.
+// Static geometry for the bake besides the colliders: a box, or a mesh's triangles (the face of a
+// triangle is the side its corners turn counter-clockwise around). Up-facing surfaces flat enough
+// are ground, the rest blocks. Read when the scene loads, if enabled and its object active; later
+// changes do not re-bake.
 class NavigationGeometry : public Behaviour {
  public:
   Vec3 center;                 // in the object's local space, metres
-  Vec3 size = {1, 1, 1};       // full extents in local space, metres; scaled by the transform
+  Vec3 size = {1, 1, 1};       // the box's full extents in local space, metres; scaled by the transform
+  MeshAsset mesh;              // when set, this mesh (offset by `center`) instead of the box
 
   static void Describe(ClassInfo<NavigationGeometry>& c);
 };

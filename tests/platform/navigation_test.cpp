@@ -129,6 +129,25 @@ TEST_F(Navigation, MovingTheObjectFromElsewherePlacesTheAgentThere) {
   EXPECT_NEAR(Distance(EnemyAt(), {12, 0, 15}), 1.0f, 0.35f);
 }
 
+// Ground from a mesh, a wall from a static box collider; a trigger volume and a dynamic body in the
+// way do not block, since neither is static geometry.
+TEST_F(Navigation, BakesStaticCollidersAndMarkedMeshesButNotTriggersOrBodies) {
+  LoadScene(R"({"objects": [
+    {"name": "Ground", "scale": [4, 1, 4], "components": [{"type": "NavigationGeometry", "mesh": "mesh:plane"}]},
+    {"name": "Wall", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [20, 3, 1]}]},
+    {"name": "Zone", "position": [0, 1.5, -10], "components": [{"type": "BoxCollider", "size": [8, 3, 2], "isTrigger": true}]},
+    {"name": "Crate", "position": [0, 1.5, 10],
+     "components": [{"type": "BoxCollider", "size": [8, 3, 2]}, {"type": "Rigidbody", "isKinematic": true}]}]})");
+  ASSERT_EQ(System().Source(), NavigationSystem::MeshSource::Baked);
+  NavPath path;
+  ASSERT_EQ(System().FindPath({0, 0, -15}, {0, 0, -5}, path), NavPathStatus::Complete);
+  EXPECT_EQ(path.corners.size(), 2u) << "straight through the trigger";
+  ASSERT_EQ(System().FindPath({0, 0, 5}, {0, 0, 15}, path), NavPathStatus::Complete);
+  EXPECT_EQ(path.corners.size(), 2u) << "straight through the body's place";
+  ASSERT_EQ(System().FindPath({0, 0, -5}, {0, 0, 5}, path), NavPathStatus::Complete);
+  EXPECT_GT(path.corners.size(), 2u) << "around the wall";
+}
+
 TEST_F(Navigation, ScenesWithoutMeshOrWithBadSettingsAreReported) {
   LoadScene(R"({"objects": [{"name": "Enemy", "components": [{"type": "NavAgent"}]}]})");
   EXPECT_EQ(System().Source(), NavigationSystem::MeshSource::None);
