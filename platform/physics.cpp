@@ -115,44 +115,48 @@ Collider* Rigidbody::Primary() const {
 
 namespace {
 // The body of a Rigidbody's collider, and the system it lives in; a null handle when it has none.
-phys::BodyId DrivenBody(PhysicsSystem*& system, Collider* primary) {
+// Fields set just before (isKinematic = false, then a velocity) take effect first.
+phys::BodyId DrivenBody(PhysicsSystem*& system, const Rigidbody& rb) {
   system = PhysicsOfRuntime();
+  Collider* primary = rb.Primary();
   if (!system || !primary) return {};
-  return system->BodyOf(*primary);
+  phys::BodyId body = system->BodyOf(*primary);
+  system->ApplyRigidbody(const_cast<Rigidbody&>(rb));
+  return body;
 }
 }  // namespace
 
 Vec3 Rigidbody::Velocity() const {
   PhysicsSystem* s;
-  phys::BodyId body = DrivenBody(s, Primary());
+  phys::BodyId body = DrivenBody(s, *this);
   return body.IsNull() ? Vec3{} : s->World().Velocity(body);
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
   PhysicsSystem* s;
-  if (phys::BodyId body = DrivenBody(s, Primary()); !body.IsNull()) s->World().SetVelocity(body, v);
+  if (phys::BodyId body = DrivenBody(s, *this); !body.IsNull()) s->World().SetVelocity(body, v);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
   PhysicsSystem* s;
-  phys::BodyId body = DrivenBody(s, Primary());
+  phys::BodyId body = DrivenBody(s, *this);
   return body.IsNull() ? Vec3{} : s->World().AngularVelocity(body);
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   PhysicsSystem* s;
-  if (phys::BodyId body = DrivenBody(s, Primary()); !body.IsNull())
+  if (phys::BodyId body = DrivenBody(s, *this); !body.IsNull())
     s->World().SetAngularVelocity(body, w);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   PhysicsSystem* s;
-  if (phys::BodyId body = DrivenBody(s, Primary()); !body.IsNull()) s->World().AddForce(body, force, mode);
+  if (phys::BodyId body = DrivenBody(s, *this); !body.IsNull()) s->World().AddForce(body, force, mode);
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
   PhysicsSystem* s;
-  if (phys::BodyId body = DrivenBody(s, Primary()); !body.IsNull())
+  if (phys::BodyId body = DrivenBody(s, *this); !body.IsNull())
     s->World().AddForceAtPosition(body, force, worldPoint, mode);
 }
 

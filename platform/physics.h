@@ -107,7 +107,7 @@ class MeshCollider : public Collider {
 using ForceMode = phys::ForceMode;
 
 // Makes the first collider of its object a moving body. Field changes apply at the next fixed
-// step; velocities and forces apply at once.
+// step, or at once when a velocity or force is read or given; velocities and forces apply at once.
 class Rigidbody : public Behaviour {
  public:
   float mass = 1.0f;          // kg, > 0
@@ -123,8 +123,10 @@ class Rigidbody : public Behaviour {
   float Speed() const { return Velocity().Length(); }
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
-  // Applies the fields now instead of at the next fixed step.
+  // Sets isKinematic and applies it now instead of at the next fixed step.
   void SetKinematic(bool kinematic);
+  // The collider whose body it drives (see the top of this file), or null.
+  Collider* Primary() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -132,7 +134,6 @@ class Rigidbody : public Behaviour {
 
  private:
   friend class PhysicsSystem;
-  Collider* Primary() const;  // the collider it drives, or null
 };
 
 // What a character's Move touched, as bits.

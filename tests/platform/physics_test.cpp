@@ -96,7 +96,10 @@ TEST_F(PhysicsComponents, KinematicSwitchFreezesAndReleases) {
   Get<Rigidbody>("Crate")->SetKinematic(true);
   Frames(30);
   EXPECT_FLOAT_EQ(Y("Crate"), falling);
-  Get<Rigidbody>("Crate")->SetKinematic(false);
+  Get<Rigidbody>("Crate")->isKinematic = false;  // released and thrown up at once
+  Get<Rigidbody>("Crate")->SetVelocity({0, 3, 0});
+  Frames(6);
+  EXPECT_GT(Y("Crate"), falling);
   Frames(240);
   EXPECT_NEAR(Y("Crate"), 0.5f, 0.05f);
 }
