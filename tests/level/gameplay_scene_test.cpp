@@ -1,0 +1,247 @@
+// The real gameplay scene, played headless: set-up, the win of a career level, its reward, the
+// series' progress and the save file, the pause, and the result-panel buttons.
+#include "level/game_system.h"
+#include "level/game_timer.h"
+#include "level/gameplay_handler.h"
+#include "platform/audio.h"
+#include "platform/settings.h"
+#include "progress/constants.h"
+#include "progress/g_data.h"
+#include "progress/game_manager.h"
+#include "progress/level_selection_state.h"
+#include "progress/save_system.h"
+#include "tests/support/runtime_fixture.h"
+
+class GameplayScene : public RuntimeTest {
+ protected:
+  // Loads "Gameplay" for career level `levelNo`; its behaviours start with the first frame.
+  void Load(int levelNo) {
+    LevelSystemStatics::Career_Level_No = levelNo;
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+  }
+  // The scene holds two career records; a longer series repeats the empty level 2.
+  void LengthenCareerList(size_t count) { Level().Career_GameLevel.resize(count, Level().Career_GameLevel[1]); }
+  void RunUntilScene(const std::string& name, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames && Rt().ActiveScene()->Name() != name; ++i) Frames(1);
+  }
+  GameSystem& Hud() { return *GameSystem::Instance; }
+  GameplayHandler& Level() { return *GameplayHandler::instance; }
+  GData& Data() { return *GData::Instance; }
+  bool Shown(const std::string& path) { return Find(path) && Find(path)->ActiveInHierarchy(); }
+  int Cash() { return Settings::GetInt("TotalCash"); }
+};
+
+TEST_F(GameplayScene, SetsUpCareerLevelOne) {
+  Load(1);
+  Frames(1);
+  EXPECT_EQ(Level().Level_No, 1);
+  EXPECT_EQ(Constants::totalEnemies, 3);
+  EXPECT_EQ(Constants::enemiesKilled, 0);
+  EXPECT_FALSE(Constants::levelComplete);
+  EXPECT_TRUE(Shown("Hero0"));
+  EXPECT_FALSE(Shown("Hero1"));
+  EXPECT_TRUE(Shown("PlayerCar"));
+  EXPECT_TRUE(Shown("PlayerCamera"));
+  EXPECT_TRUE(Shown("Levels/Career1"));
+  EXPECT_FALSE(Shown("Levels/Career2"));
+  EXPECT_FALSE(Shown("Levels/Open1"));
+  EXPECT_FALSE(Shown("Finish"));
+  EXPECT_EQ(Find("PlayerCar")->GetTransform().Position(), Find("Levels/Career1/CarStart")->GetTransform().Position());
+  EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/EnemiesText")->text, "Enemies: 0/3");
+  EXPECT_TRUE(Shown("GameScreen/GameplayUI/TimerText"));
+  EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/TimerText")->text, "00:59");
+  EXPECT_EQ(Hud().Player.Get(), Find("Hero0"));
+  EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
+  for (const LogLine& line : Log::Captured()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(GameplayScene, SelectedPlayerPicksTheHero) {
+  Settings::SetInt("SelectedPlayer", 3);
+  Load(1);
+  Frames(1);
+  EXPECT_TRUE(Shown("Hero3"));
+  EXPECT_FALSE(Shown("Hero0"));
+  EXPECT_EQ(Hud().Player.Get(), Find("Hero3"));
+}
+
+TEST_F(GameplayScene, EmptyCareerLevelIsWonOnItsFirstFrameAndPaysOnce) {
+  Settings::SetInt("TotalCash", 250);
+  Load(2);
+  Frames(1);
+  EXPECT_EQ(Cash(), 1250);
+  EXPECT_TRUE(Shown("Panels/LevelCompleteScreen"));
+  EXPECT_TRUE(AudioListener::Pause());
+  // The panel shows the balance read before the reward.
+  EXPECT_EQ(Get<Text>("Panels/LevelCompleteScreen/TotalCashText")->text, "250");
+  EXPECT_EQ(Get<Text>("Panels/LevelCompleteScreen/CompleteCashText")->text, "1000");
+  Frames(120);
+  EXPECT_EQ(Cash(), 1250);
+  // The won level's countdown is stopped, so it cannot fail the level behind the panel.
+  EXPECT_FALSE(Level().LevelTimer()->Enabled());
+}
+
+TEST_F(GameplayScene, KillingTheLastEnemyWinsTheLevel) {
+  Load(1);
+  Frames(1);
+  Constants::enemiesKilled = 2;
+  Frames(1);
+  EXPECT_EQ(Cash(), 0);
+  EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/EnemiesText")->text, "Enemies: 2/3");
+  Constants::enemiesKilled = 3;
+  Frames(1);
+  EXPECT_EQ(Cash(), 1000);
+  EXPECT_TRUE(Shown("Panels/LevelCompleteScreen"));
+}
+
+TEST_F(GameplayScene, WinningTheFrontierRaisesItAndSavesReplayingDoesNot) {
+  Load(2);
+  Data().Career_Current_Level = 2;
+  Frames(1);
+  EXPECT_EQ(Data().Career_Current_Level, 3);
+  std::optional<NewGameData> saved = SaveSystem::LoadGameData();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Career_Current_Level, 3);
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 2);
+
+  Hud().OnRestart();
+  RunFor(3.1);
+  RunUntilScene("Gameplay");
+  Frames(2);
+  EXPECT_EQ(Cash(), 2000);
+  EXPECT_EQ(Data().Career_Current_Level, 3);
+  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 3);
+}
+
+TEST_F(GameplayScene, WinningLevelNineOfTenWrapsThenNextStartsLevelTwo) {
+  Load(9);
+  LengthenCareerList(10);
+  Data().Career_Current_Level = 9;
+  Frames(1);
+  EXPECT_EQ(Data().Career_Current_Level, 10);
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 1);
+
+  Hud().OnNext();
+  EXPECT_TRUE(Shown("Panels/LoadingPanel"));
+  EXPECT_TRUE(Hud().IsCallPending("OnNextPressed"));
+  Hud().OnNextPressed();  // what the pending call does 3 s later
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 2);
+  EXPECT_EQ(Data().Career_Current_Level, 2);
+  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 2);
+}
+
+TEST_F(GameplayScene, NextAfterCareerLevelTenReturnsToTheMenu) {
+  Load(10);
+  LengthenCareerList(10);
+  Frames(1);
+  Hud().OnNextPressed();
+  EXPECT_EQ(Data().Career_Current_Level, 10);
+  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 10);
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 10);
+  RunUntilScene("MenuScene");
+  EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
+}
+
+TEST_F(GameplayScene, OpenWorldFrontierWrapsAtTheEndOfTheSeries) {
+  LevelSystemStatics::OpenWorld_Level_No = 9;
+  Load(1);
+  GameManager::Instance->Game_Mode = GameMode::OpenWorld;
+  Level().OpenWorld_GameLevel.resize(10, Level().OpenWorld_GameLevel[1]);
+  Data().Open_Current_Level = 9;
+  Frames(2);
+  EXPECT_EQ(Cash(), 0) << "open-world levels are not won by the kill count";
+  Hud().LevelComplete();
+  EXPECT_EQ(Data().Open_Current_Level, 10);
+  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
+  EXPECT_EQ(Cash(), 1000);
+}
+
+TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
+  LevelSystemStatics::OpenWorld_Level_No = 5;
+  Load(1);
+  GameManager::Instance->Game_Mode = GameMode::OpenWorld;
+  Frames(1);
+  EXPECT_EQ(Level().Level_No, 1);
+  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
+  EXPECT_TRUE(Shown("Levels/Open1"));
+  EXPECT_FALSE(Shown("Levels/Career1"));
+  EXPECT_EQ(Find("Hero0")->GetTransform().Position(), Find("Levels/Open1/PlayerStart")->GetTransform().Position());
+  EXPECT_EQ(Constants::totalEnemies, 0);
+  EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
+}
+
+TEST_F(GameplayScene, PauseSlowsTheCountdownAThousandfold) {
+  Load(1);
+  Level().Career_GameLevel[0].Timer = 10;
+  Frames(1);
+  Hud().Paused();
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0.001f);
+  EXPECT_TRUE(Shown("Panels/PauseScreen"));
+  EXPECT_TRUE(AudioListener::Pause());
+  auto runRealSeconds = [&](double seconds) {
+    double end = Time::Realtime() + seconds;
+    while (Time::Realtime() < end) Rt().Frame(1.0 / 3.0);
+  };
+  runRealSeconds(9900);
+  EXPECT_FALSE(Shown("Panels/LevelFailText"));
+  runRealSeconds(200);
+  EXPECT_TRUE(Shown("Panels/LevelFailText"));
+}
+
+TEST_F(GameplayScene, ResumeUnpausesAudioOnlyWhenMusicIsOn) {
+  struct Case {
+    int music;
+    bool pausedAfterResume;
+  };
+  for (Case c : {Case{0, false}, Case{1, true}}) {
+    Restart();
+    Settings::SetInt("music", c.music);
+    AudioListener::SetPause(true);  // as the menu left it
+    Load(1);
+    Frames(1);
+    EXPECT_EQ(AudioListener::Pause(), c.pausedAfterResume) << "start, music " << c.music;
+    Hud().Paused();
+    Hud().OnResumePressed();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(Shown("Panels/PauseScreen"));
+    EXPECT_EQ(AudioListener::Pause(), c.pausedAfterResume) << "resume, music " << c.music;
+  }
+}
+
+TEST_F(GameplayScene, TimeUpFailsTheLevelAfterSevenSeconds) {
+  Settings::SetInt("TotalCash", 40);
+  Load(1);
+  Frames(1);
+  RunFor(59);
+  EXPECT_FALSE(Shown("Panels/LevelFailText"));
+  RunFor(2.1);
+  EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/TimerText")->text, "00:00");
+  EXPECT_TRUE(Shown("Panels/LevelFailText"));
+  EXPECT_TRUE(Log::CapturedContains("Level Failed///////////////"));
+  RunFor(3);
+  EXPECT_FALSE(Shown("Panels/LevelFailText"));
+  EXPECT_TRUE(Shown("Panels/LoadingPanel"));
+  RunFor(4);
+  EXPECT_TRUE(Shown("Panels/LevelFailedScreen"));
+  EXPECT_FALSE(Shown("Panels/LoadingPanel"));
+  EXPECT_FALSE(Get<Canvas>("TouchControls")->Enabled());
+  EXPECT_EQ(Find("Hero0"), nullptr) << "the hero is destroyed";
+  EXPECT_EQ(Cash(), 40);
+  EXPECT_FALSE(SaveSystem::LoadGameData());
+  // A second failure repeats on the destroyed hero without faults.
+  Log::ClearCaptured();
+  Hud().LevelFailed();
+  for (const LogLine& line : Log::Captured()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(GameplayScene, HomeWaitsBehindTheLoadingPanel) {
+  Load(1);
+  Frames(1);
+  Hud().GotoHome();
+  EXPECT_TRUE(Shown("Panels/LoadingPanel"));
+  EXPECT_FALSE(Get<Canvas>("TouchControls")->Enabled());
+  RunFor(2.9);
+  EXPECT_EQ(Rt().ActiveScene()->Name(), "Gameplay");
+  RunFor(0.2);
+  RunUntilScene("MenuScene");
+  EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
+}
