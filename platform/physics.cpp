@@ -10,6 +10,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics_system.h"
+#include "platform/state_field.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
@@ -129,24 +130,29 @@ phys::BodyId DrivenBody(PhysicsSystem*& system, const Rigidbody& rb) {
 Vec3 Rigidbody::Velocity() const {
   PhysicsSystem* s;
   phys::BodyId body = DrivenBody(s, *this);
-  return body.IsNull() ? Vec3{} : s->World().Velocity(body);
+  return body.IsNull() ? startVelocity_ : s->World().Velocity(body);
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
   PhysicsSystem* s;
-  if (phys::BodyId body = DrivenBody(s, *this); !body.IsNull()) s->World().SetVelocity(body, v);
+  if (phys::BodyId body = DrivenBody(s, *this); !body.IsNull())
+    s->World().SetVelocity(body, v);
+  else
+    startVelocity_ = v;
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
   PhysicsSystem* s;
   phys::BodyId body = DrivenBody(s, *this);
-  return body.IsNull() ? Vec3{} : s->World().AngularVelocity(body);
+  return body.IsNull() ? startAngularVelocity_ : s->World().AngularVelocity(body);
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   PhysicsSystem* s;
   if (phys::BodyId body = DrivenBody(s, *this); !body.IsNull())
     s->World().SetAngularVelocity(body, w);
+  else
+    startAngularVelocity_ = w;
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
@@ -180,6 +186,8 @@ void Rigidbody::Describe(ClassInfo<Rigidbody>& c) {
       .Field("angularDrag", &Rigidbody::angularDrag)
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("isKinematic", &Rigidbody::isKinematic);
+  PropertyField(c, "velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity);
+  PropertyField(c, "angularVelocity", &Rigidbody::AngularVelocity, &Rigidbody::SetAngularVelocity);
 }
 
 // ---- CharacterController -------------------------------------------------------------------
@@ -241,6 +249,7 @@ void CharacterController::Describe(ClassInfo<CharacterController>& c) {
       .Field("radius", &CharacterController::radius)
       .Field("stepOffset", &CharacterController::stepOffset)
       .Field("slopeLimit", &CharacterController::slopeLimit);
+  StateField(c, "isGrounded", &CharacterController::IsGrounded);
 }
 
 REGISTER_CLASS(Collider);

@@ -116,9 +116,9 @@ class Rigidbody : public Behaviour {
   bool useGravity = true;
   bool isKinematic = false;   // moved only by its transform; pushes dynamic bodies
 
-  Vec3 Velocity() const;  // m/s
+  Vec3 Velocity() const;  // m/s; "velocity" in data and the console
   void SetVelocity(Vec3 metresPerSecond);
-  Vec3 AngularVelocity() const;  // rad/s
+  Vec3 AngularVelocity() const;  // rad/s; "angularVelocity" in data and the console
   void SetAngularVelocity(Vec3 radiansPerSecond);
   float Speed() const { return Velocity().Length(); }
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
@@ -134,6 +134,9 @@ class Rigidbody : public Behaviour {
 
  private:
   friend class PhysicsSystem;
+  // Velocities given before the body exists (in data, or right after the object is made).
+  Vec3 startVelocity_;
+  Vec3 startAngularVelocity_;
 };
 
 // What a character's Move touched, as bits.
@@ -156,7 +159,7 @@ class CharacterController : public Collider {
   // Moves the object by `motion` metres (world space) as far as the world lets it; returns what
   // it touched (CollisionFlags bits).
   uint8_t Move(Vec3 motion);
-  // Whether the last Move ended on walkable ground.
+  // Whether the last Move ended on walkable ground ("isGrounded" in the console).
   bool IsGrounded() const;
   // The speed of the last Move, m/s (its displacement over the frame or fixed step it ran in).
   Vec3 Velocity() const { return velocity_; }

@@ -166,6 +166,9 @@ void PhysicsSystem::MakeBody(Collider& c) {
     d.drag = rb->drag;
     d.angularDrag = rb->angularDrag;
     d.useGravity = rb->useGravity;
+    d.velocity = rb->startVelocity_;
+    d.angularVelocity = rb->startAngularVelocity_;
+    rb->startVelocity_ = rb->startAngularVelocity_ = {};
   } else if (rb) {
     d.type = phys::BodyType::Kinematic;  // rides along with the body's object
   }

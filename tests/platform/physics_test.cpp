@@ -69,9 +69,9 @@ TEST_F(PhysicsComponents, TriggerHooksReachBothObjectsEvenWhenTimeCrawls) {
     LoadScene(R"({"objects": [
         {"name": "Gate", "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "ContactRecorder"}]},
         {"name": "Ball", "position": [-2, 0, 0],
-         "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "useGravity": false},
-                        {"type": "ContactRecorder"}]}]})");
-    Get<Rigidbody>("Ball")->SetVelocity({10, 0, 0});  // 0.2 m a step: 10 steps of overlap
+         "components": [{"type": "SphereCollider", "radius": 0.5},
+                        {"type": "Rigidbody", "useGravity": false, "velocity": [10, 0, 0]},
+                        {"type": "ContactRecorder"}]}]})");  // 0.2 m a step: 10 steps of overlap
     Time::SetTimeScale(timeScale);
     RunFor(0.8);  // 40 fixed steps of game time
     EXPECT_EQ(Count("Gate enter Ball"), 1);
