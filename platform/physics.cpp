@@ -264,9 +264,9 @@ REGISTER_CLASS(CharacterController);
 
 namespace Physics {
 namespace {
-phys::TriggerHits TriggerHitsFor(QueryTriggerInteraction q, const PhysicsSystem& s) {
-  if (q == QueryTriggerInteraction::Ignore) return phys::TriggerHits::Ignore;
-  if (q == QueryTriggerInteraction::Collide) return phys::TriggerHits::Include;
+phys::TriggerHits TriggerHitsFor(TriggerQuery q, const PhysicsSystem& s) {
+  if (q == TriggerQuery::Ignore) return phys::TriggerHits::Ignore;
+  if (q == TriggerQuery::Include) return phys::TriggerHits::Include;
   return s.queriesHitTriggers ? phys::TriggerHits::Include : phys::TriggerHits::Ignore;
 }
 
@@ -308,28 +308,28 @@ void SetQueriesHitTriggers(bool hit) {
 }
 
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-             QueryTriggerInteraction triggers) {
+             TriggerQuery triggers) {
   PhysicsSystem* s = ReadySystem();
   return s && Fill(*s, s->World().RayCast(origin, direction, maxDistance, layerMask, TriggerHitsFor(triggers, *s)), &hit);
 }
 
-bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, TriggerQuery triggers) {
   PhysicsSystem* s = ReadySystem();
   return s && Fill(*s, s->World().RayCast(origin, direction, maxDistance, layerMask, TriggerHitsFor(triggers, *s)), nullptr);
 }
 
-bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask, TriggerQuery triggers) {
   PhysicsSystem* s = ReadySystem();
   return s && Fill(*s, s->World().LineCast(start, end, layerMask, TriggerHitsFor(triggers, *s)), &hit);
 }
 
-bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask, TriggerQuery triggers) {
   PhysicsSystem* s = ReadySystem();
   return s && Fill(*s, s->World().LineCast(start, end, layerMask, TriggerHitsFor(triggers, *s)), nullptr);
 }
 
 std::vector<Ref<Collider>> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask,
-                                         QueryTriggerInteraction triggers) {
+                                         TriggerQuery triggers) {
   std::vector<Ref<Collider>> out;
   PhysicsSystem* s = ReadySystem();
   if (!s) return out;

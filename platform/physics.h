@@ -24,8 +24,8 @@
 
 class Rigidbody;
 
-// How a query treats triggers.
-enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+// How a query treats triggers: Default follows Physics::QueriesHitTriggers().
+enum class TriggerQuery { Default, Ignore, Include };
 
 class Collider : public Behaviour {
  public:
@@ -212,15 +212,15 @@ void SetQueriesHitTriggers(bool hit);
 // The first collider met from `origin` along `direction` within `maxDistance`.
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
              uint32_t layerMask = kAllLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             TriggerQuery triggers = TriggerQuery::Default);
 bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             TriggerQuery triggers = TriggerQuery::Default);
 // The first collider met on the segment from `start` to `end`.
 bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = kAllLayers,
-              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+              TriggerQuery triggers = TriggerQuery::Default);
 bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask = kAllLayers,
-              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+              TriggerQuery triggers = TriggerQuery::Default);
 // The colliders overlapping the sphere, each once.
 std::vector<Ref<Collider>> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = kAllLayers,
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                         TriggerQuery triggers = TriggerQuery::Default);
 }  // namespace Physics

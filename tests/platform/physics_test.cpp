@@ -169,13 +169,13 @@ TEST_F(PhysicsComponents, QueriesUseLayersAndTheTriggerOption) {
       {"name": "Wall", "position": [0, 0, 9], "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]}]})");
   struct Case {
     uint32_t mask;
-    QueryTriggerInteraction triggers;
+    TriggerQuery triggers;
     const char* expected;
   } cases[] = {
-      {kAllLayers, QueryTriggerInteraction::UseGlobal, "Zone"},
-      {kAllLayers, QueryTriggerInteraction::Ignore, "Enemy"},
-      {~(1u << 8), QueryTriggerInteraction::Ignore, "Wall"},
-      {1u << 8, QueryTriggerInteraction::Collide, "Enemy"},
+      {kAllLayers, TriggerQuery::Default, "Zone"},
+      {kAllLayers, TriggerQuery::Ignore, "Enemy"},
+      {~(1u << 8), TriggerQuery::Ignore, "Wall"},
+      {1u << 8, TriggerQuery::Include, "Enemy"},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
@@ -184,7 +184,7 @@ TEST_F(PhysicsComponents, QueriesUseLayersAndTheTriggerOption) {
   }
   EXPECT_TRUE(Physics::Linecast({0, 0, 7}, {0, 0, 12}));                                         // the wall
   EXPECT_FALSE(Physics::Linecast({0, 0, 7}, {0, 0, 8}));                                         // short of it
-  EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 5}, kAllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 5}, kAllLayers, TriggerQuery::Ignore));
   auto near = Physics::OverlapSphere({0, 0, 4.5f}, 1.2f);
   ASSERT_EQ(near.size(), 2u);
   EXPECT_EQ(near[0]->GetGameObject().Name(), "Zone");
