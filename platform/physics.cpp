@@ -185,7 +185,8 @@ void Rigidbody::Describe(ClassInfo<Rigidbody>& c) {
       .Field("drag", &Rigidbody::drag)
       .Field("angularDrag", &Rigidbody::angularDrag)
       .Field("useGravity", &Rigidbody::useGravity)
-      .Field("isKinematic", &Rigidbody::isKinematic);
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("freezeRotation", &Rigidbody::freezeRotation);
   PropertyField(c, "velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity);
   PropertyField(c, "angularVelocity", &Rigidbody::AngularVelocity, &Rigidbody::SetAngularVelocity);
 }

@@ -115,6 +115,7 @@ class Rigidbody : public Behaviour {
   float angularDrag = 0.05f;  // per second, >= 0
   bool useGravity = true;
   bool isKinematic = false;   // moved only by its transform; pushes dynamic bodies
+  bool freezeRotation = false; // stays upright (or as its transform turns it), whatever hits it
 
   Vec3 Velocity() const;  // m/s; "velocity" in data and the console
   void SetVelocity(Vec3 metresPerSecond);

@@ -166,6 +166,7 @@ void PhysicsSystem::MakeBody(Collider& c) {
     d.drag = rb->drag;
     d.angularDrag = rb->angularDrag;
     d.useGravity = rb->useGravity;
+    d.freezeRotation = rb->freezeRotation;
     d.velocity = rb->startVelocity_;
     d.angularVelocity = rb->startAngularVelocity_;
     rb->startVelocity_ = rb->startAngularVelocity_ = {};
@@ -196,6 +197,7 @@ void PhysicsSystem::ApplyRigidbody(Rigidbody& rb) {
   if (w.Drag(c->body_) != rb.drag) w.SetDrag(c->body_, rb.drag);
   if (w.AngularDrag(c->body_) != rb.angularDrag) w.SetAngularDrag(c->body_, rb.angularDrag);
   if (w.UsesGravity(c->body_) != rb.useGravity) w.SetUseGravity(c->body_, rb.useGravity);
+  if (w.FreezesRotation(c->body_) != rb.freezeRotation) w.SetFreezeRotation(c->body_, rb.freezeRotation);
 }
 
 void PhysicsSystem::PlaceIfMoved(Collider& c) {

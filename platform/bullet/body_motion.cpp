@@ -107,6 +107,19 @@ void World::SetUseGravity(BodyId id, bool useGravity) {
   body.activate(true);
 }
 
+bool World::FreezesRotation(BodyId id) const {
+  const BodySlot* slot = impl_->Find(id, "FreezesRotation");
+  return slot && slot->freezeRotation;
+}
+
+void World::SetFreezeRotation(BodyId id, bool freeze) {
+  BodySlot* slot = impl_->Find(id, "SetFreezeRotation");
+  if (!slot || slot->freezeRotation == freeze) return;
+  slot->freezeRotation = freeze;
+  slot->body->setAngularFactor(freeze ? 0 : 1);
+  if (freeze) slot->body->setAngularVelocity(btVector3(0, 0, 0));
+}
+
 float World::Drag(BodyId id) const {
   const BodySlot* slot = impl_->Find(id, "Drag");
   return slot ? slot->drag : 0.0f;
@@ -144,6 +157,8 @@ namespace {
 void Apply(BodySlot& slot, Vec3 amount, ForceMode mode, const btVector3* offset) {
   btRigidBody& body = *slot.body;
   btVector3 v = ToBt(amount);
+  // Bullet's impulses at a point turn even a body whose angular factor is zero.
+  if (slot.freezeRotation) offset = nullptr;
   switch (mode) {
     case ForceMode::Acceleration: v *= slot.mass; [[fallthrough]];
     case ForceMode::Force:

@@ -62,6 +62,7 @@ struct BodyDesc {
   float drag = 0.0f;          // per second, >= 0: linear speed falls by 1/(1 + drag*step) a step
   float angularDrag = 0.05f;  // per second, >= 0: the same for angular speed
   bool useGravity = true;
+  bool freezeRotation = false; // dynamic bodies: forces and contacts never turn it
   bool trigger = false;       // reports overlaps instead of colliding
   bool enabled = true;        // a disabled body is outside the world until enabled again
   int layer = 0;              // 0..31

@@ -139,6 +139,7 @@ void World::Impl::ApplyBodyState(BodySlot& slot) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(btVector3(0, 0, 0));
   }
+  body.setAngularFactor(slot.freezeRotation ? 0 : 1);
   ApplyDamping(slot);
 }
 
@@ -220,6 +221,7 @@ BodyId World::CreateBody(const BodyDesc& desc) {
   slot.trigger = desc.trigger;
   slot.enabled = desc.enabled;
   slot.useGravity = desc.useGravity;
+  slot.freezeRotation = desc.freezeRotation;
   slot.user = desc.user;
   slot.layer = desc.layer;
   if (!ValidLayer(desc.layer)) {

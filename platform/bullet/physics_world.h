@@ -85,6 +85,9 @@ class World {
   void SetAngularVelocity(BodyId body, Vec3 radiansPerSecond);
   bool UsesGravity(BodyId body) const;
   void SetUseGravity(BodyId body, bool useGravity);
+  // A frozen body keeps its rotation whatever pushes it (its angular velocity is dropped).
+  bool FreezesRotation(BodyId body) const;
+  void SetFreezeRotation(BodyId body, bool freeze);
   float Drag(BodyId body) const;
   void SetDrag(BodyId body, float perSecond);  // >= 0
   float AngularDrag(BodyId body) const;

@@ -41,6 +41,7 @@ struct BodySlot {
   bool trigger = false;
   bool enabled = true;
   bool useGravity = true;
+  bool freezeRotation = false;
   int layer = 0;
   float mass = 1.0f;
   float drag = 0.0f;

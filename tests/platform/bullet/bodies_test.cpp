@@ -96,6 +96,13 @@ TEST_F(Bodies, ForceAtAPointAlsoTurnsTheBody) {
   EXPECT_GT(world.Velocity(b).z, 0);
   EXPECT_GT(std::abs(world.AngularVelocity(b).y), 1.0f);
   EXPECT_NEAR(world.AngularVelocity(b).x, 0, 1e-4f);
+  world.SetFreezeRotation(b, true);
+  EXPECT_EQ(world.AngularVelocity(b), Vec3{});
+  Quat before = world.GetPose(b).rotation;
+  world.AddForceAtPosition(b, {0, 0, 10}, {1, 0, 0}, ForceMode::Impulse);
+  StepTimes(world, 10);
+  EXPECT_LT(AngleDegrees(world.GetPose(b).rotation, before), 1e-3f);
+  EXPECT_NEAR(world.Velocity(b).z, 20, 1e-3f);  // it still moves: two impulses of 10 on 1 kg
 }
 
 TEST_F(Bodies, DragAndGravitySwitch) {
