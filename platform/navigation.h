@@ -49,7 +49,7 @@ class NavAgent : public Behaviour {
   float angularSpeed = 120.0f;    // degrees per second: how fast the object turns to its motion
   float acceleration = 8.0f;      // metres per second squared, > 0
   float stoppingDistance = 0.0f;  // metres: comes to rest this far (along its path) from the destination
-  float radius = 0.5f;            // metres, up to twice the scene's agent radius (and at least 1)
+  float radius = 0.5f;            // metres, 0.05 up to the larger of 1 and twice the scene's agent radius
   float height = 2.0f;            // metres
   bool updateRotation = true;     // the object turns to face where it walks
 

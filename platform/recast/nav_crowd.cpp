@@ -30,17 +30,16 @@ constexpr float kMinDriftForReplan = 2.0f;
 
 float Distance2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
-}  // namespace
-
-namespace {
+// Settings within the ranges the header states; the upper bounds keep the steering arithmetic
+// far from overflow.
 NavAgentSettings Clamped(NavAgentSettings s, float maxRadius) {
   auto finiteOr = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
   s.radius = std::clamp(finiteOr(s.radius, 0.5f), 0.05f, maxRadius);
-  s.height = std::max(0.1f, finiteOr(s.height, 2.0f));
-  s.speed = std::max(0.0f, finiteOr(s.speed, 0.0f));
-  s.angularSpeed = std::max(0.0f, finiteOr(s.angularSpeed, 0.0f));
-  s.acceleration = std::max(0.01f, finiteOr(s.acceleration, 8.0f));
-  s.stoppingDistance = std::max(0.0f, finiteOr(s.stoppingDistance, 0.0f));
+  s.height = std::clamp(finiteOr(s.height, 2.0f), 0.1f, 100.0f);
+  s.speed = std::clamp(finiteOr(s.speed, 0.0f), 0.0f, 1000.0f);
+  s.angularSpeed = std::clamp(finiteOr(s.angularSpeed, 0.0f), 0.0f, 1e5f);
+  s.acceleration = std::clamp(finiteOr(s.acceleration, 8.0f), 0.01f, 1e5f);
+  s.stoppingDistance = std::clamp(finiteOr(s.stoppingDistance, 0.0f), 0.0f, 1e5f);
   return s;
 }
 

@@ -23,10 +23,10 @@ struct NavAgentHandle {
 
 struct NavAgentSettings {
   float radius = 0.5f;            // metres, 0.05..the crowd's largest radius
-  float height = 2.0f;            // metres, > 0
-  float speed = 3.5f;             // metres per second, >= 0: top speed along the path
+  float height = 2.0f;            // metres, 0.1..100
+  float speed = 3.5f;             // metres per second, 0..1000: top speed along the path
   float angularSpeed = 120.0f;    // degrees per second, >= 0: how fast the heading turns to the motion
-  float acceleration = 8.0f;      // metres per second squared, > 0
+  float acceleration = 8.0f;      // metres per second squared, 0.01..100,000
   float stoppingDistance = 0.0f;  // metres, >= 0: the agent comes to rest this far (along its path)
                                   // short of its destination
   bool operator==(const NavAgentSettings&) const = default;
@@ -50,7 +50,8 @@ class NavCrowd {
   bool Contains(NavAgentHandle agent) const;
   int AgentCount() const { return liveCount_; }
 
-  // Changes an agent's settings; its path and destination stay. Values are clamped to their ranges.
+  // Changes an agent's settings; its path and destination stay. Values outside their ranges are
+  // clamped into them (Add does the same).
   void SetSettings(NavAgentHandle agent, const NavAgentSettings& settings);
   NavAgentSettings Settings(NavAgentHandle agent) const;
 
