@@ -10,9 +10,10 @@
 // children ride along as kinematic bodies, colliders without a Rigidbody above them are static.
 // A Rigidbody without a collider on its own object does not move. Moving a transform moves its
 // body. A collider leaving play (disabled, deactivated, destroyed) ends its contacts without exit
-// hooks, and when it comes back it enters afresh.
+// hooks, and when it comes back it enters afresh. Queries see bodies where the last fixed step
+// left them, and colliders that joined since.
 // Collider sizes scale with the object's world scale. A scene's "settings" may hold "physics":
-// {"gravity": [x, y, z], "ignoreLayers": [[a, b], ...]}.
+// {"gravity": [x, y, z], "ignoreLayers": [[a, b], ...], "queriesHitTriggers": bool}.
 #pragma once
 
 #include <cstdint>

@@ -31,7 +31,8 @@ void SendToObject(GameObject& object, const char* name, F hook) {
 }
 
 // The scene's "physics" settings, applied to the world; problems are logged one by one.
-void ApplySceneSettings(const Json& settings, phys::World& world, const std::string& sceneName) {
+void ApplySceneSettings(const Json& settings, PhysicsSystem& system, const std::string& sceneName) {
+  phys::World& world = system.World();
   auto it = settings.find("physics");
   if (it == settings.end()) return;
   const Json& physics = *it;
@@ -57,8 +58,13 @@ void ApplySceneSettings(const Json& settings, phys::World& world, const std::str
         }
         world.SetLayersCollide(pair[0].get<int>(), pair[1].get<int>(), false);
       }
+    } else if (key == "queriesHitTriggers") {
+      if (!value.is_boolean())
+        problem("queriesHitTriggers must be true or false");
+      else
+        system.queriesHitTriggers = value.get<bool>();
     } else {
-      problem(key + " is not a physics setting (gravity, ignoreLayers)");
+      problem(key + " is not a physics setting (gravity, ignoreLayers, queriesHitTriggers)");
     }
   }
 }
@@ -76,7 +82,7 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : runtime_(runtime) {
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::OnSceneLoaded(Scene& scene) { ApplySceneSettings(scene.Settings(), *world_, scene.Name()); }
+void PhysicsSystem::OnSceneLoaded(Scene& scene) { ApplySceneSettings(scene.Settings(), *this, scene.Name()); }
 
 Collider* PhysicsSystem::ColliderOf(phys::BodyId body) const {
   if (!world_->IsValid(body)) return nullptr;

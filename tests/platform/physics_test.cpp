@@ -220,12 +220,13 @@ TEST_F(PhysicsComponents, MeshColliderFromABuiltInMeshHoldsABody) {
 }
 
 TEST_F(PhysicsComponents, BadSizesAndSettingsAreReportedOnce) {
-  LoadScene(R"({"settings": {"physics": {"gravity": [0, -20, 0], "wind": 3}},
+  LoadScene(R"({"settings": {"physics": {"gravity": [0, -20, 0], "wind": 3, "queriesHitTriggers": false}},
       "objects": [{"name": "Flat", "components": [{"type": "BoxCollider", "size": [1, 0, 1]}]}]})");
   Frames(5);
   EXPECT_TRUE(Log::CapturedContains("Flat:BoxCollider: no body: a box needs half extents above 0"));
   EXPECT_TRUE(Log::CapturedContains("settings.physics.wind is not a physics setting"));
   EXPECT_EQ(Physics::Gravity(), (Vec3{0, -20, 0}));
+  EXPECT_FALSE(Physics::QueriesHitTriggers());
   size_t lines = std::count_if(Log::Captured().begin(), Log::Captured().end(),
                                [](const LogLine& l) { return l.text.find("no body") != std::string::npos; });
   EXPECT_EQ(lines, 1u);
