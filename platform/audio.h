@@ -80,7 +80,10 @@ class AudioSource : public Behaviour {
   static void Describe(ClassInfo<AudioSource>& c);
 
  private:
-  void SetPlaying(bool playing);
+  friend class AudioSystem;
+  float EffectiveVolume() const;
+  void StartVoice(float startSeconds);
+  void StopVoices();
   struct OneShot {
     const AudioClip* clip;
     float time;
@@ -90,6 +93,8 @@ class AudioSource : public Behaviour {
   bool paused_ = false;
   float time_ = 0;
   uint64_t voice_ = 0;
+  const AudioClip* playingClip_ = nullptr;
+  float appliedVolume_ = -1;
   int playCount_ = 0;
   std::vector<OneShot> oneShots_;
 };

@@ -97,7 +97,7 @@ void TouchCancel(int fingerId);
 // Gamepad stick for an axis ("Horizontal", "Vertical"), -1..1; holds until changed.
 void SetAxis(std::string_view axis, float value);
 void EndFrame();
-// Forgets queued events and releases everything held (at the next input phase).
+// Releases every key, button, touch and stick, after the events queued before it.
 void ReleaseAll();
 }  // namespace SimulatedInput
 
@@ -128,6 +128,7 @@ class InputSystem : public EngineSystem {
   const std::vector<Touch>& Touches() const { return touches_; }
   // A named axis (raw: keys as -1/0/1 plus the stick; else smoothed); NaN for an unknown name.
   float Axis(std::string_view axis, bool raw) const;
+  float Stick(std::string_view axis) const;  // the gamepad's part of an axis
 
   void BeforeUpdate() override;
 

@@ -139,7 +139,7 @@ struct EnumNames<LightType> {
 // A light shining down its object's +z (directional and spot) or all around (point).
 class Light : public Behaviour {
  public:
-  LightType type = LightType::Directional;
+  LightType type = LightType::Directional;  // "lightType" in data ("type" names the component)
   Color color = Color::White();
   float intensity = 1;    // 0..8
   float range = 10;       // metres, point and spot

@@ -144,13 +144,21 @@ class TweenSystem : public EngineSystem {
  private:
   struct Running;
   struct Chain;
-  bool Step(Running& r, float scaledDt, float unscaledDt);  // false once it ended
+  // Advances one tween; returns the unused fraction of the frame once it has ended, else -1.
+  float Step(Running& r, float scaledDt, float unscaledDt);
   void Begin(Running& r);
   void Apply(Running& r, float eased);
-  void Finish(Running& r, bool runCallback);
-  void StartChainStep(Chain& c, float carryScaled, float carryUnscaled);
+  void Complete(Running& r);  // jumps to the end value and runs the callback
+  void RunCallback(const std::function<void()>& fn, const Ref<Behaviour>& owner, bool hasOwner);
+  Running& Add(TweenSpec spec, uint64_t chainId);
+  // Starts chain steps from the current one while they end at once; `fraction` is the unused part
+  // of the frame handed to each new step.
+  void StartStep(Chain& c, float fraction, float scaledDt, float unscaledDt);
+  void AdvanceChain(Chain& c, float scaledDt, float unscaledDt);
+  void CompleteChain(Chain& c);
+  Chain* FindChain(uint64_t id) const;
+  Running* FindRunning(uint64_t id) const;
   std::vector<std::unique_ptr<Running>> running_;
   std::vector<std::unique_ptr<Chain>> chains_;
   uint64_t nextId_ = 1;
-  bool updating_ = false;
 };

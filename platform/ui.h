@@ -163,7 +163,7 @@ struct EnumNames<FillMethod> {
 class Image : public Graphic {
  public:
   SpriteAsset sprite;
-  ImageType type = ImageType::Simple;
+  ImageType type = ImageType::Simple;  // "imageType" in data ("type" names the component)
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;
   bool fillClockwise = true;
@@ -239,6 +239,7 @@ class Slider : public Selectable, public PointerDownHandler, public PointerDragH
   void SetValue(float value);
   void SetValueWithoutNotify(float value);
   float NormalizedValue() const;  // 0..1 (0 when min == max)
+  void OnCreate() override;
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   static void Describe(ClassInfo<Slider>& c);
@@ -328,10 +329,11 @@ class UiSystem : public EngineSystem {
     Vec2 position;
     Vec2 pressPosition;
     bool down = false;
-    Ref<GameObject> hovered;
-    Ref<GameObject> pressed;    // receiver of the down event
-    Ref<GameObject> clickable;  // receiver of a click, decided at the down event
-    Ref<GameObject> dragged;
+    Ref<GameObject> hovered;      // the hit object under it
+    Ref<GameObject> downTarget;   // receivers chosen when it went down
+    Ref<GameObject> upTarget;
+    Ref<GameObject> clickTarget;
+    Ref<GameObject> dragTarget;
   };
   void Refresh();
   void Rebuild();

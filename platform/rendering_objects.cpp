@@ -1,0 +1,157 @@
+// Renderers, lights and particle effects.
+#include <algorithm>
+
+#include "platform/rendering.h"
+#include "platform/state_field.h"
+
+namespace {
+RenderingSystem* System() { return Runtime::Exists() ? Runtime::Get().GetSystem<RenderingSystem>() : nullptr; }
+constexpr int kMaxParticleCount = 100000;
+}  // namespace
+
+// ---------------------------------------------------------------- renderers
+
+const Material* Renderer::GetMaterial(size_t index) const {
+  return index < materials.size() ? LoadMaterial(materials[index]) : nullptr;
+}
+
+void Renderer::SetMaterial(const MaterialAsset& material, size_t index) {
+  if (index > 64) {
+    Log::Error("Rendering", DebugName() + ": material slot " + std::to_string(index) + " is beyond 64");
+    return;
+  }
+  if (materials.size() <= index) materials.resize(index + 1);
+  materials[index] = material;
+}
+
+void Renderer::SetMaterialByName(std::string name) {
+  if (name.rfind("material:", 0) == 0) name.erase(0, 9);
+  if (!LoadMaterial(name)) return;  // logged by the loader
+  SetMaterial(MaterialAsset{name});
+}
+
+bool Renderer::IsVisible() const { return IsActiveAndEnabled() && !IsDestroyPending() && Mesh() != nullptr; }
+
+void Renderer::OnEnable() {
+  if (RenderingSystem* s = System()) s->Add(*this);
+}
+void Renderer::OnDisable() {
+  if (RenderingSystem* s = System()) s->Remove(*this);
+}
+
+void Renderer::Describe(ClassInfo<Renderer>& c) {
+  c.Field("materials", &Renderer::materials).Op("SetMaterialByName", &Renderer::SetMaterialByName);
+}
+
+void MeshRenderer::Describe(ClassInfo<MeshRenderer>& c) { c.Inherit<Renderer>().Field("mesh", &MeshRenderer::mesh); }
+REGISTER_CLASS(MeshRenderer);
+
+void SkinnedMeshRenderer::Describe(ClassInfo<SkinnedMeshRenderer>& c) {
+  c.Inherit<Renderer>().Field("mesh", &SkinnedMeshRenderer::mesh).Field("rootBone", &SkinnedMeshRenderer::rootBone);
+}
+REGISTER_CLASS(SkinnedMeshRenderer);
+
+// ---------------------------------------------------------------- lights
+
+void Light::OnEnable() {
+  if (RenderingSystem* s = System()) s->Add(*this);
+}
+void Light::OnDisable() {
+  if (RenderingSystem* s = System()) s->Remove(*this);
+}
+void Light::Describe(ClassInfo<Light>& c) {
+  c.Field("lightType", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle);
+}
+REGISTER_CLASS(Light);
+
+// ---------------------------------------------------------------- particle effects
+
+void ParticleEffect::Play() {
+  if (playing_) return;
+  playing_ = true;
+  cycleTime_ = 0;
+  emissionDebt_ = 0;
+  Emit(burstCount);
+}
+
+void ParticleEffect::Stop() { playing_ = false; }
+
+void ParticleEffect::Clear() { ages_.clear(); }
+
+void ParticleEffect::Emit(int count) {
+  if (count <= 0) return;
+  int cap = std::clamp(maxParticles, 1, kMaxParticleCount);
+  int room = std::max(0, cap - int(ages_.size()));
+  int added = std::min(count, room);
+  ages_.insert(ages_.end(), size_t(added), 0.0f);
+  totalEmitted_ += added;
+}
+
+void ParticleEffect::Simulate(float dt) {
+  if (dt <= 0) return;
+  float life = std::max(lifetime, 1e-3f);
+  for (float& age : ages_) age += dt;
+  // Ages grow from the back (newest) to the front (oldest); drop the expired front.
+  auto alive = std::find_if(ages_.begin(), ages_.end(), [life](float a) { return a < life; });
+  ages_.erase(ages_.begin(), alive);
+  if (!playing_) return;
+  float cycle = std::max(duration, 1e-3f);
+  float remaining = dt;
+  while (remaining > 0 && playing_) {
+    float step = std::min(remaining, cycle - cycleTime_);
+    emissionDebt_ += std::max(emissionRate, 0.0f) * step;
+    int whole = int(emissionDebt_);
+    if (whole > 0) {
+      Emit(whole);
+      emissionDebt_ -= float(whole);
+    }
+    cycleTime_ += step;
+    remaining -= step;
+    if (cycleTime_ >= cycle - 1e-6f) {
+      if (loop) {
+        cycleTime_ = 0;
+        Emit(burstCount);
+      } else {
+        playing_ = false;
+      }
+    }
+  }
+}
+
+void ParticleEffect::OnEnable() {
+  if (RenderingSystem* s = System()) s->Add(*this);
+  if (playOnStart) Play();
+}
+
+void ParticleEffect::OnDisable() {
+  Stop();
+  Clear();
+  if (RenderingSystem* s = System()) s->Remove(*this);
+}
+
+void ParticleEffect::Describe(ClassInfo<ParticleEffect>& c) {
+  c.Field("playOnStart", &ParticleEffect::playOnStart)
+      .Field("loop", &ParticleEffect::loop)
+      .Field("duration", &ParticleEffect::duration)
+      .Field("burstCount", &ParticleEffect::burstCount)
+      .Field("emissionRate", &ParticleEffect::emissionRate)
+      .Field("lifetime", &ParticleEffect::lifetime)
+      .Field("startSpeed", &ParticleEffect::startSpeed)
+      .Field("startSize", &ParticleEffect::startSize)
+      .Field("startColor", &ParticleEffect::startColor)
+      .Field("maxParticles", &ParticleEffect::maxParticles)
+      .Field("texture", &ParticleEffect::texture)
+      .Op("Play", &ParticleEffect::Play)
+      .Op("Stop", &ParticleEffect::Stop)
+      .Op("Clear", &ParticleEffect::Clear)
+      .Op("Emit", &ParticleEffect::Emit)
+      .Op("IsPlaying", &ParticleEffect::IsPlaying)
+      .Op("ParticleCount", &ParticleEffect::ParticleCount);
+  StateField(c, "isPlaying", &ParticleEffect::IsPlaying);
+  StateField(c, "particleCount", &ParticleEffect::ParticleCount);
+}
+REGISTER_CLASS(ParticleEffect);
