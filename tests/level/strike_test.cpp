@@ -90,11 +90,11 @@ TEST_F(CombatButtons, PunchAndKickPickASideAtRandom) {
 TEST_F(CombatButtons, SpecialAttackArmsTheHeroAfterItsBurst) {
   Load(1);
   Frames(1);
-  size_t objectsBefore = Rt().ActiveScene()->Objects().size();
+  size_t effects = Rt().FindObjectsOfType<ParticleEffect>().size();
   Hud().OnSpecialAttackPressed();
   EXPECT_TRUE(Get<Animation>("Hero0")->GetBool("SpecialAttack"));
   EXPECT_TRUE(Hud().specialAttackPressed);
-  EXPECT_EQ(Rt().ActiveScene()->Objects().size(), objectsBefore + 1) << "a copy of the burst at the hero";
+  EXPECT_EQ(Rt().FindObjectsOfType<ParticleEffect>().size(), effects + 1) << "a copy of the burst at the hero";
   RunFor(1.0);
   EXPECT_FALSE(Get<KillEverything>("Hero0")->attack);
   RunFor(0.15);
