@@ -10,7 +10,8 @@
 // children ride along as kinematic bodies, colliders without a Rigidbody above them are static.
 // A Rigidbody without a collider on its own object does not move. Moving a transform moves its
 // body. A collider leaving play (disabled, deactivated, destroyed) ends its contacts without exit
-// hooks, and when it comes back it enters afresh. Queries see bodies where the last fixed step
+// hooks, and when it comes back it enters afresh. A kinematic body moved by its transform pushes
+// what it meets, unless it jumps more than 2 m in one fixed step (then it is put there). Queries see bodies where the last fixed step
 // left them, and colliders that joined since.
 // Collider sizes scale with the object's world scale. A scene's "settings" may hold "physics":
 // {"gravity": [x, y, z], "ignoreLayers": [[a, b], ...], "queriesHitTriggers": bool}.

@@ -12,6 +12,8 @@
 
 namespace {
 constexpr const char* kTag = "Physics";
+// Metres per fixed step (100 m/s) beyond which a kinematic body's move is a teleport.
+constexpr float kLongestKinematicStep = 2.0f;
 
 bool TakesPart(const Behaviour* b) { return b && !b->IsDestroyPending() && b->IsActiveAndEnabled(); }
 
@@ -215,8 +217,12 @@ void PhysicsSystem::PlaceIfMoved(Collider& c) {
   phys::Pose pose{t.Position(), t.Rotation()};
   if (world_->Type(c.body_) == phys::BodyType::Character)
     pose.position += t.Rotation() * Scale(c.center, t.LossyScale());
-  if (world_->Type(c.body_) == phys::BodyType::Kinematic)
-    world_->MoveKinematic(c.body_, pose);  // pushes what it moves into
+  // A kinematic body carried along pushes what it moves into; one put somewhere far away (a
+  // respawn) is teleported, or it would fling whatever stands where it lands.
+  bool carried = world_->Type(c.body_) == phys::BodyType::Kinematic &&
+                 Distance(world_->GetPose(c.body_).position, pose.position) <= kLongestKinematicStep;
+  if (carried)
+    world_->MoveKinematic(c.body_, pose);
   else
     world_->SetPose(c.body_, pose);
 }

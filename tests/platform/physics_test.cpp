@@ -117,6 +117,22 @@ TEST_F(PhysicsComponents, ChildCollidersRideAlongWithTheirBody) {
   EXPECT_EQ(hit.GetRigidbody(), Get<Rigidbody>("Cart"));
 }
 
+TEST_F(PhysicsComponents, KinematicBodiesPushWhenCarriedAndJumpWhenPutFarAway) {
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Plough", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]},
+      {"name": "Crate", "position": [1.2, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
+      {"name": "Bystander", "position": [6, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]}]})");
+  Transform& plough = Find("Plough")->GetTransform();
+  for (int i = 0; i < 60; ++i) {  // 1 m in a second, a little each frame
+    plough.SetPosition(plough.Position() + Vec3{1.0f / 60, 0, 0});
+    Frames(1);
+  }
+  EXPECT_GT(Find("Crate")->GetTransform().Position().x, 1.9f);  // pushed ahead of it
+  plough.SetPosition({5.3f, 0.5f, 0});  // a respawn partly into the bystander
+  Frames(3);
+  EXPECT_LT(Get<Rigidbody>("Bystander")->Speed(), 1.0f);
+}
+
 TEST_F(PhysicsComponents, CollisionHookCarriesTheRelativeSpeedToBothObjects) {
   LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
       {"name": "Ball", "position": [0, 2.5, 0],
