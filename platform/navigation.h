@@ -61,7 +61,8 @@ class NavAgent : public Behaviour {
   bool HasDestination() const { return hasDestination_; }
   void ClearDestination();
   // Whether a complete path leads from the agent to `target` (the mesh point nearest it); `path`
-  // receives it. False when either end is off the mesh or the agent is not in a crowd.
+  // receives it. False when either end is off the mesh, the target cannot be reached (then `path`
+  // only has the status, no corners) or the agent is not in a crowd.
   bool HasCompletePath(Vec3 target, NavPath& path);
   // The status of the path it follows: Invalid with no destination or off the mesh.
   NavPathStatus PathStatus() const;

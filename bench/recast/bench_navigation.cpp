@@ -2,7 +2,8 @@
 // renewing its destination every frame toward a target that keeps moving. Every crowd case runs
 // beside a "Plain" case doing the same with Detour's crowd used directly (a new move request per
 // renewal), with the same arguments; a summary of milliseconds per frame, the marginal cost of an
-// agent and the ratio between the two follows the table.
+// agent and the ratio between the two follows the table. The complete-path test an enemy makes
+// is measured beside plain Detour's search the same way.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -151,6 +152,44 @@ void BM_BakeCity(benchmark::State& state) {
   state.counters["buildings"] = kBlocks * kBlocks;
 }
 
+// The complete-path test a chasing enemy makes every frame while it waits for a way to its quarry:
+// argument 0 asks across the whole city (reachable), 1 for a spot inside a closed building.
+constexpr Vec3 kTestFrom{-210, 0, -210};
+Vec3 TestTarget(int which) { return which == 0 ? Vec3{210, 0, 210} : Vec3{kFirstStreet + kPitch * 15 + 14, 0, kFirstStreet + kPitch * 15 + 14}; }
+
+void BM_PathTest(benchmark::State& state) {
+  NavCrowd crowd(CityMesh(), 1);
+  NavAgentHandle agent = crowd.Add(kTestFrom, {});
+  Vec3 target = TestTarget(static_cast<int>(state.range(0)));
+  NavPath path;
+  bool complete = false;
+  for (auto _ : state) complete = crowd.HasCompletePath(agent, target, path);
+  state.counters["complete"] = complete;
+}
+
+void BM_PathTestPlain(benchmark::State& state) {
+  NavMesh& mesh = CityMesh();
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  query->init(mesh.Detour(), 8192);
+  Vec3 target = TestTarget(static_cast<int>(state.range(0)));
+  const float extents[3] = {2, 2, 2};
+  float from[3] = {kTestFrom.x, kTestFrom.y, kTestFrom.z}, to[3] = {target.x, target.y, target.z};
+  std::vector<dtPolyRef> polys(4096);
+  bool complete = false;
+  for (auto _ : state) {
+    float start[3], end[3];
+    dtPolyRef startRef = 0, endRef = 0;
+    query->findNearestPoly(from, extents, &mesh.Filter(), &startRef, start);
+    query->findNearestPoly(to, extents, &mesh.Filter(), &endRef, end);
+    int count = 0;
+    dtStatus status = query->findPath(startRef, endRef, start, end, &mesh.Filter(), polys.data(), &count, 4096);
+    complete = dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 &&
+               polys[count - 1] == endRef;
+  }
+  state.counters["complete"] = complete;
+  dtFreeNavMeshQuery(query);
+}
+
 // Loading the same city from its mesh file's bytes, as a scene that ships one does.
 void BM_LoadCityFile(benchmark::State& state) {
   std::vector<std::uint8_t> bytes = CityMesh().ToBytes();
@@ -163,6 +202,8 @@ void BM_LoadCityFile(benchmark::State& state) {
 
 BENCHMARK(BM_Crowd)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CrowdPlain)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PathTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathTestPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BakeCity)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCityFile)->Unit(benchmark::kMillisecond);
 

@@ -67,7 +67,8 @@ class NavCrowd {
   // Forgets the destination; the agent slows to a halt.
   void ClearDestination(NavAgentHandle agent);
   // Whether a complete path leads from the agent to the mesh point nearest `target` (false when
-  // either is off the mesh). `scratch` receives that path.
+  // either is off the mesh). `scratch` receives that path; when there is none it only says why
+  // (Partial: unreachable, Invalid: off the mesh), without corners, as no search is made.
   bool HasCompletePath(NavAgentHandle agent, Vec3 target, NavPath& scratch);
   // The status of the path the agent follows: Invalid with no destination or while off the mesh.
   NavPathStatus PathStatus(NavAgentHandle agent) const;

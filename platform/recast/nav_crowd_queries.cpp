@@ -38,6 +38,13 @@ bool NavCrowd::HasCompletePath(NavAgentHandle handle, Vec3 target, NavPath& scra
     scratch = {};
     return false;
   }
+  // A target the agent cannot reach is told apart without a search, which would have to explore
+  // all the agent can reach; such tests repeat every frame while an enemy waits for a way through.
+  if (!mesh_.IsReachable(FromDetour(ag->npos), target)) {
+    scratch.corners.clear();
+    scratch.status = mesh_.NearestPoint(target) ? NavPathStatus::Partial : NavPathStatus::Invalid;
+    return false;
+  }
   return mesh_.FindPath(FromDetour(ag->npos), target, scratch) == NavPathStatus::Complete;
 }
 

@@ -33,6 +33,7 @@ std::string NavMesh::CheckSettings(const NavBakeSettings& s) {
 NavMeshResult NavMeshAccess::Wrap(dtNavMesh* mesh, const NavBakeSettings& settings, std::uint64_t sourceHash) {
   std::unique_ptr<NavMesh> wrapped(new NavMesh(mesh, settings));
   wrapped->sourceHash_ = sourceHash;
+  wrapped->LabelRegions();
   wrapped->query_ = dtAllocNavMeshQuery();
   if (!wrapped->query_ || dtStatusFailed(wrapped->query_->init(mesh, kQueryNodes))) {
     return {nullptr, "out of memory for the path search"};
@@ -120,6 +121,64 @@ NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& path) {
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back(FromDetour(&cornerData[i * 3]));
   path.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
   return path.status;
+}
+
+// Regions are what the query filter can walk: polygons with the walkable flag (the filter's own
+// test is not exported by the library).
+void NavMesh::LabelRegions() {
+  const dtNavMesh* mesh = mesh_;
+  regions_.assign(mesh->getMaxTiles(), {});
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh->getTile(i);
+    if (tile && tile->header) regions_[i].assign(tile->header->polyCount, 0);
+  }
+  std::uint32_t next = 0;
+  std::vector<dtPolyRef> stack;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh->getTile(i);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      if (regions_[i][p] != 0 || !(tile->polys[p].flags & kNavPolyWalkable)) continue;
+      regions_[i][p] = ++next;
+      stack.assign(1, mesh->getPolyRefBase(tile) | static_cast<dtPolyRef>(p));
+      while (!stack.empty()) {
+        const dtMeshTile* t = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh->getTileAndPolyByRefUnsafe(stack.back(), &t, &poly);
+        stack.pop_back();
+        for (unsigned link = poly->firstLink; link != DT_NULL_LINK; link = t->links[link].next) {
+          dtPolyRef neighbour = t->links[link].ref;
+          const dtMeshTile* nt = nullptr;
+          const dtPoly* np = nullptr;
+          if (!neighbour || dtStatusFailed(mesh->getTileAndPolyByRef(neighbour, &nt, &np))) continue;
+          unsigned salt = 0, tileIndex = 0, polyIndex = 0;
+          mesh->decodePolyId(neighbour, salt, tileIndex, polyIndex);
+          std::uint32_t& region = regions_[tileIndex][polyIndex];
+          if (region != 0 || !(np->flags & kNavPolyWalkable)) continue;
+          region = next;
+          stack.push_back(neighbour);
+        }
+      }
+    }
+  }
+}
+
+std::uint32_t NavMesh::RegionAt(Vec3 point) const {
+  if (!IsSanePosition(point)) return 0;
+  float center[3], extents[3], nearest[3];
+  ToDetour(point, center);
+  ToDetour(SearchExtents(), extents);
+  dtPolyRef ref = 0;
+  query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest);
+  if (!ref) return 0;
+  unsigned salt = 0, tileIndex = 0, polyIndex = 0;
+  mesh_->decodePolyId(ref, salt, tileIndex, polyIndex);
+  return regions_[tileIndex][polyIndex];
+}
+
+bool NavMesh::IsReachable(Vec3 from, Vec3 to) const {
+  std::uint32_t start = RegionAt(from);
+  return start != 0 && start == RegionAt(to);
 }
 
 int NavMesh::TileCount() const {

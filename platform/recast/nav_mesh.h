@@ -85,6 +85,10 @@ class NavMesh {
   // The point of the mesh nearest `point` within SearchExtents(); none when there is no mesh there
   // (or `point` is not finite, or beyond 1,000,000 m).
   std::optional<Vec3> NearestPoint(Vec3 point) const;
+  // Whether a complete path leads from `from` to `to` (each moved to the nearest mesh point as in
+  // FindPath). Answered from the mesh's connected regions, without a search: cheap even when the
+  // answer is no, where FindPath has to explore everything reachable.
+  bool IsReachable(Vec3 from, Vec3 to) const;
   // Half sizes of the box searched around a point for the mesh (metres): wide enough that a
   // point against a wall, inside the agents' clearance, still finds the ground beside it.
   Vec3 SearchExtents() const;
@@ -114,6 +118,10 @@ class NavMesh {
   NavBakeSettings settings_;
   std::uint64_t sourceHash_ = 0;
   std::vector<std::uint32_t> polys_;  // scratch for path searches, reused between calls
+  // The connected region of each walkable polygon, by tile index then polygon index (0: none).
+  std::vector<std::vector<std::uint32_t>> regions_;
+  void LabelRegions();
+  std::uint32_t RegionAt(Vec3 point) const;
 };
 
 // Polygon flags written by the bake and required by queries.

@@ -68,6 +68,7 @@ TEST(NavMesh, UnreachableOrOffMeshTargetsAreNotComplete) {
     EXPECT_EQ(mesh->FindPath(c.from, c.to, path), c.expected) << c.name;
     EXPECT_EQ(path.status, c.expected) << c.name;
     EXPECT_EQ(path.corners.empty(), c.expected == NavPathStatus::Invalid) << c.name;
+    EXPECT_EQ(mesh->IsReachable(c.from, c.to), c.expected == NavPathStatus::Complete) << c.name;
   }
   // A partial path toward the room stops outside its walls, as near the room as the mesh allows.
   mesh->FindPath({-5, 0, -5}, {11, 0, 11}, path);
