@@ -75,10 +75,31 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       }
       cl.runtime.screenWidth = w;
       cl.runtime.screenHeight = h;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.frames);
+      if (ec != std::errc() || p != v.data() + v.size() || cl.frames < 1 || cl.frames > 10'000'000) {
+        error = "--frames needs a whole number from 1 to 10000000, got \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(cl.screenshot)) return std::nullopt;
+      if (cl.screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (!cl.screenshot.empty() && cl.frames == 0) {
+    error = "--screenshot needs --frames N (the frame to capture)";
+    return std::nullopt;
+  }
+  if (!cl.screenshot.empty() && cl.console) {
+    error = "--screenshot is for a run of frames; the console has its own screenshot command";
+    return std::nullopt;
   }
   return cl;
 }

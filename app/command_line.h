@@ -12,6 +12,8 @@ struct CommandLine {
   bool console = false;
   std::string script;      // console commands from this file instead of standard input
   std::string startScene;  // empty: build position 0
+  int frames = 0;          // > 0: quit after this many frames
+  std::string screenshot;  // write the last of `frames` frames here as PNG (needs --frames)
   bool help = false;
 };
 

@@ -1,5 +1,6 @@
 // The game's entry point: parses the command line, makes the runtime and runs the console, the
-// headless loop or the window.
+// window, or (with --headless, or when no window can open) the same loop without one.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,40 @@
 #include "app/command_line.h"
 #include "app/console.h"
 #include "platform/log.h"
+#include "platform/sdl/window_app.h"
+
+namespace {
+// Headless: frames at the fixed frame time, paced in real time, until the game quits.
+int RunHeadless(Runtime& runtime, const CommandLine& cl) {
+  auto next = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::duration<double>(runtime.Options().frameTime);
+  for (int done = 0; !runtime.QuitRequested() && (cl.frames == 0 || done < cl.frames); ++done) {
+    runtime.Frame(runtime.Options().frameTime);
+    if (cl.frames > 0) continue;  // a counted run goes as fast as it can
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+    std::this_thread::sleep_until(next);
+  }
+  if (!cl.screenshot.empty()) {
+    std::string error = CaptureScreenshot(runtime, cl.screenshot);
+    if (!error.empty()) {
+      std::cerr << "game: screenshot: " << error << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void LoadFirstScene(Runtime& runtime, const CommandLine& cl) {
+  const auto& list = runtime.BuildList();
+  if (cl.startScene.empty()) {
+    if (!list.empty()) runtime.LoadScene(0);
+  } else if (std::find(list.begin(), list.end(), cl.startScene) != list.end()) {
+    runtime.LoadScene(cl.startScene);
+  } else {
+    runtime.LoadSceneNow(cl.startScene);  // a scene outside the build list (demos, tools); it logs a bad name
+  }
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -21,6 +56,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl->console) cl->runtime.headless = true;
+
+  std::unique_ptr<WindowApp> window;
+  bool windowFailed = false;  // the reason is already said
+  if (!cl->runtime.headless) {
+    WindowOptions options;
+    options.width = cl->runtime.screenWidth;
+    options.height = cl->runtime.screenHeight;
+    options.vsync = cl->screenshot.empty();  // a capture run goes as fast as it can
+    std::string why;
+    window = WindowApp::Open(options, why);
+    if (!window) {
+      std::cerr << "game: no display (" << why << "); running headless\n";
+      cl->runtime.headless = true;
+      windowFailed = true;
+    }
+  }
   Runtime runtime(cl->runtime);
 
   if (cl->console) {
@@ -37,15 +88,23 @@ int main(int argc, char** argv) {
     return console.Run(std::cin, std::cout);
   }
 
-  if (!cl->startScene.empty()) runtime.LoadScene(cl->startScene);
-  else if (!runtime.BuildList().empty()) runtime.LoadScene(0);
-  // Headless without a console: run at the frame time in real time until the game quits.
-  auto next = std::chrono::steady_clock::now();
-  const auto frame = std::chrono::duration<double>(runtime.Options().frameTime);
-  while (!runtime.QuitRequested()) {
-    runtime.Frame(runtime.Options().frameTime);
-    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
-    std::this_thread::sleep_until(next);
+  if (window) {
+    if (!window->Attach(runtime, error)) {
+      std::cerr << "game: the renderer could not start (" << error << "); running headless\n";
+      window.reset();
+      windowFailed = true;
+    }
   }
-  return 0;
+  LoadFirstScene(runtime, *cl);
+  if (!window) {
+    if (!windowFailed) std::cerr << "game: running headless (--headless)\n";
+    return RunHeadless(runtime, *cl);
+  }
+  WindowRunOptions run;
+  run.frames = cl->frames;
+  run.screenshotFile = cl->screenshot;
+  run.fixedFrameTime = !cl->screenshot.empty();  // the same picture on every machine
+  int code = window->Run(run);
+  window->Detach();
+  return code;
 }

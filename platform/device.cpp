@@ -1,5 +1,9 @@
+// The device services' shared state and the services that only pass requests on: browser, share
+// sheet, quitting, quality levels, full screen and the background pause.
 #include "platform/device.h"
+
 #include <algorithm>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -8,26 +12,35 @@ namespace {
 struct DeviceState {
   DeviceBackend* backend = nullptr;
   Device::Requests recorded;
-  bool signedIn = false;
   int quality = 2;
   bool fullScreen = false;
+  bool inBackground = false;
 };
 DeviceState& State() {
   static DeviceState state;
   return state;
 }
+// A new run starts with the defaults; the installed backend belongs to the window, which lives on.
 void ResetDevice() {
   DeviceBackend* backend = State().backend;
   State() = {};
   State().backend = backend;
 }
 REGISTER_RUN_STATICS(ResetDevice);
-constexpr int kQualityLevels = 3;
+
+constexpr App::QualitySettings kQualityLevels[] = {
+    {"Low", false, 0.4f},
+    {"Medium", true, 0.7f},
+    {"High", true, 1.0f},
+};
+constexpr int kQualityLevelCount = int(std::size(kQualityLevels));
 }  // namespace
 
 namespace Device {
 void UseBackend(DeviceBackend* backend) { State().backend = backend; }
+DeviceBackend* Backend() { return State().backend; }
 const Requests& Recorded() { return State().recorded; }
+Requests& MutableRecorded() { return State().recorded; }
 void ResetRecorded() { State().recorded = {}; }
 }  // namespace Device
 
@@ -53,16 +66,6 @@ void ShareText(std::string_view subject, std::string_view body) {
 }
 }  // namespace Share
 
-namespace GameServices {
-bool IsSignedIn() { return State().signedIn; }
-void SetSignedIn(bool signedIn) { State().signedIn = signedIn; }
-void ReportScore(long long score, std::string_view leaderboardId, std::function<void(bool)> done) {
-  // No platform game service exists on desktop: scores are recorded and accepted when signed in.
-  State().recorded.reportedScores.emplace_back(std::string(leaderboardId), score);
-  if (done) done(State().signedIn);
-}
-}  // namespace GameServices
-
 namespace App {
 void Quit() {
   State().recorded.quitRequested = true;
@@ -70,16 +73,24 @@ void Quit() {
 }
 int QualityLevel() { return State().quality; }
 void SetQualityLevel(int level) {
-  if (level < 0 || level >= kQualityLevels) {
-    Log::Warning("App", "quality level " + std::to_string(level) + " is outside 0.." + std::to_string(kQualityLevels - 1));
-    level = std::clamp(level, 0, kQualityLevels - 1);
+  if (level < 0 || level >= kQualityLevelCount) {
+    Log::Warning("App", "quality level " + std::to_string(level) + " is outside 0.." + std::to_string(kQualityLevelCount - 1));
+    level = std::clamp(level, 0, kQualityLevelCount - 1);
   }
   State().quality = level;
 }
-int QualityLevelCount() { return kQualityLevels; }
+int QualityLevelCount() { return kQualityLevelCount; }
+const QualitySettings& QualityLevelSettings(int level) { return kQualityLevels[std::clamp(level, 0, kQualityLevelCount - 1)]; }
+int QualityLevelByName(const char* name) {
+  for (int i = 0; name && i < kQualityLevelCount; ++i)
+    if (std::strcmp(kQualityLevels[i].name, name) == 0) return i;
+  return -1;
+}
 bool FullScreen() { return State().fullScreen; }
 void SetFullScreen(bool on) {
   State().fullScreen = on;
   if (State().backend) State().backend->SetFullScreen(on);
 }
+bool InBackground() { return State().inBackground; }
+void SetInBackground(bool paused) { State().inBackground = paused; }
 }  // namespace App

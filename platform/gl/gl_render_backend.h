@@ -1,0 +1,69 @@
+// The GL render backend: draws each frame into an offscreen target of the screen's size (the 3D
+// pass, then the widgets), copies it to the window on Present, and reads it back for screenshots.
+// Needs a current GL context for its whole life; the surface it presents to is given at creation.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rendering.h"
+
+struct GlFrameStats;
+class GlResources;
+class GlScenePass;
+class GlUiPass;
+
+// Where finished frames go: the window's default framebuffer.
+class GlSurface {
+ public:
+  virtual ~GlSurface() = default;
+  virtual void DrawableSize(int& width, int& height) const = 0;  // pixels
+  virtual void Swap() = 0;
+};
+
+// An RGBA image read back from the renderer, top row first.
+struct CapturedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+class GlRenderBackend : public RenderBackend {
+ public:
+  // Builds the renderer on the current context. nullptr with `error` when a shader or target
+  // cannot be made. `surface` receives the frames (shared: a capture-only window is owned here).
+  static std::unique_ptr<GlRenderBackend> Create(std::shared_ptr<GlSurface> surface, std::string& error);
+  ~GlRenderBackend() override;
+
+  void DrawFrame(const RenderFrame& frame) override;
+  void DrawUi(const UiFrame& ui) override;
+  void Present() override;
+
+  // The last finished frame (after Present, or after DrawUi of the frame being made).
+  CapturedImage ReadPixels() const;
+  // Draws the runtime's current state now (3D view and widgets, no time passes) and reads it.
+  CapturedImage CaptureNow(Runtime& runtime);
+  // Counts of the last finished frame.
+  const GlFrameStats& LastFrameStats() const;
+  uint64_t FramesPresented() const { return framesPresented_; }
+  // Skip the copy to the window (benchmarks and tests that only read pixels back).
+  bool presentToSurface = true;
+
+ private:
+  GlRenderBackend() = default;
+  bool EnsureTarget(int width, int height, std::string& error);
+
+  std::shared_ptr<GlSurface> surface_;  // first: outlives the GL objects below
+  std::unique_ptr<GlResources> resources_;
+  std::unique_ptr<GlScenePass> scene_;
+  std::unique_ptr<GlUiPass> ui_;
+  std::unique_ptr<GlFrameStats> current_, last_;
+  unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  int width_ = 0, height_ = 0;
+  uint64_t framesPresented_ = 0;
+};
+
+// Writes `image` as a PNG file at `path` (a path the user chose). "" on success, else the reason.
+std::string WritePng(const CapturedImage& image, const std::string& path);

@@ -1,0 +1,65 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <epoxy/gl.h>
+
+#include "platform/log.h"
+
+std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& whyNot) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    whyNot = SDL_GetError();
+    return nullptr;
+  }
+#ifdef PLATFORM_GLES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  std::shared_ptr<SdlWindow> w(new SdlWindow());
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::clamp(options.width, 16, 16384), std::clamp(options.height, 16, 16384), flags);
+  if (!w->window_) {
+    whyNot = SDL_GetError();
+    return nullptr;  // the destructor closes the video subsystem again
+  }
+  w->context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(w->window_));
+  if (!w->context_) {
+    whyNot = std::string("no OpenGL context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(w->window_), w->context_);
+  // Adaptive vsync where the driver has it, plain vsync otherwise.
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  Log::Info("Window", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
+void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width, &height); }
+void SdlWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void SdlWindow::SetFullScreen(bool on) {
+  if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning("Window", std::string("full screen switch failed: ") + SDL_GetError());
+}
+uint32_t SdlWindow::Id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
