@@ -70,11 +70,6 @@ class GameSystem : public Behaviour {
   bool isLevelEnd = false;            // the level has ended (set by the set-up's End and by the hero's death)
   Ref<Text> rewardText;               // in-level wallet figure
 
-  // --- settings: addresses and the leaderboard ---
-  std::string rateUsUrl;
-  std::string otherGameUrl;
-  std::string leaderboardId;
-
   void OnCreate() override;
   void Start() override;
   void Update() override;
@@ -109,11 +104,11 @@ class GameSystem : public Behaviour {
   void UpdateScore();
 
   void PlayerAlive();        // revives the hero: kit health 100, not dead, no notification
-  void postScore(int score); // leaderboard report when signed in
+  void postScore(int score); // leaderboard report (the "leaderboardId" setting) when signed in
   void OnFeedBackClick();
   void OnFeedBackClose();
-  void OnRateUs();
-  void OnClickOtherGame();
+  void OnRateUs();           // the game's store page (the "gameStorePage" setting)
+  void OnClickOtherGame();   // another game's store page (the "otherGamePage" setting)
 
   static void Describe(ClassInfo<GameSystem>& c);
 

@@ -6,6 +6,7 @@
 #include "level/gameplay_handler.h"
 #include "level/kill_everything.h"
 #include "level/scene_lookup.h"
+#include "frontend/game_config.h"
 #include "platform/device.h"
 #include "platform/kits/kit_health.h"
 #include "platform/settings.h"
@@ -162,7 +163,7 @@ void GameSystem::postScore(int score) {
       Log::Info(kTag, accepted ? "Score post Success" : "Score post Failed");
     };
   }
-  GameServices::ReportScore(score, leaderboardId, scorePosted_);
+  GameServices::ReportScore(score, GameConfig::Get(GameConfig::LeaderboardId), scorePosted_);
 }
 
 void GameSystem::OnFeedBackClick() { Thankspanel->SetActive(true); }
@@ -173,8 +174,8 @@ void GameSystem::OnFeedBackClose() {
 }
 
 void GameSystem::OnRateUs() {
-  Browser::OpenUrl(rateUsUrl);
+  GameConfig::OpenPage(GameConfig::GameStorePage);
   FeedbackPanel->SetActive(false);
 }
 
-void GameSystem::OnClickOtherGame() { Browser::OpenUrl(otherGameUrl); }
+void GameSystem::OnClickOtherGame() { GameConfig::OpenPage(GameConfig::OtherGamePage); }

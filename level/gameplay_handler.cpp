@@ -140,8 +140,6 @@ void GameplayHandler::Describe(ClassInfo<GameplayHandler>& c) {
       .Field("Level_No", &GameplayHandler::Level_No)
       .Field("Objective_text", &GameplayHandler::Objective_text)
       .Field("Objective_Panel", &GameplayHandler::Objective_Panel)
-      .Field("otherGame1Url", &GameplayHandler::otherGame1Url)
-      .Field("otherGame2Url", &GameplayHandler::otherGame2Url)
       .Op("ActivePlayer", &GameplayHandler::ActivePlayer)
       .Op("ActiveCar", &GameplayHandler::ActiveCar)
       .Op("ActiveLevelObject", &GameplayHandler::ActiveLevelObject)

@@ -32,7 +32,7 @@ class GameplayHandler : public Behaviour {
   Ref<GameObject> Transform1;              // switch-in control
   Ref<GameObject> Transform2;              // switch-back control
   Ref<GameObject> HometextPanel;
-  Ref<GameObject> HomeText;
+  Ref<GameObject> HomeText;                // its text animation plays when the safe place shows
   Ref<GameObject> Marker;                  // safe-place marker
   Ref<Slider> MonsterHealth;
   Ref<GameObject> Timer;                   // countdown display, shown at level start
@@ -45,10 +45,6 @@ class GameplayHandler : public Behaviour {
   int Level_No = 0;                        // level being played, 1-based; fixed at start
   Ref<Text> Objective_text;
   Ref<GameObject> Objective_Panel;
-
-  // --- settings: two other games' store pages ---
-  std::string otherGame1Url;
-  std::string otherGame2Url;
 
   void OnCreate() override;
   void Start() override;
@@ -64,7 +60,7 @@ class GameplayHandler : public Behaviour {
   void PlayerParent();
   void Show_Objectives();
   void End();
-  void OnClickOtherGame1();
+  void OnClickOtherGame1();  // store pages of the "otherGamePage1" and "otherGamePage2" settings
   void OnClickOtherGame2();
 
   // The record being played (in the list of the current series), or nullptr before start or when

@@ -3,7 +3,8 @@
 #include "level/game_system.h"
 #include "level/gameplay_handler.h"
 #include "level/scene_lookup.h"
-#include "platform/device.h"
+#include "frontend/game_config.h"
+#include "frontend/ui_animations.h"
 #include "platform/kits/kit_health.h"
 #include "progress/constants.h"
 
@@ -42,6 +43,7 @@ void GameplayHandler::ActiveSafePlace() {
   Marker->SetActive(true);
   HometextPanel->SetActive(true);
   HomeText->SetActive(true);
+  LevelScene::Required(HomeText->GetComponent<TextAnim>()).OnText();
   StartSequence(HideHomeText());
 }
 
@@ -110,6 +112,6 @@ void GameplayHandler::End() {
   GameSystem::Instance->isLevelEnd = true;
 }
 
-void GameplayHandler::OnClickOtherGame1() { Browser::OpenUrl(otherGame1Url); }
+void GameplayHandler::OnClickOtherGame1() { GameConfig::OpenPage(GameConfig::OtherGamePage1); }
 
-void GameplayHandler::OnClickOtherGame2() { Browser::OpenUrl(otherGame2Url); }
+void GameplayHandler::OnClickOtherGame2() { GameConfig::OpenPage(GameConfig::OtherGamePage2); }
