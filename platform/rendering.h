@@ -63,8 +63,8 @@ class Camera : public Behaviour {
   float depth = 0;             // drawing order: lower first, so the highest draws on top
   Color backgroundColor = {0.19f, 0.3f, 0.47f, 1};
 
-  // The enabled camera tagged "MainCamera" (first in scene order); when none is tagged, the first
-  // enabled camera; nullptr when there is no enabled camera.
+  // The first enabled camera tagged "MainCamera" (in the order they were enabled); when none is
+  // tagged, the first enabled camera; nullptr when there is none.
   static Camera* Main();
 
   float Aspect() const;                 // screen width / height

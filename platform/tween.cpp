@@ -348,7 +348,8 @@ float TweenSystem::Step(Running& r, float scaledDt, float unscaledDt) {
     RunCallback(s.onComplete, s.owner, HasRef(s.owner));
     return r.leftover;
   }
-  float p = float(std::fmod(active, cycle) / s.duration);
+  double cycles = active / cycle;
+  float p = float((cycles - std::floor(cycles)) * cycle / s.duration);
   if (p > 1) p = 2 - p;  // the way back
   Apply(r, EaseValue(s.ease, p));
   return -1;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -346,4 +347,5 @@ class UiSystem : public EngineSystem {
   uint64_t generation_ = 1, builtGeneration_ = 0, builtFrame_ = ~0ull;
   std::vector<std::pair<int, Pointer>> pointers_;
   std::vector<GuiDraw> guiDraws_;
+  std::unordered_map<const ClassInfoBase*, uint8_t> kinds_;  // layout role of each component class
 };

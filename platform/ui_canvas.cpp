@@ -13,13 +13,15 @@ Placement ScreenPlacement(const Canvas& canvas) {
 }
 
 Placement Child(const GameObject& object, const Placement& parent) {
-  const RectTransform* rt = object.GetComponent<RectTransform>();
+  return Child(object.GetTransform(), object.GetComponent<RectTransform>(), parent);
+}
+
+Placement Child(const Transform& t, const RectTransform* rt, const Placement& parent) {
   // Without a rectangle the object fills its parent.
   Vec2 anchorMin = rt ? rt->anchorMin : Vec2{0, 0};
   Vec2 anchorMax = rt ? rt->anchorMax : Vec2{1, 1};
   Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
   Vec2 sizeDelta = rt ? rt->sizeDelta : Vec2{0, 0};
-  const Transform& t = object.GetTransform();
   Vec3 local = t.LocalPosition();
   Vec3 scale = t.LocalScale();
   const ScreenRect& p = parent.rect;

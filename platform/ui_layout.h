@@ -13,6 +13,8 @@ struct Placement {
 Placement Of(const GameObject& object);
 // The child's placement inside its parent's (`object` is the child; it may have no RectTransform).
 Placement Child(const GameObject& object, const Placement& parent);
+// The same with the child's RectTransform already found (nullptr: none).
+Placement Child(const Transform& transform, const RectTransform* rect, const Placement& parent);
 // The root canvas's placement: the screen.
 Placement ScreenPlacement(const Canvas& canvas);
 // Every canvas on `object` and above it is active and enabled, and there is one. On failure

@@ -1,6 +1,7 @@
 // The widget system: the draw list, hit-testing, pointer callbacks, clicks from the console, the
 // immediate-mode draws and handing the frame's widgets to the backend.
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/input.h"
 #include "platform/ui_layout.h"
@@ -56,20 +57,40 @@ void UiSystem::Remove(Graphic&) {
 // ---------------------------------------------------------------- the draw list
 
 namespace {
+// What a component is to the layout. Classes are sorted once each: a dynamic_cast per component and
+// frame would cost more than the whole layout.
+enum KindBits : uint8_t { kGraphic = 1, kCanvas = 2, kRect = 4 };
+using KindCache = std::unordered_map<const ClassInfoBase*, uint8_t>;
+uint8_t KindOf(KindCache& kinds, const Component& c) {
+  auto [it, added] = kinds.try_emplace(&c.Info(), 0);
+  if (added) {
+    it->second = uint8_t((dynamic_cast<const Graphic*>(&c) ? kGraphic : 0) | (dynamic_cast<const Canvas*>(&c) ? kCanvas : 0) |
+                         (dynamic_cast<const RectTransform*>(&c) ? kRect : 0));
+  }
+  return it->second;
+}
+
 struct Builder {
   std::vector<WidgetDraw>& out;
+  KindCache& kinds;
   void Visit(const GameObject& o, const UiLayout::Placement& place) {
     for (const auto& c : o.Components()) {
-      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsActiveAndEnabled() && !g->IsDestroyPending())
-        out.push_back({g, place.rect, place.unit});
+      if (!(KindOf(kinds, *c) & kGraphic)) continue;
+      auto* g = static_cast<const Graphic*>(c.get());
+      if (g->IsActiveAndEnabled() && !g->IsDestroyPending()) out.push_back({g, place.rect, place.unit});
     }
     for (const Transform* child : o.GetTransform().Children()) {
       const GameObject& co = child->GetGameObject();
       if (!co.ActiveInHierarchy() || co.IsDestroyPending()) continue;
       bool hidden = false;
-      for (const Canvas* nested : co.GetComponents<Canvas>()) hidden = hidden || !nested->IsActiveAndEnabled();
+      const RectTransform* rect = nullptr;
+      for (const auto& c : co.Components()) {
+        uint8_t kind = KindOf(kinds, *c);
+        if ((kind & kCanvas) && !static_cast<const Canvas*>(c.get())->IsActiveAndEnabled()) hidden = true;
+        if ((kind & kRect) && !rect && !c->IsDestroyPending()) rect = static_cast<const RectTransform*>(c.get());
+      }
       if (hidden) continue;
-      Visit(co, UiLayout::Child(co, place));
+      Visit(co, UiLayout::Child(*child, rect, place));
     }
   }
 };
@@ -85,7 +106,7 @@ void UiSystem::Rebuild() {
     if (std::find(roots.begin(), roots.end(), c) == roots.end()) roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  Builder builder{widgets_};
+  Builder builder{widgets_, kinds_};
   for (Canvas* c : roots) {
     // Two canvases on one object would draw it twice; only the first counts.
     if (c != c->GetGameObject().GetComponent<Canvas>()) continue;
