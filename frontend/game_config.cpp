@@ -1,6 +1,6 @@
 #include "frontend/game_config.h"
 
-#include "platform/device.h"
+#include "platform/browser.h"
 #include "platform/log.h"
 #include "platform/scene_builder.h"
 

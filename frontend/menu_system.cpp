@@ -4,7 +4,7 @@
 #include "frontend/game_config.h"
 #include "frontend/store_manager.h"
 #include "platform/audio.h"
-#include "platform/device.h"
+#include "platform/app.h"
 #include "platform/input.h"
 #include "platform/settings.h"
 #include "progress/progress_keys.h"

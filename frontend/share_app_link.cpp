@@ -1,7 +1,7 @@
 #include "frontend/share_app_link.h"
 
 #include "frontend/game_config.h"
-#include "platform/device.h"
+#include "platform/share.h"
 
 void ShareAppLink::OnCreate() {
   if (GameConfig::Has(GameConfig::ShareSubject)) subject = GameConfig::Get(GameConfig::ShareSubject);

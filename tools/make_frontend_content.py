@@ -121,6 +121,7 @@ def write_materials():
         write("materials/frontend/skin%d.json" % i, {"colour": colour}, "Skin of store entry %d." % i)
     for name, colour in COLOURS.items():
         write("materials/frontend/%s.json" % name, {"colour": colour}, "Front-end colour " + name + ".")
+    write("materials/frontend/lock_mark.json", {"texture": "sprite:frontend/lock"}, "The store's lock mark.")
 
 
 # ---------------------------------------------------------------- cosmetics and characters
@@ -154,9 +155,11 @@ def write_cosmetics():
                  shape("Bridge", "cube", (0, 0.01, 0), (0.06, 0.015, 0.02), material)]
         write("templates/CosmeticGlasses%d.json" % k, obj("Glasses%d" % k, children=parts),
               "Glasses %d (%s), centred on the eyes; the lenses face -z." % (k, what))
-    # The hero's headwear for any model: its own hat and the shop's items, as the store offers them.
-    write("templates/CosmeticHeadwear.json", obj("Headwear", children=headwear(None)),
-          "Own hat, four shop hats and four glasses around a head centre; for PlayerManager on a hero.")
+    # The gameplay heroes' headwear: character i's own hat and the shop's items, as the store shows them.
+    for i in range(ENTRIES):
+        write("templates/CosmeticHeadwear%d.json" % i, obj("Headwear", children=headwear(i)),
+              "Character %d's own hat, four shop hats and four glasses around a head centre; "
+              "for PlayerManager on a gameplay hero." % i)
 
 
 def own_hat(index):
@@ -174,8 +177,8 @@ def own_hat(index):
 
 
 def headwear(index):
-    """Own hat (index None: a plain cap), Hat1..4 hidden, Shades1..4 hidden, around the head centre."""
-    items = [own_hat(0 if index is None else index)]
+    """Character `index`'s own hat, Hat1..4 hidden, Shades1..4 hidden, around the head centre."""
+    items = [own_hat(index)]
     items += [{"template": "CosmeticHat%d" % k, "name": "Hat%d" % k, "active": False} for k in range(1, 5)]
     items += [{"template": "CosmeticGlasses%d" % k, "name": "Shades%d" % k, "position": [0, 0.03, -0.21],
                "active": False} for k in range(1, 5)]
@@ -193,6 +196,8 @@ def write_characters():
             shape("RightArm", "capsule", (0.42, 1.08, 0), (0.17, 0.34, 0.17), skin, rot=(0, 0, 10)),
             obj("Head", children=[shape("Face", "sphere", (0, 0, 0), (0.45, 0.45, 0.45), "face")] + headwear(i),
                 position=[0, 1.72, 0]),
+            # Shown while the entry is not owned; the first entry is owned from the start.
+            shape("LockMark", "quad", (0, 2.35, -0.1), (0.45, 0.45, 1), "lock_mark", active=(i != 0)),
         ]
         write("templates/StoreCharacter%d.json" % i, obj("Character%d" % i, children=body),
               "Playable character %d of the store, built from primitives, facing -z." % i)
@@ -358,8 +363,6 @@ def store_panel():
         label("Name", NAMES[i], (0, 20), (360, 40), 30, bold=True),
         label("Price", "Price %d" % PRICES[i] if PRICES[i] else "Free", (0, -20), (360, 36), 24, color="#FFC828"),
     ], position=[440, 150, 0], active=(i == 0)) for i in range(ENTRIES)]
-    locks = [obj("Lock%d" % i, [rect((96, 96)), image("lock", raycast=False)], position=[0, 40, 0], active=False)
-             for i in range(ENTRIES)]
     return panel("StorePanel", [
         label("Title", "Choose your hero", (0, 310), (800, 70), 44, bold=True),
         obj("Cash", [rect((300, 60))], [obj("Coin", [rect((56, 56)), image("coin", raycast=False)],
@@ -367,7 +370,6 @@ def store_panel():
                                         label("Amount", "0", (40, 0), (220, 56), 34, align="MiddleLeft", bold=True)],
             position=[-480, 310, 0]),
         obj("Properties", [rect((400, 200))], props),
-        obj("Locks", [rect((200, 200))], locks),
         label("CarPrice", "Ready", (440, 60), (360, 50), 34, color="#FFC828", bold=True),
         icon_button("Prev", "next", (-300, 40), [store("PrevCar")], size=96),
         icon_button("Next", "next", (300, 40), [store("NextCar")], size=96),
@@ -433,7 +435,7 @@ def store_stage():
         base = "StoreElements/Characters/Character%d" % i
         entry = {"CarName": NAMES[i], "Car": base, "CarProperties": "Canvas/StorePanel/Properties/Props%d" % i,
                  "carPrice": PRICES[i], "OriginalHat": base + "/Head/OriginalHat",
-                 "Lock": "Canvas/StorePanel/Locks/Lock%d" % i}
+                 "Lock": base + "/LockMark"}
         for k in range(1, 5):
             entry["Shades%d" % k] = base + "/Head/Shades%d" % k
             entry["Hat%d" % k] = base + "/Head/Hat%d" % k

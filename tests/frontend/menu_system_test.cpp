@@ -152,11 +152,11 @@ TEST_F(MainMenu, GameplayLoadsFromBuildPositionTwoTwoSecondsBehindTheLoadingPane
   OpenMenu();
   Menu().LoadGamePlay();
   EXPECT_EQ(Panels(), "000010");
-  RunFor(1.9);
-  EXPECT_FALSE(Menu().asyncLoader);
-  RunFor(0.2);
-  ASSERT_TRUE(Menu().asyncLoader);
-  EXPECT_EQ(Menu().asyncLoader->sceneName, Rt().BuildList().at(2));
+  double seconds = 0;
+  auto load = WaitForLoad([&] { return Menu().asyncLoader; }, 3, seconds);
+  ASSERT_TRUE(load);
+  EXPECT_NEAR(seconds, 2.0, 0.02);
+  EXPECT_EQ(load->sceneName, Rt().BuildList().at(2));
 }
 
 TEST_F(MainMenu, PageButtonsOpenTheirConfiguredAddresses) {

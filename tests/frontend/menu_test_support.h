@@ -1,6 +1,7 @@
 // Helpers for the front-end tests that drive the real menu scene.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "frontend/menu_system.h"
@@ -15,6 +16,21 @@ class MenuSceneTest : public RuntimeTest {
     ASSERT_TRUE(MenuSystem::instance);
   }
   MenuSystem& Menu() { return *MenuSystem::instance; }
+  // Runs frames until `started` (read each frame) names a scene load, and returns it; the game time
+  // it took goes to `seconds`. Stops after `limit` seconds, or when the menu is gone.
+  template <class F>
+  std::shared_ptr<LoadOperation> WaitForLoad(F started, double limit, double& seconds) {
+    double from = Time::GameTime();
+    while (Time::GameTime() - from < limit && MenuSystem::instance) {
+      Frames(1);
+      if (!MenuSystem::instance) break;
+      if (auto op = started()) {
+        seconds = Time::GameTime() - from;
+        return op;
+      }
+    }
+    return nullptr;
+  }
   // The six main panels as 0/1 digits, in PanelActivity's order: menu, setting, level selection,
   // quit, loading, store.
   std::string Panels() {
