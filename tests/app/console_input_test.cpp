@@ -15,7 +15,11 @@ class ConsoleClickProbe : public Behaviour {
 };
 REGISTER_CLASS(ConsoleClickProbe);
 
-class ConsoleInput : public RuntimeTest {};
+class ConsoleInput : public RuntimeTest {
+ protected:
+  // The answer to `line`, as JSON.
+  Json Run(Console& console, const std::string& line) { return Json::parse(console.Execute(line)); }
+};
 
 TEST_F(ConsoleInput, ClickPressesOnlyAShownInteractableButton) {
   LoadScene(R"({"objects": [
@@ -24,10 +28,10 @@ TEST_F(ConsoleInput, ClickPressesOnlyAShownInteractableButton) {
       {"name": "Lock", "components": [{"type": "Image"},
         {"type": "Button", "interactable": false, "onClick": [{"target": "Receiver:ConsoleClickProbe", "op": "Hit"}]}]}]}]})");
   Console console(Rt());
-  EXPECT_EQ(console.Execute("click Hud/Lock"), R"({"error":"\"Hud/Lock\" is not interactable","ok":false})");
-  EXPECT_EQ(console.Execute("click Hud/Nothing"), R"({"error":"no object at \"Hud/Nothing\"","ok":false})");
+  EXPECT_EQ(Run(console, "click Hud/Lock"), (Json{{"ok", false}, {"error", "\"Hud/Lock\" is not interactable"}}));
+  EXPECT_EQ(Run(console, "click Hud/Nothing"), (Json{{"ok", false}, {"error", "no object at \"Hud/Nothing\""}}));
   Get<Button>("Hud/Lock")->interactable = true;
-  EXPECT_EQ(console.Execute("click Hud/Lock"), R"({"ok":true,"value":"Hud/Lock"})");
+  EXPECT_EQ(Run(console, "click Hud/Lock"), (Json{{"ok", true}, {"value", "Hud/Lock"}}));
   EXPECT_EQ(Get<ConsoleClickProbe>("Receiver")->clicks, 1);
   Json tree = Json::parse(console.Execute("tree Hud/Lock"))["value"];
   EXPECT_EQ(tree["components"][1]["fields"]["shown"], true);
@@ -36,18 +40,19 @@ TEST_F(ConsoleInput, ClickPressesOnlyAShownInteractableButton) {
 TEST_F(ConsoleInput, KeyAndTouchQueueInputForTheNextFrames) {
   LoadScene(R"({"objects": []})");
   Console console(Rt());
-  EXPECT_EQ(console.Execute("key tap left shift"), R"({"ok":true,"value":"left shift"})");
-  EXPECT_EQ(console.Execute("key down joystick button 3"), R"({"ok":true,"value":"joystick button 3"})");
+  EXPECT_EQ(Run(console, "key tap left shift")["value"], "left shift");
+  EXPECT_EQ(Run(console, "key down joystick button 3")["value"], "joystick button 3");
   Frames(1);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
-  EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton3));
+  EXPECT_FALSE(Input::GetKey(KeyCode::JoystickButton3)) << "queued after the tap's release";
   Frames(1);
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftShift));
-  EXPECT_EQ(console.Execute("touch down 1 100 200"), R"({"ok":true,"value":1})");
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButton3));
+  EXPECT_EQ(Run(console, "touch down 1 100 200"), (Json{{"ok", true}, {"value", 1}}));
   Frames(1);
   ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 200}));
   for (const char* bad : {"key press a", "key tap nokey", "key", "touch down 1 x 2", "touch down 99 1 1", "touch lift 1 1 1"})
-    EXPECT_NE(console.Execute(bad).find(R"("ok":false)"), std::string::npos) << bad;
+    EXPECT_EQ(Run(console, bad)["ok"], false) << bad;
 }
 }  // namespace
