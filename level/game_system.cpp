@@ -52,7 +52,10 @@ void GameSystem::Update() {
   No_of_enemies->text =
       "Enemies: " + std::to_string(Constants::enemiesKilled) + "/" + std::to_string(Constants::totalEnemies);
   _TotalCash = float(Settings::GetInt(ProgressKeys::TotalCash));
-  if (Constants::totalEnemies == Constants::enemiesKilled && !IsComplete && !_isOpenWorld) {
+  // A level the set-up found no record for was never played: it must not pay or advance.
+  GameplayHandler* setup = GameplayHandler::instance.Get();
+  bool levelSetUp = setup && setup->CurrentRecord();
+  if (Constants::totalEnemies == Constants::enemiesKilled && !IsComplete && !_isOpenWorld && levelSetUp) {
     LevelComplete();
     IsComplete = true;
   }

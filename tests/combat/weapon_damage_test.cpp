@@ -1,6 +1,7 @@
-// A weapon's trigger volume: it damages objects of its target tag through their health, skips
-// ones without health, and only reports the cars it touches.
+// A weapon's trigger volume: it damages objects of its target tag through their health, skips ones
+// without health, and only reports the cars it touches. And a character's hit effect.
 #include "combat/health_controller.h"
+#include "combat/on_takedamage.h"
 #include "combat/weapon_damage.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -48,4 +49,21 @@ TEST_F(Weapon, CarWithoutTrafficIsOnlyReported) {
   EXPECT_TRUE(Log::CapturedContains("Car hit"));
   ASSERT_NE(Find("Target"), nullptr);
   EXPECT_TRUE(Find("Target")->ActiveSelf());
+}
+
+class HitEffect : public RuntimeTest {};
+
+TEST_F(HitEffect, OnDamageBurstsAtTheHeadAndSounds) {
+  LoadScene(R"({"objects": [
+    {"name": "Burst", "components": [{"type": "ParticleEffect", "playOnStart": false}]},
+    {"name": "Fighter", "components": [
+      {"type": "AudioSource", "clip": "sound:hit", "playOnStart": false},
+      {"type": "OnTakedamage", "Effect": "Burst:ParticleEffect", "Head": "Fighter/Head", "HitSound": "Fighter:AudioSource"}],
+     "children": [{"name": "Head", "position": [0, 1.7, 0]}]}]})");
+  Get<OnTakedamage>("Fighter")->OnDamage();
+  std::vector<ParticleEffect*> effects = Rt().FindObjectsOfType<ParticleEffect>();
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[1]->GetTransform().Position(), (Vec3{0, 1.7, 0}));
+  EXPECT_TRUE(Get<ParticleEffect>("Burst")->IsPlaying());
+  EXPECT_EQ(Get<AudioSource>("Fighter")->PlayCount(), 1);
 }

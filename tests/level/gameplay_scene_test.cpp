@@ -226,3 +226,13 @@ TEST_F(GameplayScene, HomeWaitsBehindTheLoadingPanel) {
   RunUntilScene("MenuScene");
   EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
 }
+
+TEST_F(GameplayScene, LevelWithoutARecordIsNeitherPlayedNorWon) {
+  Load(5);  // the scene's career list holds two levels
+  Frames(3);
+  EXPECT_TRUE(Log::CapturedContains("no career level record for level 5"));
+  EXPECT_EQ(Cash(), 0);
+  EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
+  EXPECT_EQ(Data().Career_Current_Level, 1);
+  EXPECT_FALSE(SaveSystem::LoadGameData());
+}
