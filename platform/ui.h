@@ -310,7 +310,8 @@ class UiSystem : public EngineSystem {
   // Delivers a pointer change now (the input phase does this from the input system).
   void PointerDown(int pointerId, Vec2 position);
   void PointerMove(int pointerId, Vec2 position);
-  void PointerUp(int pointerId, Vec2 position);
+  // A canceled pointer (a touch the system took away) goes up without a click.
+  void PointerUp(int pointerId, Vec2 position, bool canceled = false);
 
   // Registration by the components' OnEnable / OnDisable.
   void Add(Canvas& c);

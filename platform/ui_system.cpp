@@ -218,7 +218,7 @@ void UiSystem::PointerDown(int pointerId, Vec2 position) {
   Deliver<PointerDownHandler>(p.downTarget.Get(), "OnPointerDown", [&](PointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
-void UiSystem::PointerUp(int pointerId, Vec2 position) {
+void UiSystem::PointerUp(int pointerId, Vec2 position, bool canceled) {
   PointerMove(pointerId, position);
   Pointer& p = PointerState(pointerId);
   if (!p.down) return;
@@ -226,7 +226,7 @@ void UiSystem::PointerUp(int pointerId, Vec2 position) {
   PointerEvent e = MakeEvent(pointerId, position, position, p.pressPosition, p.downTarget.Get());
   Deliver<PointerUpHandler>(p.upTarget.Get(), "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(e); });
   GameObject* clickAt = FindReceiver<PointerClickHandler>(HitObject(position));
-  if (clickAt && clickAt == p.clickTarget.Get())
+  if (clickAt && clickAt == p.clickTarget.Get() && !canceled)
     Deliver<PointerClickHandler>(clickAt, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(e); });
   p.downTarget = nullptr;
   p.upTarget = nullptr;
@@ -253,7 +253,11 @@ void UiSystem::BeforeUpdate() {
       case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
       case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
       case TouchPhase::Ended:
-      case TouchPhase::Canceled: PointerUp(t.fingerId, t.position); break;
+        // A tap shorter than a frame went down and up between two input phases.
+        if (!PointerState(t.fingerId).down) PointerDown(t.fingerId, t.position);
+        PointerUp(t.fingerId, t.position);
+        break;
+      case TouchPhase::Canceled: PointerUp(t.fingerId, t.position, true); break;
       case TouchPhase::Stationary: break;
     }
   }

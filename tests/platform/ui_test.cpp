@@ -204,6 +204,17 @@ TEST_F(Widgets, PointerCallbacksReachTheHitObjectForMouseAndTouch) {
   SimulatedInput::TouchUp(2, {1010, 300});
   Frames(3);
   EXPECT_EQ(journal, (std::vector<std::string>{"Right.enter#2", "Right.down#2", "Right.up#2", "Right.click#2", "Right.exit#2"}));
+  // A tap quicker than a frame still presses and clicks; a canceled touch does not click.
+  journal.clear();
+  SimulatedInput::TouchDown(0, {100, 100});
+  SimulatedInput::TouchUp(0, {100, 100});
+  SimulatedInput::EndFrame();
+  SimulatedInput::TouchDown(1, {100, 100});
+  SimulatedInput::EndFrame();
+  SimulatedInput::TouchCancel(1);
+  Frames(4);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Left.enter#0", "Left.down#0", "Left.up#0", "Left.click#0", "Left.exit#0",
+                                               "Left.enter#1", "Left.down#1", "Left.up#1", "Left.exit#1"}));
 }
 
 TEST_F(Widgets, FillAmountStaysWithinZeroAndOne) {

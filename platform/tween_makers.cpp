@@ -1,0 +1,142 @@
+// Making tweens and chains, and the handles that follow them: the game-facing side of the tween
+// system.
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace {
+TweenSystem* System() { return Runtime::Exists() ? Runtime::Get().GetSystem<TweenSystem>() : nullptr; }
+
+TweenSpec Make(TweenSpec::Kind kind, Transform* t, float duration) {
+  TweenSpec s;
+  s.kind = kind;
+  s.transform = t;
+  s.duration = duration;
+  return s;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- makers
+
+namespace Tweens {
+TweenSpec ScaleTo(Transform& t, Vec3 scale, float duration) {
+  TweenSpec s = Make(TweenSpec::Kind::Scale, &t, duration);
+  s.to = scale;
+  return s;
+}
+TweenSpec ScaleTo(Transform& t, float uniformScale, float duration) {
+  return ScaleTo(t, Vec3{uniformScale, uniformScale, uniformScale}, duration);
+}
+TweenSpec ScaleAxisTo(Transform& t, TweenAxis axis, float value, float duration) {
+  TweenSpec s = Make(TweenSpec::Kind::ScaleAxis, &t, duration);
+  s.axis = axis;
+  s.toValue = value;
+  return s;
+}
+TweenSpec MoveTo(Transform& t, Vec3 worldPosition, float duration) {
+  TweenSpec s = Make(TweenSpec::Kind::Move, &t, duration);
+  s.to = worldPosition;
+  return s;
+}
+TweenSpec LocalMoveTo(Transform& t, Vec3 localPosition, float duration) {
+  TweenSpec s = Make(TweenSpec::Kind::LocalMove, &t, duration);
+  s.to = localPosition;
+  return s;
+}
+TweenSpec LocalMoveAxisTo(Transform& t, TweenAxis axis, float value, float duration) {
+  TweenSpec s = Make(TweenSpec::Kind::LocalMoveAxis, &t, duration);
+  s.axis = axis;
+  s.toValue = value;
+  return s;
+}
+TweenSpec RotateTo(Transform& t, Vec3 eulerDegrees, float duration) {
+  TweenSpec s = Make(TweenSpec::Kind::Rotate, &t, duration);
+  s.to = eulerDegrees;
+  return s;
+}
+TweenSpec LocalRotateTo(Transform& t, Vec3 eulerDegrees, float duration) {
+  TweenSpec s = Make(TweenSpec::Kind::LocalRotate, &t, duration);
+  s.to = eulerDegrees;
+  return s;
+}
+TweenSpec FadeTo(Graphic& g, float opacity, float duration) {
+  TweenSpec s;
+  s.kind = TweenSpec::Kind::Fade;
+  s.graphic = &g;
+  s.toValue = Clamp01(opacity);
+  s.duration = duration;
+  return s;
+}
+TweenSpec Value(float from, float to, float duration, std::function<void(float)> setter) {
+  TweenSpec s;
+  s.kind = TweenSpec::Kind::Value;
+  s.fromValue = from;
+  s.toValue = to;
+  s.duration = duration;
+  s.setter = std::move(setter);
+  return s;
+}
+TweenSpec Call(std::function<void()> fn) {
+  TweenSpec s;
+  s.kind = TweenSpec::Kind::Call;
+  s.onComplete = std::move(fn);
+  return s;
+}
+TweenSpec Wait(float seconds) {
+  TweenSpec s;
+  s.kind = TweenSpec::Kind::Wait;
+  s.duration = seconds;
+  return s;
+}
+
+TweenHandle Play(TweenSpec spec) {
+  TweenSystem* s = System();
+  if (!s) {
+    Log::Error("Tween", "no runtime: the tween is not played");
+    return {};
+  }
+  return s->Start(std::move(spec));
+}
+TweenHandle Play(TweenChain chain) {
+  TweenSystem* s = System();
+  if (!s) {
+    Log::Error("Tween", "no runtime: the chain is not played");
+    return {};
+  }
+  return s->Start(std::move(chain));
+}
+int Kill(const GameObject& target, bool complete) {
+  TweenSystem* s = System();
+  return s ? s->KillTarget(target, complete) : 0;
+}
+bool IsTweening(const GameObject& target) {
+  TweenSystem* s = System();
+  return s && s->IsTweening(target);
+}
+int ActiveCount() {
+  TweenSystem* s = System();
+  return s ? s->ActiveCount() : 0;
+}
+}  // namespace Tweens
+
+// ---------------------------------------------------------------- handles and chains
+
+bool TweenHandle::IsActive() const {
+  TweenSystem* s = System();
+  return id_ && s && s->IsActive(id_);
+}
+void TweenHandle::Kill(bool complete) {
+  if (TweenSystem* s = System(); s && id_) s->Kill(id_, complete);
+}
+
+TweenChain& TweenChain::Then(TweenSpec spec) {
+  steps_.push_back({std::move(spec)});
+  return *this;
+}
+TweenChain& TweenChain::With(TweenSpec spec) {
+  if (steps_.empty()) steps_.emplace_back();
+  steps_.back().push_back(std::move(spec));
+  return *this;
+}
+TweenChain& TweenChain::ThenCall(std::function<void()> fn) { return Then(Tweens::Call(std::move(fn))); }
+TweenChain& TweenChain::ThenWait(float seconds, bool unscaled) { return Then(Tweens::Wait(seconds).SetUnscaled(unscaled)); }
+
