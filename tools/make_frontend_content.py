@@ -197,7 +197,7 @@ def write_characters():
             obj("Head", children=[shape("Face", "sphere", (0, 0, 0), (0.45, 0.45, 0.45), "face")] + headwear(i),
                 position=[0, 1.72, 0]),
             # Shown while the entry is not owned; the first entry is owned from the start.
-            shape("LockMark", "quad", (0, 2.35, -0.1), (0.45, 0.45, 1), "lock_mark", active=(i != 0)),
+            shape("LockMark", "quad", (0.6, 2.0, -0.3), (0.4, 0.4, 1), "lock_mark", active=(i != 0)),
         ]
         write("templates/StoreCharacter%d.json" % i, obj("Character%d" % i, children=body),
               "Playable character %d of the store, built from primitives, facing -z." % i)
@@ -371,7 +371,7 @@ def store_panel():
             position=[-480, 310, 0]),
         obj("Properties", [rect((400, 200))], props),
         label("CarPrice", "Ready", (440, 60), (360, 50), 34, color="#FFC828", bold=True),
-        icon_button("Prev", "next", (-300, 40), [store("PrevCar")], size=96),
+        dict(icon_button("Prev", "next", (-300, 40), [store("PrevCar")], size=96), rotation=[0, 0, 180]),
         icon_button("Next", "next", (300, 40), [store("NextCar")], size=96),
         button("Buy", "Buy", (440, -30), [store("PurchaseCar")], sprite="button_green", active=False),
         button("Select", "Select", (440, -110), [store("SelectedCar")], sprite="button_green"),
