@@ -83,15 +83,20 @@ std::string CheckDetail(const dtMeshHeader& h, const std::vector<dtPoly>& polys,
         std::int64_t{d.triBase} + d.triCount > h.detailTriCount) {
       return "detail mesh " + std::to_string(i) + " reaches past its data";
     }
-    // Detour's nearest-point search assumes every polygon has a triangle to measure against.
+    // Detour's nearest-point search assumes every polygon has triangles, and outline edges among
+    // them, to measure against.
     if (d.triCount == 0) return "polygon " + std::to_string(i) + " has no detail triangles";
     int corners = polys[i].vertCount + d.vertCount;
+    bool outline = false;
     for (int t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = tris + (static_cast<std::size_t>(d.triBase) + t) * 4;
       if (tri[0] >= corners || tri[1] >= corners || tri[2] >= corners) {
         return "detail mesh " + std::to_string(i) + " names a missing vertex";
       }
+      // Edge flags, two bits per edge; the low bit marks an edge on the polygon's outline.
+      outline = outline || (tri[3] & 0x15) != 0;
     }
+    if (!outline) return "detail mesh " + std::to_string(i) + " has no outline edge";
   }
   return {};
 }

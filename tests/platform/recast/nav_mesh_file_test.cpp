@@ -97,6 +97,13 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
   bytes = good;
   Poke<unsigned char>(bytes, details + offsetof(dtPolyDetail, triCount), 0);
   EXPECT_NE(NavMesh::FromBytes(bytes).error.find("no detail triangles"), std::string::npos);
+  std::vector<std::uint8_t> noOutline = good;
+  dtPolyDetail first;
+  std::memcpy(&first, good.data() + details, sizeof first);
+  const std::size_t detailTris = details + ((sizeof(dtPolyDetail) * header.detailMeshCount + 3) & ~3u) +
+                                 ((12 * header.detailVertCount + 3) & ~3u);
+  for (int t = 0; t < first.triCount; ++t) noOutline[detailTris + (first.triBase + t) * 4 + 3] = 0;
+  EXPECT_NE(NavMesh::FromBytes(noOutline).error.find("no outline edge"), std::string::npos);
   bytes = good;
   Poke<float>(bytes, tile + ((sizeof(dtMeshHeader) + 3) & ~3u), 3e30f);  // the first vertex's x
   EXPECT_NE(NavMesh::FromBytes(bytes).error.find("1,000,000 m"), std::string::npos);
