@@ -315,9 +315,7 @@ def level_selection_panel():
         col, row = (n - 1) % 5, (n - 1) // 5
         level_buttons.append(button("Level%d" % n, str(n), (-320 + col * 160, 50 - row * 130),
                                     [levels("onClickLevel", n)], size=(120, 110), font=40,
-                                    interactable=(n == 1),
-                                    children=[obj("Lock", [rect((40, 40)), image("lock", raycast=False)],
-                                                  position=[40, 40, 0])]))
+                                    interactable=(n == 1)))
     mode1 = panel("Mode1", [
         obj("Levels", [rect((900, 380))], level_buttons, position=[0, 40, 0]),
         button("Back", "Back", (-300, -280), [levels("OnClickLevelsBack")], sprite="button_blue"),
