@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -127,7 +128,10 @@ std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPo
   // Detour links its free list through the link array, which must not be empty.
   if (h.maxLinkCount < 1) return "no room for links";
   if (h.offMeshConCount != 0) return "off-mesh connections are not supported";
-  if (h.layer < 0) return "bad layer";
+  // Detour steps to neighbouring grid positions with plain int arithmetic.
+  if (h.layer < 0 || h.layer > kMaxCount || std::abs(h.x) > kMaxCount || std::abs(h.y) > kMaxCount) {
+    return "bad grid position";
+  }
   if (!Sane(h.bmin, 3) || !Sane(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
       !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb)) {
     return "a header value is not a finite number";
