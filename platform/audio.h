@@ -57,7 +57,9 @@ class AudioSource : public Behaviour {
   bool playOnStart = true;   // plays when it becomes enabled
   bool mute = false;         // keeps playing, silently
 
-  void Play();                      // the clip from its start (restarts when already playing)
+  // The clip from its start (restarts when already playing). A disabled source (or one on an
+  // inactive object) does not play and logs a warning; so does a source without a clip.
+  void Play();
   void Stop();                      // the clip and all one-shots
   void Pause();                     // holds the clip at its time; UnPause() resumes it
   void UnPause();
@@ -66,7 +68,7 @@ class AudioSource : public Behaviour {
   void PlayOneShotNamed(std::string sound);  // "sound:NAME" or NAME, for data and the console
   void PlayClip(std::string sound);          // sets the clip and plays it
 
-  bool IsPlaying() const { return playing_; }
+  bool IsPlaying() const { return playing_; }  // stays true under the global pause
   float Time() const { return time_; }       // seconds into the clip
   void SetTime(float seconds);               // clamped to the clip's length
   int OneShotsPlaying() const { return int(oneShots_.size()); }
