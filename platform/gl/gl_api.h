@@ -11,7 +11,7 @@ namespace GlApi {
 // The first lines of every shader: the version, and for ES the default float precision.
 inline const char* ShaderHeader() {
 #ifdef PLATFORM_GLES
-  return "#version 300 es\nprecision highp float;\n";
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else
   return "#version 330 core\n";
 #endif

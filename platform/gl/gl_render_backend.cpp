@@ -10,6 +10,7 @@
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurface> surface, std::string& error) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   b->surface_ = std::move(surface);
+  if (b->surface_) b->surface_->MakeCurrent();
   b->resources_ = std::make_unique<GlResources>();
   b->scene_ = std::make_unique<GlScenePass>();
   b->ui_ = std::make_unique<GlUiPass>();
@@ -21,6 +22,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurfa
 
 GlRenderBackend::~GlRenderBackend() {
   // Passes and resources first, while the surface (and so the context) still exists.
+  if (surface_) surface_->MakeCurrent();
   ui_.reset();
   scene_.reset();
   resources_.reset();
@@ -53,6 +55,7 @@ bool GlRenderBackend::EnsureTarget(int width, int height, std::string& error) {
 }
 
 void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
+  if (surface_) surface_->MakeCurrent();
   *current_ = {};
   std::string error;
   if (!EnsureTarget(std::max(1, frame.screenWidth), std::max(1, frame.screenHeight), error)) {
@@ -89,6 +92,7 @@ void GlRenderBackend::Present() {
 CapturedImage GlRenderBackend::ReadPixels() const {
   CapturedImage image;
   if (!framebuffer_) return image;
+  if (surface_) surface_->MakeCurrent();
   image.width = width_;
   image.height = height_;
   image.rgba.resize(size_t(width_) * size_t(height_) * 4);

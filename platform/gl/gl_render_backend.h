@@ -1,6 +1,7 @@
 // The GL render backend: draws each frame into an offscreen target of the screen's size (the 3D
 // pass, then the widgets), copies it to the window on Present, and reads it back for screenshots.
-// Needs a current GL context for its whole life; the surface it presents to is given at creation.
+// Its GL objects live in the context of the surface it presents to, which it makes current
+// whenever it draws or reads.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,8 @@ class GlSurface {
   virtual ~GlSurface() = default;
   virtual void DrawableSize(int& width, int& height) const = 0;  // pixels
   virtual void Swap() = 0;
+  // Makes the surface's GL context the current one (another window may have taken it).
+  virtual void MakeCurrent() = 0;
 };
 
 // An RGBA image read back from the renderer, top row first.

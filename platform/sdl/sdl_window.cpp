@@ -48,7 +48,10 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
 }
 
 SdlWindow::~SdlWindow() {
-  if (context_) SDL_GL_DeleteContext(context_);
+  if (context_) {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -57,6 +60,9 @@ void SdlWindow::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
 }
 void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width, &height); }
+void SdlWindow::MakeCurrent() {
+  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
+}
 void SdlWindow::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 void SdlWindow::SetFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

@@ -27,6 +27,7 @@ class SdlWindow : public GlSurface {
 
   void DrawableSize(int& width, int& height) const override;  // pixels
   void Swap() override;
+  void MakeCurrent() override;
   void WindowSize(int& width, int& height) const;  // points (what mouse events count in)
   void SetFullScreen(bool on);
   uint32_t Id() const;  // SDL's window id, for matching events

@@ -47,6 +47,7 @@ bool WindowApp::Attach(Runtime& runtime, std::string& error) {
   int w = 1, h = 1;
   window_->DrawableSize(w, h);
   runtime_ = &runtime;
+  closed_ = false;  // a new run in the same window
   Screen::SetSize(w, h);
   auto renderer = GlRenderBackend::Create(window_, error);
   if (!renderer) return false;

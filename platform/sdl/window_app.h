@@ -29,7 +29,8 @@ class WindowApp {
   ~WindowApp();
 
   // Installs the renderer, the mixer and the device services into `runtime` and sets the screen
-  // to the drawable size. False with `error` when the renderer cannot start.
+  // to the drawable size; a window closed in an earlier run counts as open again. False with
+  // `error` when the renderer cannot start.
   bool Attach(Runtime& runtime, std::string& error);
   // Takes them out again (the runtime goes back to drawing nothing, silently).
   void Detach();

@@ -1,0 +1,76 @@
+// Many renderers sharing meshes and materials cost one draw call per pair; the quality level
+// turns flat shadows on and off and shortens the draw distance.
+#include <fstream>
+
+#include "tests/window/window_fixture.h"
+
+namespace {
+// A content folder with four plain materials and an orange sky.
+class FourMaterials : public WindowTest {
+ protected:
+  std::filesystem::path ContentDir() const override {
+    static TempFolder folder = [] {
+      TempFolder f;
+      std::filesystem::create_directories(f.path / "materials");
+      const char* colours[] = {"[1, 0, 0, 1]", "[0, 1, 0, 1]", "[0, 0, 1, 1]", "[1, 1, 0, 1]"};
+      for (int i = 0; i < 4; ++i) std::ofstream(f.path / "materials" / ("m" + std::to_string(i) + ".json")) << "{\"colour\": " << colours[i] << "}";
+      std::ofstream(f.path / "materials" / "sky.json") << R"({"colour": [0.9, 0.5, 0.2, 1]})";
+      std::ofstream(f.path / "build.json") << R"({"scenes": []})";
+      return f;
+    }();
+    return folder.path;
+  }
+};
+
+// A camera at the origin looking down +z, a sun from above, and `objects`.
+std::string SceneWith(const std::string& objects) {
+  return R"({"settings": {"sky": "material:sky"}, "objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 10, -40], "rotation": [20, 0, 0],
+     "components": [{"type": "Camera", "farClipPlane": 300}]},
+    {"name": "Sun", "rotation": [60, 20, 0], "components": [{"type": "Light"}]})" +
+         objects + "]}";
+}
+}  // namespace
+
+TEST_F(FourMaterials, TwoThousandBoxesAreAFewDrawCalls) {
+  std::string boxes;
+  for (int i = 0; i < 2000; ++i) {
+    int x = i % 50, z = i / 50;
+    boxes += ",{\"name\": \"B" + std::to_string(i) + "\", \"position\": [" + std::to_string(x * 2 - 50) + ", 0.5, " +
+             std::to_string(z * 2) + "], \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"mesh:cube\", " +
+             "\"materials\": [\"material:m" + std::to_string(i % 4) + "\"]}]}";
+  }
+  LoadScene(SceneWith(boxes));
+  Draw(2);
+  const GlFrameStats& stats = Renderer().LastFrameStats();
+  EXPECT_EQ(stats.batches, 4);
+  EXPECT_EQ(stats.instances, 2000);
+  // Sky, four batches and their four shadows.
+  EXPECT_EQ(stats.sceneDrawCalls, 9);
+  EXPECT_LE(stats.DrawCalls(), 40);
+}
+
+TEST_F(FourMaterials, QualityLevelsSetShadowsAndDrawDistance) {
+  // A near box over a ground plane, and a far one at 200 m (inside the camera's 300 m).
+  LoadScene(SceneWith(R"(,
+    {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "mesh:plane", "materials": ["material:m1"]}]},
+    {"name": "Near", "position": [0, 1, 0], "scale": [2, 2, 2],
+     "components": [{"type": "MeshRenderer", "mesh": "mesh:cube", "materials": ["material:m0"]}]},
+    {"name": "Far", "position": [0, 10, 200], "scale": [20, 20, 20],
+     "components": [{"type": "MeshRenderer", "mesh": "mesh:cube", "materials": ["material:m2"]}]})"));
+  Vec3 far = Camera::Main()->WorldToScreenPoint(Find("Far")->GetTransform().Position());
+  struct Case {
+    const char* level;
+    bool shadows;
+    bool farShown;
+  };
+  for (Case c : {Case{"High", true, true}, Case{"Medium", true, false}, Case{"Low", false, false}}) {
+    SCOPED_TRACE(c.level);
+    App::SetQualityLevel(App::QualityLevelByName(c.level));
+    CapturedImage image = Draw(1);
+    // Sky, three batches, and with shadows the two boxes' (the flat ground casts none).
+    EXPECT_EQ(Renderer().LastFrameStats().sceneDrawCalls, 1 + 3 + (c.shadows ? 3 : 0));
+    Pixel p = PixelAt(image, far.x, far.y);
+    EXPECT_EQ(p.b > p.r + 60, c.farShown) << p.r << " " << p.g << " " << p.b;
+  }
+}
