@@ -18,9 +18,13 @@ constexpr float kBarDepthScale = 1.0098f;
 
 void HealthController::Start() {
   hud = LevelScene::FindBeside<GameSystem>(*this);
-  if (!hud) hud = GameSystem::Instance;  // an object kept from an earlier scene
   anim = GetComponent<Animation>();
   total_power = power;
+}
+
+GameSystem& HealthController::Hud() {
+  if (!hud) hud = GameSystem::Instance;
+  return *hud;
 }
 
 void HealthController::Update() {
@@ -36,7 +40,7 @@ void HealthController::HealthDeduct(float damage) {
   power = power - damage > 0 ? power - damage : 0;
 
   if (isPlayer) {
-    hud->UpdateHealthBar(power);
+    Hud().UpdateHealthBar(power);
   } else {
     // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
     float fraction = total_power > 0 ? power / total_power : 0;
@@ -61,7 +65,7 @@ void HealthController::HealthDeduct(float damage) {
     StartSequence(PlayerGap());
     return;
   }
-  hud->reward += reward;
+  Hud().reward += reward;
   healthBar->SetActive(false);
 }
 
@@ -71,12 +75,12 @@ void HealthController::DisableIsHit() {
 }
 
 Sequence HealthController::PlayerGap() {
-  GameSystem& level = *hud;
+  GameSystem& level = Hud();
   level.gameplayUI->SetActive(false);
   level.touchControlUI->SetActive(false);
   level.isLevelEnd = true;
   co_await Wait(kDeathToFailSeconds);
-  hud->LevelFailed();
+  Hud().LevelFailed();
 }
 
 void HealthController::Describe(ClassInfo<HealthController>& c) {

@@ -7,6 +7,10 @@
 namespace {
 constexpr std::string_view kTag = "KitHealth";
 
+uint64_t createdSoFar = 0;  // kit health components created in this run
+void ResetCreationCount() { createdSoFar = 0; }
+REGISTER_RUN_STATICS(ResetCreationCount);
+
 bool IsUsableAmount(float amount, const KitHealth& health) {
   if (std::isfinite(amount) && amount >= 0) return true;
   Log::Error(kTag, health.DebugName() + ": refused a health change of " + std::to_string(amount));
@@ -30,19 +34,16 @@ void KitHealth::AddHealth(float amount) {
   onHealthChanged.Invoke();
 }
 
+void KitHealth::OnCreate() { creationOrder_ = ++createdSoFar; }
+
 KitHealth* KitHealth::FirstInScene() {
-  Runtime& runtime = Runtime::Get();
-  // Scene object lists are in creation order; a kit health is created with its object.
-  auto firstIn = [](const Scene* scene) -> KitHealth* {
-    if (!scene) return nullptr;
-    for (const auto& object : scene->Objects()) {
-      if (object->IsDestroyPending()) continue;
-      if (KitHealth* health = object->GetComponent<KitHealth>()) return health;
-    }
-    return nullptr;
-  };
-  if (KitHealth* health = firstIn(runtime.ActiveScene())) return health;
-  return firstIn(&runtime.KeptScene());
+  KitHealth* first = nullptr;
+  for (GameObject* object : Runtime::Get().AllObjects()) {
+    if (object->IsDestroyPending()) continue;
+    for (KitHealth* health : object->GetComponents<KitHealth>())
+      if (health->creationOrder_ != 0 && (!first || health->creationOrder_ < first->creationOrder_)) first = health;
+  }
+  return first;
 }
 
 void KitHealth::Describe(ClassInfo<KitHealth>& c) {

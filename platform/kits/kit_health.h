@@ -3,6 +3,8 @@
 // health reaches 0 (a scene binds it to whatever ends the level).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/component.h"
 #include "platform/events.h"
 
@@ -22,9 +24,14 @@ class KitHealth : public Behaviour {
   // dead. Raises onHealthChanged.
   void AddHealth(float amount);
 
-  // The first kit health component created among the live objects of the loaded scenes (the
-  // active scene first, then the objects kept across loads), active or not; nullptr when none.
+  // The kit health component created first among the live ones of the loaded scenes (kept objects
+  // included), or nullptr. A component is created when its object first becomes active, so of a
+  // scene's hidden heroes only the one shown counts.
   static KitHealth* FirstInScene();
 
+  void OnCreate() override;
   static void Describe(ClassInfo<KitHealth>& c);
+
+ private:
+  uint64_t creationOrder_ = 0;  // 0 until created; then the run's count of created ones
 };

@@ -64,12 +64,24 @@ TEST_F(KitHealthComponent, RefusesAmountsThatAreNotAmounts) {
   EXPECT_FLOAT_EQ(Health().currentHealth, 100) << "never above the maximum";
 }
 
-TEST_F(KitHealthComponent, FirstInSceneIsTheFirstCreatedActiveOrNot) {
+TEST_F(KitHealthComponent, FirstInSceneIsTheFirstCreated) {
   LoadScene(kCharacter);
+  EXPECT_EQ(KitHealth::FirstInScene(), &Health()) << "a hidden object's component is not created yet";
+  Find("Hidden")->SetActive(true);
+  EXPECT_EQ(KitHealth::FirstInScene(), &Health());
+  Destroy(Find("Character"));
+  Frames(1);
   EXPECT_EQ(KitHealth::FirstInScene(), Get<KitHealth>("Hidden"));
 }
 
 class Revive : public GameplayScene {};
+
+TEST_F(Revive, TheSelectedHeroHoldsTheFirstKitHealth) {
+  Settings::SetInt("SelectedPlayer", 4);
+  Load(1);
+  Frames(1);
+  EXPECT_EQ(KitHealth::FirstInScene(), Get<KitHealth>("Hero4"));
+}
 
 TEST_F(Revive, PlayerAliveRestoresTheHeroWithoutNotifying) {
   Load(1);
