@@ -3,6 +3,7 @@
 // draw calls per frame beside the time per frame, at the highest and the lowest quality level.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -44,10 +45,13 @@ Json CityBlock() {
 void CityBlockFrame(benchmark::State& state) {
   Log::SetEcho(false);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  WindowOptions window;
-  window.vsync = false;
-  std::string why;
-  auto app = WindowApp::Open(window, why);
+  // One window for every run of the benchmark, as the game has one for its whole life.
+  static std::string why;
+  static std::unique_ptr<WindowApp> app = [] {
+    WindowOptions window;
+    window.vsync = false;
+    return WindowApp::Open(window, why);
+  }();
   if (!app) {
     state.SkipWithError(("no window (run under a display or xvfb-run): " + why).c_str());
     return;
@@ -57,8 +61,9 @@ void CityBlockFrame(benchmark::State& state) {
   options.contentDir = MakeContent();
   options.openSettingsStore = false;
   Runtime runtime(options);
-  if (!app->Attach(runtime, why)) {
-    state.SkipWithError(why.c_str());
+  std::string attachError;
+  if (!app->Attach(runtime, attachError)) {
+    state.SkipWithError(attachError.c_str());
     return;
   }
   std::string error = runtime.LoadSceneFromJson("CityBlock", CityBlock());
@@ -68,16 +73,18 @@ void CityBlockFrame(benchmark::State& state) {
   }
   App::SetQualityLevel(int(state.range(0)));
   runtime.RunFrames(3);  // meshes and textures uploaded, shaders warm
+  double totalMs = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     runtime.Frame(1.0 / 60.0);
     app->Renderer()->ReadPixels();  // waits for the GPU, so the time is the frame's whole cost
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   const GlFrameStats& stats = app->Renderer()->LastFrameStats();
   state.counters["draw_calls"] = stats.DrawCalls();
   state.counters["scene_draw_calls"] = stats.sceneDrawCalls;
   state.counters["renderers"] = stats.instances;
-  state.counters["ms_per_frame"] = benchmark::Counter(double(state.iterations()) / 1000.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms_per_frame"] = state.iterations() ? totalMs / double(state.iterations()) : 0;
   state.SetLabel(App::QualityLevelSettings(int(state.range(0))).name);
   app->Detach();
 }

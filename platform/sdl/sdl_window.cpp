@@ -3,13 +3,31 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <epoxy/gl.h>
 
 #include "platform/log.h"
 
 std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& whyNot) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Probing for a display that is plainly absent only fills the terminal with the drivers' noise.
+  if (!options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    whyNot = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     whyNot = SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL falls back to drawing offscreen. That serves a hidden window (a
+  // screenshot) but not one that someone should see, unless the driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool displayless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (displayless && !options.hidden && !std::getenv("SDL_VIDEODRIVER")) {
+    whyNot = std::string("only SDL's ") + driver + " video driver is available";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
 #ifdef PLATFORM_GLES
