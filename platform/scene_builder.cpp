@@ -186,9 +186,21 @@ bool SceneBuilder::ReadComponent(const Json& data, GameObject& object) {
   Component* raw = component.get();
   object.components_.push_back(std::move(component));
   void* self = info->selfOf(raw);
+  // Fields may also stand in a "fields" object: the way to set a field that is itself named
+  // "type" or "enabled", as the console's tree writes them.
+  Json flat = Json::object();
   for (const auto& [key, value] : data.items()) {
-    if (key == "type") continue;
-    if (key == "enabled") {
+    if (key == "fields" && value.is_object() && !info->FindField("fields")) {
+      for (const auto& [fieldKey, fieldValue] : value.items()) flat["\x01" + fieldKey] = fieldValue;
+    } else {
+      flat[key] = value;
+    }
+  }
+  for (const auto& [rawKey, value] : flat.items()) {
+    bool nested = !rawKey.empty() && rawKey[0] == '\x01';
+    const std::string key = nested ? rawKey.substr(1) : rawKey;
+    if (key == "type" && !nested) continue;
+    if (key == "enabled" && !nested) {
       auto* behaviour = dynamic_cast<Behaviour*>(raw);
       if (!behaviour || !value.is_boolean()) return Fail("component " + type + ": \"enabled\" must be a bool");
       behaviour->enabled_ = value.get<bool>();

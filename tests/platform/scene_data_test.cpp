@@ -74,6 +74,16 @@ TEST_F(SceneData, FieldsOfEveryKindAreReadAndEventListsCallTheirTargets) {
   EXPECT_FALSE(Find("B/C")->ActiveSelf());
 }
 
+TEST_F(SceneData, FieldsNamedLikeDataKeysAreSetThroughAFieldsObject) {
+  LoadScene(R"({"objects": [{"name": "A", "components": [
+      {"type": "Pointer", "speed": 2, "fields": {"mode": "OpenWorld"}}]}]})");
+  EXPECT_EQ(Get<Pointer>("A")->mode, Mode::OpenWorld);
+  EXPECT_EQ(Get<Pointer>("A")->speed, 2.0f);
+  std::string error = LoadScene(R"({"objects": [{"name": "A", "components": [
+      {"type": "Pointer", "fields": {"nope": 1}}]}]})", /*expectError=*/true);
+  EXPECT_NE(error.find(R"(unknown field "nope")"), std::string::npos) << error;
+}
+
 TEST_F(SceneData, InstantiatedTemplatesAndClonesPointAtTheirOwnParts) {
   LoadScene(R"({"objects": [{"name": "Outside"}]})");
   GameObject* first = Rt().Instantiate(TemplateAsset{"Pair"}, {1, 0, 0}, Quat::Identity());
