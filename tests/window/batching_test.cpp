@@ -74,3 +74,17 @@ TEST_F(FourMaterials, QualityLevelsSetShadowsAndDrawDistance) {
     EXPECT_EQ(p.b > p.r + 60, c.farShown) << p.r << " " << p.g << " " << p.b;
   }
 }
+
+TEST_F(FourMaterials, ParticleBurstsDrawAsBillboardsUntilTheyDie) {
+  LoadScene(SceneWith(R"(,
+    {"name": "Burst", "position": [0, 5, 0],
+     "components": [{"type": "ParticleEffect", "burstCount": 40, "lifetime": 1, "startSpeed": 0, "startSize": 4,
+                     "startColor": [1, 1, 1, 1]}]})"));
+  Vec3 at = Camera::Main()->WorldToScreenPoint(Find("Burst")->GetTransform().Position());
+  Pixel p = PixelAt(Draw(1), at.x, at.y);
+  EXPECT_TRUE(p.r > 240 && p.g > 240 && p.b > 240) << p.r << " " << p.g << " " << p.b;  // white over the orange sky
+  Pixel beside = PixelAt(Renderer().ReadPixels(), at.x + 200, at.y);
+  EXPECT_LT(beside.b, 120);
+  p = PixelAt(Draw(90), at.x, at.y);  // 1.5 s: every particle has died
+  EXPECT_LT(p.b, 120);
+}
