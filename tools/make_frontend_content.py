@@ -234,7 +234,7 @@ def write_boot():
         obj("LoadingBar", [rect((600, 32))], [
             obj("Back", [rect((600, 32), stretch=True), image("bar_back", raycast=False)]),
             obj("Fill", [rect((600, 32), stretch=True),
-                         image("bar_fill", raycast=False, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+                         image("bar_fill", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
         ], position=[0, -160, 0]),
         privacy,
     ])
@@ -403,7 +403,7 @@ def simple_panels():
         obj("Bar", [rect((600, 32))], [
             obj("Back", [rect((600, 32), stretch=True), image("bar_back", raycast=False)]),
             obj("Fill", [rect((600, 32), stretch=True),
-                         image("bar_fill", raycast=False, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+                         image("bar_fill", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
         ], position=[0, -40, 0]),
         label("Percent", "0%", (0, -100), (200, 50), 30),
     ], comps=[{"type": "Loading", "loadingBar": "Canvas/LoadingPanel/Bar/Fill:Image",
