@@ -46,7 +46,7 @@ const GlMesh& GlResources::Mesh(const MeshData& mesh) {
 }
 
 namespace {
-GLuint Upload(int width, int height, const uint8_t* rgba) {
+GLuint Upload(int width, int height, const uint8_t* rgba, GLint wrap) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -55,8 +55,8 @@ GLuint Upload(int width, int height, const uint8_t* rgba) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return id;
 }
 }  // namespace
@@ -64,18 +64,18 @@ GLuint Upload(int width, int height, const uint8_t* rgba) {
 GLuint GlResources::White() {
   if (!white_) {
     const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = Upload(1, 1, white);
+    white_ = Upload(1, 1, white, GL_CLAMP_TO_EDGE);
   }
   return white_;
 }
 
-GLuint GlResources::Texture(const ::Texture* texture) {
+GLuint GlResources::Texture(const ::Texture* texture, Wrap wrap) {
   if (!texture || texture->width <= 0 || texture->height <= 0 ||
       texture->rgba.size() < size_t(texture->width) * size_t(texture->height) * 4)
     return White();
-  auto it = textures_.find(texture);
+  auto it = textures_.find({texture, wrap});
   if (it != textures_.end()) return it->second;
-  GLuint id = Upload(texture->width, texture->height, texture->rgba.data());
-  textures_.emplace(texture, id);
+  GLuint id = Upload(texture->width, texture->height, texture->rgba.data(), wrap == Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  textures_.emplace(std::pair{texture, wrap}, id);
   return id;
 }

@@ -25,12 +25,15 @@ class GlResources {
   // The vertex array of `mesh`; attribute 0 position, 1 normal, 2 uv. Instanced attributes from
   // location 3 up are the caller's.
   const GlMesh& Mesh(const MeshData& mesh);
-  // The texture object of `texture` (RGBA, mipmapped, repeating); the 1x1 white one for nullptr.
-  GLuint Texture(const ::Texture* texture);
+  // The texture object of `texture` (RGBA, mipmapped); the 1x1 white one for nullptr. Meshes
+  // repeat their textures; widgets clamp theirs, so that an image's edge never samples the
+  // opposite edge.
+  enum class Wrap { Repeat, Clamp };
+  GLuint Texture(const ::Texture* texture, Wrap wrap = Wrap::Repeat);
   GLuint White();
 
  private:
   std::map<const MeshData*, GlMesh> meshes_;
-  std::map<const ::Texture*, GLuint> textures_;
+  std::map<std::pair<const ::Texture*, Wrap>, GLuint> textures_;
   GLuint white_ = 0;
 };

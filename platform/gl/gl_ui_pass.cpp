@@ -144,7 +144,7 @@ void GlUiPass::DrawImage(ImDrawList& list, const Image& image, const ScreenRect&
     }
   }
   if (r.width <= 0 || r.height <= 0) return;
-  ImTextureID id = TextureId(resources.Texture(texture));
+  ImTextureID id = TextureId(resources.Texture(texture, GlResources::Wrap::Clamp));
   ImU32 col = ToImColor(color);
   // uv (0, 0) is the top-left of the image; screen y is flipped.
   auto screen = [&](Vec2 p) { return ImVec2(p.x, screenHeight_ - p.y); };
@@ -241,7 +241,7 @@ void GlUiPass::Draw(const UiFrame& ui, GlResources& resources, GlFrameStats& sta
   }
   if (ui.gui)
     for (const GuiDraw& g : *ui.gui)
-      list.AddImage(TextureId(resources.Texture(g.texture)), ImVec2(g.rect.x, g.rect.y),
+      list.AddImage(TextureId(resources.Texture(g.texture, GlResources::Wrap::Clamp)), ImVec2(g.rect.x, g.rect.y),
                     ImVec2(g.rect.x + g.rect.width, g.rect.y + g.rect.height), ImVec2(0, 0), ImVec2(1, 1),
                     ToImColor(g.color));
   ImGui::Render();
