@@ -76,7 +76,7 @@ REGISTER_SYSTEM(PhysicsSystem, 200);
 
 PhysicsSystem* PhysicsOfRuntime() { return Runtime::Exists() ? Runtime::Get().GetSystem<PhysicsSystem>() : nullptr; }
 
-PhysicsSystem::PhysicsSystem(Runtime& runtime) : runtime_(runtime) {
+PhysicsSystem::PhysicsSystem(Runtime& runtime) {
   phys::WorldSettings settings;
   settings.fixedStep = runtime.Time().fixedDeltaTime;
   world_ = std::make_unique<phys::World>(settings);

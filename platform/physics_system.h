@@ -50,7 +50,6 @@ class PhysicsSystem : public EngineSystem {
   void WriteBack();
   void Deliver();
 
-  Runtime& runtime_;
   std::unique_ptr<phys::World> world_;
   std::vector<Collider*> colliders_;  // enabled colliders of active objects, in the order they joined
   bool anyPending_ = false;
