@@ -19,14 +19,14 @@ void BM_Advance1000Tweens(benchmark::State& state) {
   for (int i = 0; i < kTweens; ++i) {
     GameObject* o = runtime.CreateObject("T" + std::to_string(i), &canvas->GetTransform());
     Transform& t = o->GetTransform();
-    TweenSpec spec;
+    TweenSpec settings;
     switch (i % 4) {
-      case 0: spec = Tweens::ScaleTo(t, 1.5f, 1.0f); break;
-      case 1: spec = Tweens::LocalMoveAxisTo(t, TweenAxis::Y, 80, 3.0f); break;
-      case 2: spec = Tweens::LocalRotateTo(t, {0, 0, 17}, 0.2f); break;
-      default: spec = Tweens::FadeTo(*o->AddComponent<Image>(), 0, 2.5f); break;
+      case 0: settings = Tweens::ScaleTo(t, 1.5f, 1.0f); break;
+      case 1: settings = Tweens::LocalMoveAxisTo(t, TweenAxis::Y, 80, 3.0f); break;
+      case 2: settings = Tweens::LocalRotateTo(t, {0, 0, 17}, 0.2f); break;
+      default: settings = Tweens::FadeTo(*o->AddComponent<Image>(), 0, 2.5f); break;
     }
-    Tweens::Play(spec.SetEase(i % 2 ? Ease::OutBounce : Ease::InOutQuad).SetLoops(-1, LoopType::BackAndForth));
+    Tweens::Play(settings.SetEase(i % 2 ? Ease::OutBounce : Ease::InOutQuad).SetLoops(-1, LoopType::BackAndForth));
   }
   TweenSystem* tweens = runtime.GetSystem<TweenSystem>();
   if (tweens->ActiveCount() != kTweens) state.SkipWithError("not 1,000 tweens");

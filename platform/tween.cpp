@@ -10,7 +10,7 @@
 struct TweenSystem::Running {
   uint64_t id = 0;
   uint64_t chainId = 0;  // 0: standalone
-  TweenSpec spec;
+  TweenSpec settings;
   bool begun = false;
   bool done = false;
   float leftover = 0;  // unused fraction of the frame it ended in
@@ -68,19 +68,19 @@ float& AxisOf(Vec3& v, TweenAxis axis) { return axis == TweenAxis::X ? v.x : axi
 TweenSystem::TweenSystem(Runtime&) {}
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem::Running& TweenSystem::Add(TweenSpec spec, uint64_t chainId) {
+TweenSystem::Running& TweenSystem::Add(TweenSpec settings, uint64_t chainId) {
   auto r = std::make_unique<Running>();
   r->id = nextId_++;
   r->chainId = chainId;
-  if (!std::isfinite(spec.duration) || spec.duration < 0) spec.duration = 0;
-  if (!std::isfinite(spec.delay) || spec.delay < 0) spec.delay = 0;
-  if (spec.loops == 0 || spec.loops < -1) spec.loops = 1;
-  r->spec = std::move(spec);
+  if (!std::isfinite(settings.duration) || settings.duration < 0) settings.duration = 0;
+  if (!std::isfinite(settings.delay) || settings.delay < 0) settings.delay = 0;
+  if (settings.loops == 0 || settings.loops < -1) settings.loops = 1;
+  r->settings = std::move(settings);
   running_.push_back(std::move(r));
   return *running_.back();
 }
 
-TweenHandle TweenSystem::Start(TweenSpec spec) { return TweenHandle(Add(std::move(spec), 0).id); }
+TweenHandle TweenSystem::Start(TweenSpec settings) { return TweenHandle(Add(std::move(settings), 0).id); }
 
 TweenHandle TweenSystem::Start(TweenChain chain) {
   auto c = std::make_unique<Chain>();
@@ -118,7 +118,7 @@ TweenSystem::Chain* TweenSystem::FindChain(uint64_t id) const {
 
 void TweenSystem::Begin(Running& r) {
   r.begun = true;
-  const TweenSpec& s = r.spec;
+  const TweenSpec& s = r.settings;
   Transform* t = s.transform.Get();
   using K = TweenSpec::Kind;
   switch (s.kind) {
@@ -143,7 +143,7 @@ void TweenSystem::Begin(Running& r) {
 }
 
 void TweenSystem::Apply(Running& r, float e) {
-  const TweenSpec& s = r.spec;
+  const TweenSpec& s = r.settings;
   Transform* t = s.transform.Get();
   using K = TweenSpec::Kind;
   switch (s.kind) {
@@ -189,7 +189,7 @@ void TweenSystem::RunCallback(const std::function<void()>& fn, const Ref<Behavio
 }
 
 float TweenSystem::Step(Running& r, float scaledDt, float unscaledDt) {
-  const TweenSpec& s = r.spec;
+  const TweenSpec& s = r.settings;
   if (!Alive(s)) {
     // Ends quietly, without its callback; a chain goes on with its next step.
     r.done = true;
@@ -224,11 +224,11 @@ float TweenSystem::Step(Running& r, float scaledDt, float unscaledDt) {
 void TweenSystem::Complete(Running& r) {
   if (r.done) return;
   r.done = true;
-  if (!Alive(r.spec)) return;
+  if (!Alive(r.settings)) return;
   if (!r.begun) Begin(r);
-  bool back = r.spec.loopType == LoopType::BackAndForth && r.spec.loops > 0 && r.spec.duration > 0;
+  bool back = r.settings.loopType == LoopType::BackAndForth && r.settings.loops > 0 && r.settings.duration > 0;
   Apply(r, back ? 0.0f : 1.0f);
-  RunCallback(r.spec.onComplete, r.spec.owner, HasRef(r.spec.owner));
+  RunCallback(r.settings.onComplete, r.settings.owner, HasRef(r.settings.owner));
 }
 
 void TweenSystem::StartStep(Chain& c, float fraction, float scaledDt, float unscaledDt) {
@@ -327,9 +327,9 @@ int TweenSystem::KillTarget(const GameObject& target, bool complete) {
     if (c->done) continue;
     bool hits = false;
     for (uint64_t id : c->current)
-      if (Running* r = FindRunning(id); r && !r->done && TargetOf(r->spec) == &target) hits = true;
+      if (Running* r = FindRunning(id); r && !r->done && TargetOf(r->settings) == &target) hits = true;
     for (size_t s = c->next; s < c->steps.size() && !hits; ++s)
-      for (const TweenSpec& spec : c->steps[s]) hits = hits || TargetOf(spec) == &target;
+      for (const TweenSpec& settings : c->steps[s]) hits = hits || TargetOf(settings) == &target;
     if (hits) {
       Kill(c->id, complete);
       ++killed;
@@ -337,7 +337,7 @@ int TweenSystem::KillTarget(const GameObject& target, bool complete) {
   }
   for (size_t i = 0; i < running_.size(); ++i) {
     Running* r = running_[i].get();
-    if (!r->done && !r->chainId && TargetOf(r->spec) == &target) {
+    if (!r->done && !r->chainId && TargetOf(r->settings) == &target) {
       Kill(r->id, complete);
       ++killed;
     }
@@ -347,12 +347,12 @@ int TweenSystem::KillTarget(const GameObject& target, bool complete) {
 
 bool TweenSystem::IsTweening(const GameObject& target) const {
   for (const auto& r : running_)
-    if (!r->done && TargetOf(r->spec) == &target) return true;
+    if (!r->done && TargetOf(r->settings) == &target) return true;
   for (const auto& c : chains_) {
     if (c->done) continue;
     for (size_t s = c->next; s < c->steps.size(); ++s)
-      for (const TweenSpec& spec : c->steps[s])
-        if (TargetOf(spec) == &target) return true;
+      for (const TweenSpec& settings : c->steps[s])
+        if (TargetOf(settings) == &target) return true;
   }
   return false;
 }

@@ -80,11 +80,11 @@ class TweenHandle {
 };
 
 // Steps run one after another; a step is one or more specs started together, and it ends when all
-// of them have ended. Loops of a spec inside a chain must be finite (an endless one is run once).
+// of them have ended. Loops of a step inside a chain must be finite (an endless one is run once).
 class TweenChain {
  public:
-  TweenChain& Then(TweenSpec spec);               // a new step
-  TweenChain& With(TweenSpec spec);               // joins the last step (a new one if none)
+  TweenChain& Then(TweenSpec settings);               // a new step
+  TweenChain& With(TweenSpec settings);               // joins the last step (a new one if none)
   TweenChain& ThenCall(std::function<void()> fn); // an instant step
   TweenChain& ThenWait(float seconds, bool unscaled = false);
   TweenChain& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
@@ -113,7 +113,7 @@ TweenSpec Value(float from, float to, float duration, std::function<void(float)>
 TweenSpec Call(std::function<void()> fn);
 TweenSpec Wait(float seconds);
 
-TweenHandle Play(TweenSpec spec);
+TweenHandle Play(TweenSpec settings);
 TweenHandle Play(TweenChain chain);
 // Ends every tween and chain step animating `target` or its transform and graphics (not its
 // children), without callbacks (or at their end values with callbacks when `complete`).
@@ -129,7 +129,7 @@ class TweenSystem : public EngineSystem {
   explicit TweenSystem(Runtime& runtime);
   ~TweenSystem() override;
 
-  TweenHandle Start(TweenSpec spec);
+  TweenHandle Start(TweenSpec settings);
   TweenHandle Start(TweenChain chain);
   bool IsActive(uint64_t id) const;
   void Kill(uint64_t id, bool complete);
@@ -150,7 +150,7 @@ class TweenSystem : public EngineSystem {
   void Apply(Running& r, float eased);
   void Complete(Running& r);  // jumps to the end value and runs the callback
   void RunCallback(const std::function<void()>& fn, const Ref<Behaviour>& owner, bool hasOwner);
-  Running& Add(TweenSpec spec, uint64_t chainId);
+  Running& Add(TweenSpec settings, uint64_t chainId);
   // Starts chain steps from the current one while they end at once; `fraction` is the unused part
   // of the frame handed to each new step.
   void StartStep(Chain& c, float fraction, float scaledDt, float unscaledDt);

@@ -88,13 +88,13 @@ TweenSpec Wait(float seconds) {
   return s;
 }
 
-TweenHandle Play(TweenSpec spec) {
+TweenHandle Play(TweenSpec settings) {
   TweenSystem* s = System();
   if (!s) {
     Log::Error("Tween", "no runtime: the tween is not played");
     return {};
   }
-  return s->Start(std::move(spec));
+  return s->Start(std::move(settings));
 }
 TweenHandle Play(TweenChain chain) {
   TweenSystem* s = System();
@@ -128,13 +128,13 @@ void TweenHandle::Kill(bool complete) {
   if (TweenSystem* s = System(); s && id_) s->Kill(id_, complete);
 }
 
-TweenChain& TweenChain::Then(TweenSpec spec) {
-  steps_.push_back({std::move(spec)});
+TweenChain& TweenChain::Then(TweenSpec settings) {
+  steps_.push_back({std::move(settings)});
   return *this;
 }
-TweenChain& TweenChain::With(TweenSpec spec) {
+TweenChain& TweenChain::With(TweenSpec settings) {
   if (steps_.empty()) steps_.emplace_back();
-  steps_.back().push_back(std::move(spec));
+  steps_.back().push_back(std::move(settings));
   return *this;
 }
 TweenChain& TweenChain::ThenCall(std::function<void()> fn) { return Then(Tweens::Call(std::move(fn))); }
