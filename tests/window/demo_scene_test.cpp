@@ -84,6 +84,18 @@ TEST_F(DemoScene, ConsoleScreenshotWritesTheCurrentFrame) {
   EXPECT_NE(console.Execute("screenshot").find("usage: screenshot FILE"), std::string::npos);
 }
 
+TEST_F(DemoScene, RunWritesTheLastOfItsFramesAsPng) {
+  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo"), "");
+  std::filesystem::path file = dataDir / "run.png";
+  EXPECT_EQ(Window().Run({.frames = 4, .screenshotFile = file.string(), .fixedFrameTime = true}), 0);
+  EXPECT_EQ(Rt().Time().frameCount, 4u);
+  auto png = ReadPng(file);
+  ASSERT_TRUE(png);
+  ExpectDemo(Rt(), FromTexture(*png));
+  // A file that cannot be written fails the run.
+  EXPECT_EQ(Window().Run({.frames = 1, .screenshotFile = (dataDir / "absent" / "x.png").string(), .fixedFrameTime = true}), 1);
+}
+
 // The console runs headless; its screenshot borrows a hidden window for the picture.
 class HeadlessScreenshot : public RuntimeTest {};
 
