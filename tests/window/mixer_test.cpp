@@ -1,5 +1,8 @@
 // The mixer backend on SDL's dummy device: voices on channels, each voice's pause, the game's
 // global pause and the app's background pause held apart, stops, and more voices than channels.
+#include <fstream>
+
+#include "platform/audio.h"
 #include "platform/sdl/sdl_audio.h"
 #include "tests/window/window_fixture.h"
 
@@ -79,4 +82,59 @@ TEST_F(Mixer, MoreVoicesThanChannelsAllPlay) {
   EXPECT_GT(mixer->ChannelCount(), channels);
   for (uint64_t v = 1; v <= uint64_t(channels) + 8; ++v) EXPECT_TRUE(mixer->IsVoicePlaying(v)) << v;
   for (uint64_t v = 1; v <= uint64_t(channels) + 8; ++v) mixer->Stop(v);
+}
+
+namespace {
+// A content folder with one sound: two seconds of 16-bit mono silence.
+class MixerScene : public WindowTest {
+ protected:
+  std::filesystem::path ContentDir() const override {
+    static TempFolder folder = [] {
+      TempFolder f;
+      std::filesystem::create_directories(f.path / "sounds");
+      std::ofstream(f.path / "build.json") << R"({"scenes": []})";
+      std::ofstream wav(f.path / "sounds" / "hum.wav", std::ios::binary);
+      auto u32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+      auto u16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+      const uint32_t rate = 22050, bytes = rate * 2 * 2;
+      wav.write("RIFF", 4), u32(36 + bytes), wav.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
+          u16(2), u16(16), wav.write("data", 4), u32(bytes);
+      std::string silence(bytes, '\0');
+      wav.write(silence.data(), std::streamsize(silence.size()));
+      return f;
+    }();
+    return folder.path;
+  }
+  // Voices are numbered from 1 by the audio system; a scene's first few are enough here.
+  int VoicesPlaying(bool held) {
+    int n = 0;
+    for (uint64_t v = 1; v < 32; ++v) n += Window().Mixer()->IsVoicePlaying(v) && Window().Mixer()->IsVoiceHeld(v) == held;
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(MixerScene, SourcesPlayOnTheMixerAndHoldUnderTheListenersPause) {
+  ASSERT_NE(Window().Mixer(), nullptr);
+  LoadScene(R"({"objects": [
+    {"name": "Music", "components": [{"type": "AudioSource", "clip": "sound:hum", "loop": true}]},
+    {"name": "Effects", "components": [{"type": "AudioSource", "playOnStart": false}]}]})");
+  Draw(1);
+  EXPECT_EQ(VoicesPlaying(false), 1);
+  Get<AudioSource>("Effects")->PlayOneShot(SoundAsset{"hum"});
+  Draw(1);
+  EXPECT_EQ(VoicesPlaying(false), 2);
+
+  AudioListener::SetPause(true);
+  Draw(1);
+  EXPECT_EQ(VoicesPlaying(false), 0);
+  EXPECT_EQ(VoicesPlaying(true), 2);
+  AudioListener::SetPause(false);
+  Draw(1);
+  EXPECT_EQ(VoicesPlaying(false), 2);
+
+  Get<AudioSource>("Music")->Stop();
+  Get<AudioSource>("Effects")->Stop();
+  Draw(1);
+  EXPECT_EQ(VoicesPlaying(false) + VoicesPlaying(true), 0);
 }
