@@ -86,4 +86,7 @@ void SdlWindow::SetFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Warning("Window", std::string("full screen switch failed: ") + SDL_GetError());
 }
+void SdlWindow::SetSize(int width, int height) {
+  SDL_SetWindowSize(static_cast<SDL_Window*>(window_), std::clamp(width, 16, 16384), std::clamp(height, 16, 16384));
+}
 uint32_t SdlWindow::Id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }

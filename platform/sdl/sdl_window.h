@@ -30,6 +30,9 @@ class SdlWindow : public GlSurface {
   void MakeCurrent() override;
   void WindowSize(int& width, int& height) const;  // points (what mouse events count in)
   void SetFullScreen(bool on);
+  // Asks for a window of `width` x `height` points (16..16384); the new size arrives as a
+  // resize event, as when the user drags the window's border.
+  void SetSize(int width, int height);
   uint32_t Id() const;  // SDL's window id, for matching events
   void* Handle() const { return window_; }
 

@@ -2,6 +2,7 @@
 // the same picture through the console's screenshot, with the window's renderer and without one.
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "app/console.h"
 #include "tests/window/window_fixture.h"
@@ -94,6 +95,24 @@ TEST_F(DemoScene, RunWritesTheLastOfItsFramesAsPng) {
   ExpectDemo(Rt(), FromTexture(*png));
   // A file that cannot be written fails the run.
   EXPECT_EQ(Window().Run({.frames = 1, .screenshotFile = (dataDir / "absent" / "x.png").string(), .fixedFrameTime = true}), 1);
+}
+
+TEST_F(DemoScene, AResizedWindowDrawsAtItsNewSize) {
+  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo"), "");
+  auto resizeTo = [&](int w, int h) {
+    Window().Window().SetSize(w, h);
+    for (int i = 0; i < 300 && (Screen::Width() != w || Screen::Height() != h); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Window().PumpEvents();
+    }
+  };
+  resizeTo(800, 600);
+  ASSERT_EQ(Screen::Width(), 800);
+  ASSERT_EQ(Screen::Height(), 600);
+  CapturedImage image = Draw(1);
+  ExpectDemo(Rt(), image);  // the panel scaled with the canvas, the box where the new camera aspect puts it
+  resizeTo(1280, 720);
+  EXPECT_EQ(Screen::Width(), 1280);
 }
 
 // The console runs headless; its screenshot borrows a hidden window for the picture.
