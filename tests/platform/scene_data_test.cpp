@@ -45,14 +45,7 @@ class Pointer : public Behaviour {
 };
 REGISTER_CLASS(Pointer);
 
-class SceneData : public RuntimeTest {
- protected:
-  RuntimeOptions MakeOptions() override {
-    RuntimeOptions o = RuntimeTest::MakeOptions();
-    o.contentDir = std::string(TEST_DATA_DIR) + "/core";
-    return o;
-  }
-};
+class SceneData : public CoreContentTest {};
 
 TEST_F(SceneData, FieldsOfEveryKindAreReadAndEventListsCallTheirTargets) {
   LoadScene(R"({"objects": [

@@ -141,14 +141,7 @@ TEST_F(Sequences, DelayedCallsFireOnScaledTimeAndCancelByName) {
   EXPECT_TRUE(Log::CapturedContains("no operation without argument named \"NoSuchOperation\""));
 }
 
-class Scenes : public RuntimeTest {
- protected:
-  RuntimeOptions MakeOptions() override {
-    RuntimeOptions o = RuntimeTest::MakeOptions();
-    o.contentDir = std::string(TEST_DATA_DIR) + "/core";
-    return o;
-  }
-};
+class Scenes : public CoreContentTest {};
 
 TEST_F(Scenes, LoadReplacesAtEndOfFrameAndAKeptObjectDestroysLaterDuplicates) {
   ASSERT_EQ(Rt().BuildList(), (std::vector<std::string>{"First", "Second"}));

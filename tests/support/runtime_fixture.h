@@ -37,6 +37,17 @@ class RuntimeTest : public ::testing::Test {
   std::unique_ptr<Runtime> runtime_;
 };
 
+// A runtime over the small content folder of the engine's own tests (tests/data/core): a build
+// list of two scenes, a template and a resource.
+class CoreContentTest : public RuntimeTest {
+ protected:
+  RuntimeOptions MakeOptions() override {
+    RuntimeOptions o = RuntimeTest::MakeOptions();
+    o.contentDir = std::string(TEST_DATA_DIR) + "/core";
+    return o;
+  }
+};
+
 // A folder under the system's temporary folder, removed when the object goes.
 struct TempFolder {
   TempFolder();
