@@ -290,7 +290,7 @@ def main_panel():
     return panel("MenuPanel", [
         label("Welcome", "Welcome to the city!", (0, -420), (800, 80), 44, color="#FFC828", bold=True),
         label("Title", "CITY BRAWL", (0, 200), (900, 120), 80, color="#FFC828", bold=True),
-        button("Play", "PLAY", (0, 40), [menu("OnclickPlay")], size=(320, 96), sprite="button_green", font=40),
+        button("Play", "PLAY", (0, -80), [menu("OnclickPlay")], size=(320, 96), sprite="button_green", font=40),
         button("Settings", "Settings", (left, 200), [menu("OnClickSetting"),
                                                      call("Canvas/SettingPanel:OnAnimation", "OnPanelClick")]),
         button("RateUs", "Rate us", (left, 120), [menu("OnClickRateUs")]),
