@@ -1,8 +1,5 @@
 // A child saving progress in a loop (the store and the save file) is killed with SIGKILL at random
 // moments; the next run must find the last confirmed values or the next ones, never a torn file.
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -11,6 +8,7 @@
 #include "progress/g_data.h"
 #include "progress/progress_keys.h"
 #include "progress/save_system.h"
+#include "tests/support/kill_while_writing.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -40,23 +38,7 @@ TEST_F(SaveKillTest, NextRunFindsTheLastConfirmedOrTheNextValues) {
   std::mt19937 random(seed);
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      SaveForever(pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    pollfd ready{pipeFds[0], POLLIN, 0};
-    poll(&ready, 1, 5000);
-    usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    int confirmed = -1, value = 0;
-    while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
-    close(pipeFds[0]);
+    int confirmed = KillWhileWriting([this](int confirmFd) { SaveForever(confirmFd); }, random);
     ASSERT_GT(confirmed, 0);
 
     Restart();

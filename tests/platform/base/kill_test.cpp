@@ -1,9 +1,6 @@
 // A child process writes in a loop and is killed with SIGKILL at a random moment; whatever it had
 // confirmed must be there afterwards, and nothing may be torn.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -13,34 +10,10 @@
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "tests/platform/base/temp_folder.h"
+#include "tests/support/kill_while_writing.h"
 
 namespace {
 constexpr int kRounds = 150;
-
-// Runs `writeLoop` in a child that reports each confirmed value on `confirmFd`, kills the child
-// at a random moment after its first confirmation, and answers the last value it confirmed
-// (-1 if it confirmed none before dying).
-int KillWhileWriting(const std::function<void(int confirmFd)>& writeLoop, std::mt19937& random) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipeFds[0]);
-    Log::SetEcho(false);
-    writeLoop(pipeFds[1]);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  pollfd ready{pipeFds[0], POLLIN, 0};
-  poll(&ready, 1, 5000);
-  usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  int last = -1, value = 0;
-  while (read(pipeFds[0], &value, sizeof value) == sizeof value) last = value;
-  close(pipeFds[0]);
-  return last;
-}
 
 void Confirm(int confirmFd, int value) {
   if (write(confirmFd, &value, sizeof value) != sizeof value) _exit(2);
