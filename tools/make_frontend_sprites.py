@@ -6,43 +6,8 @@ Pure Python (zlib), so it runs anywhere the build does; the output is committed.
 """
 import math
 import os
-import struct
 import sys
-import zlib
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) in 0..255, y from the top."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def rounded(width, height, radius, fill, border=None, border_width=0):
-    def pixel(x, y):
-        cx = min(max(x, radius), width - 1 - radius)
-        cy = min(max(y, radius), height - 1 - radius)
-        d = math.hypot(x - cx, y - cy)
-        if d > radius:
-            return (0, 0, 0, 0)
-        if border and (d > radius - border_width or x < border_width or y < border_width or
-                       x >= width - border_width or y >= height - border_width):
-            return border
-        return fill
-    return pixel
+from png_shapes import rounded, write_png
 
 
 def icon(width, height, base, shapes):

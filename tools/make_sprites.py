@@ -4,36 +4,9 @@
 Run from the repository root: tools/make_sprites.py [output folder]
 """
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
-
-
-def png(width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) in 0..255, y from the top."""
-    rows = b""
-    for y in range(height):
-        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
-def rounded(w, h, radius, fill, border=None, bw=0):
-    def pixel(x, y):
-        cx = min(max(x, radius), w - 1 - radius)
-        cy = min(max(y, radius), h - 1 - radius)
-        d = math.hypot(x - cx, y - cy)
-        if d > radius:
-            return (0, 0, 0, 0)
-        if border and d > radius - bw or border and (x < bw or y < bw or x >= w - bw or y >= h - bw):
-            return border
-        return fill
-    return pixel
+from png_shapes import encode_png as png, rounded
 
 
 def circle(size, fill, ring=0):
