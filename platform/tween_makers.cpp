@@ -13,50 +13,47 @@ TweenSpec Make(TweenSpec::Kind kind, Transform* t, float duration) {
   s.duration = duration;
   return s;
 }
+// A tween of a transform toward a vector (scale, position or Euler angles).
+TweenSpec MakeTo(TweenSpec::Kind kind, Transform& t, Vec3 to, float duration) {
+  TweenSpec s = Make(kind, &t, duration);
+  s.to = to;
+  return s;
+}
+// A tween of one axis of a transform's scale or local position.
+TweenSpec MakeAxisTo(TweenSpec::Kind kind, Transform& t, TweenAxis axis, float value, float duration) {
+  TweenSpec s = Make(kind, &t, duration);
+  s.axis = axis;
+  s.toValue = value;
+  return s;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- makers
 
 namespace Tweens {
 TweenSpec ScaleTo(Transform& t, Vec3 scale, float duration) {
-  TweenSpec s = Make(TweenSpec::Kind::Scale, &t, duration);
-  s.to = scale;
-  return s;
+  return MakeTo(TweenSpec::Kind::Scale, t, scale, duration);
 }
 TweenSpec ScaleTo(Transform& t, float uniformScale, float duration) {
   return ScaleTo(t, Vec3{uniformScale, uniformScale, uniformScale}, duration);
 }
 TweenSpec ScaleAxisTo(Transform& t, TweenAxis axis, float value, float duration) {
-  TweenSpec s = Make(TweenSpec::Kind::ScaleAxis, &t, duration);
-  s.axis = axis;
-  s.toValue = value;
-  return s;
+  return MakeAxisTo(TweenSpec::Kind::ScaleAxis, t, axis, value, duration);
 }
 TweenSpec MoveTo(Transform& t, Vec3 worldPosition, float duration) {
-  TweenSpec s = Make(TweenSpec::Kind::Move, &t, duration);
-  s.to = worldPosition;
-  return s;
+  return MakeTo(TweenSpec::Kind::Move, t, worldPosition, duration);
 }
 TweenSpec LocalMoveTo(Transform& t, Vec3 localPosition, float duration) {
-  TweenSpec s = Make(TweenSpec::Kind::LocalMove, &t, duration);
-  s.to = localPosition;
-  return s;
+  return MakeTo(TweenSpec::Kind::LocalMove, t, localPosition, duration);
 }
 TweenSpec LocalMoveAxisTo(Transform& t, TweenAxis axis, float value, float duration) {
-  TweenSpec s = Make(TweenSpec::Kind::LocalMoveAxis, &t, duration);
-  s.axis = axis;
-  s.toValue = value;
-  return s;
+  return MakeAxisTo(TweenSpec::Kind::LocalMoveAxis, t, axis, value, duration);
 }
 TweenSpec RotateTo(Transform& t, Vec3 eulerDegrees, float duration) {
-  TweenSpec s = Make(TweenSpec::Kind::Rotate, &t, duration);
-  s.to = eulerDegrees;
-  return s;
+  return MakeTo(TweenSpec::Kind::Rotate, t, eulerDegrees, duration);
 }
 TweenSpec LocalRotateTo(Transform& t, Vec3 eulerDegrees, float duration) {
-  TweenSpec s = Make(TweenSpec::Kind::LocalRotate, &t, duration);
-  s.to = eulerDegrees;
-  return s;
+  return MakeTo(TweenSpec::Kind::LocalRotate, t, eulerDegrees, duration);
 }
 TweenSpec FadeTo(Graphic& g, float opacity, float duration) {
   TweenSpec s;
