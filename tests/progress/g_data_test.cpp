@@ -7,21 +7,10 @@
 #include "progress/game_manager.h"
 #include "progress/save_file_format.h"
 #include "progress/save_system.h"
+#include "tests/progress/save_values.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
-NewGameData Record(int32_t openWorldLevel, int32_t careerLevel, int32_t openCurrent, int32_t careerCurrent,
-                   int32_t coins, int32_t gems, int32_t player) {
-  NewGameData r;
-  r.OpenWorld_Level = openWorldLevel;
-  r.Career_Level = careerLevel;
-  r.Open_Current_Level = openCurrent;
-  r.Career_Current_Level = careerCurrent;
-  r.Coins = coins;
-  r.Gems = gems;
-  r.Current_Player = player;
-  return r;
-}
 
 class GDataTest : public RuntimeTest {
  protected:
@@ -51,7 +40,7 @@ TEST_F(GDataTest, FreshInstallShowsLevelOneAndWritesNoFile) {
   EXPECT_EQ(data.Open_Current_Level, 1);
   data.LoadGameData();
   EXPECT_TRUE(Log::CapturedContains("File Path Doest not Exist" + SaveFile().string()));
-  EXPECT_EQ(Values(data), Record(10, 10, 1, 1, 0, 0, 0));
+  EXPECT_EQ(Values(data), SaveValues(10, 10, 1, 1, 0, 0, 0));
   Frames(2);
   EXPECT_FALSE(std::filesystem::exists(SaveFile()));
 }
@@ -68,12 +57,12 @@ TEST_F(GDataTest, SavesTheSevenValuesUnderTheirOwnNamesAndLoadsThemBack) {
   data.SavaGameData();
   EXPECT_TRUE(Log::CapturedContains("Your Game data is saved"));
   // Distinct values in the record's order pin the link by name, not by position in GData.
-  EXPECT_EQ(SaveBytes(), SaveFileFormat::Encode(Record(INT_MIN, INT_MAX, -1, 7, 0, -1000, 3)));
+  EXPECT_EQ(SaveBytes(), SaveFileFormat::Encode(SaveValues(INT_MIN, INT_MAX, -1, 7, 0, -1000, 3)));
 
   Restart();
   GData& next = Spawn();
   next.LoadGameData();
-  EXPECT_EQ(Values(next), Record(INT_MIN, INT_MAX, -1, 7, 0, -1000, 3));
+  EXPECT_EQ(Values(next), SaveValues(INT_MIN, INT_MAX, -1, 7, 0, -1000, 3));
   EXPECT_TRUE(Log::CapturedContains("Your Career_Game Level is 7"));
 }
 
@@ -84,12 +73,12 @@ TEST_F(GDataTest, ChaneDataSavesOpenWorldLevelThreeAndKeepsTheRest) {
   LoadScene(R"({"objects": [{"name": "Mode", "components": [{"type": "GameManager", "Game_Mode": "OpenWorld"}]}]})");
   GData& next = Spawn();
   next.LoadGameData();
-  EXPECT_EQ(Values(next), Record(10, 10, 3, 6, 12, 0, 2));
+  EXPECT_EQ(Values(next), SaveValues(10, 10, 3, 6, 12, 0, 2));
   EXPECT_TRUE(Log::CapturedContains("Your OpenWorld_Game Level is 3"));
 }
 
 TEST_F(GDataTest, BadFilesYieldNoneAndKeepTheCurrentValues) {
-  const std::string good = SaveFileFormat::Encode(Record(10, 10, 4, 9, 1, 2, 3));
+  const std::string good = SaveFileFormat::Encode(SaveValues(10, 10, 4, 9, 1, 2, 3));
   std::string otherClass = good;
   otherClass.replace(otherClass.find("NewGameData"), 11, "OldGameData");
   struct Case {
@@ -106,7 +95,7 @@ TEST_F(GDataTest, BadFilesYieldNoneAndKeepTheCurrentValues) {
     PutSaveBytes(c.bytes);
     Log::ClearCaptured();
     data.LoadGameData();
-    EXPECT_EQ(Values(data), Record(10, 10, 1, 5, 0, 0, 0)) << c.name;
+    EXPECT_EQ(Values(data), SaveValues(10, 10, 1, 5, 0, 0, 0)) << c.name;
     EXPECT_EQ(ErrorLines(), 1u) << c.name;
     EXPECT_TRUE(Log::CapturedContains("GameData.fun")) << c.name;
   }
@@ -140,5 +129,5 @@ TEST_F(GDataTest, FirstInstanceSurvivesLoadsAndLaterOnesGo) {
   EXPECT_EQ(Find("Later"), nullptr);
   ASSERT_NE(Find("Data"), nullptr);
   EXPECT_EQ(first.Career_Current_Level, 8);
-  EXPECT_EQ(SaveBytes(), SaveFileFormat::Encode(Record(10, 10, 1, 1, 0, 0, 0)));
+  EXPECT_EQ(SaveBytes(), SaveFileFormat::Encode(SaveValues(10, 10, 1, 1, 0, 0, 0)));
 }

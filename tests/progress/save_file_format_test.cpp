@@ -8,18 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/progress/save_values.h"
+
 namespace {
-NewGameData Values(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
-  NewGameData data;
-  data.OpenWorld_Level = a;
-  data.Career_Level = b;
-  data.Open_Current_Level = c;
-  data.Career_Current_Level = d;
-  data.Coins = e;
-  data.Gems = f;
-  data.Current_Player = g;
-  return data;
-}
 
 // The file for the values 1 to 7 and the library name "Lib", written out by hand from the layout.
 const std::string kKnownFile = std::string(
@@ -35,12 +26,12 @@ const std::string kKnownFile = std::string(
 }  // namespace
 
 TEST(SaveFileFormat, WritesTheLayoutByteForByte) {
-  EXPECT_EQ(SaveFileFormat::Encode(Values(1, 2, 3, 4, 5, 6, 7), "Lib"), kKnownFile);
+  EXPECT_EQ(SaveFileFormat::Encode(SaveValues(1, 2, 3, 4, 5, 6, 7), "Lib"), kKnownFile);
 }
 
 TEST(SaveFileFormat, RoundTripsValuesWhateverTheLibraryName) {
-  const NewGameData cases[] = {Values(10, 10, 1, 1, 0, 0, 0), Values(INT_MIN, INT_MAX, -1, 0, 41, -1000, 3),
-                               Values(-7, -6, -5, -4, -3, -2, -1)};
+  const NewGameData cases[] = {SaveValues(10, 10, 1, 1, 0, 0, 0), SaveValues(INT_MIN, INT_MAX, -1, 0, 41, -1000, 3),
+                               SaveValues(-7, -6, -5, -4, -3, -2, -1)};
   // Names of 127 and 128 bytes straddle the one-byte length prefix.
   for (const std::string& name : {std::string(), std::string("x"), std::string(127, 'n'), std::string(128, 'n'),
                                   std::string(3000, 'n')})
@@ -87,7 +78,7 @@ TEST(SaveFileFormat, RefusesEverythingButThatOneRecord) {
 // Every truncation and every single-byte change of a file: only a change inside the library name or
 // the values may be accepted, and then with exactly the values the changed bytes spell.
 TEST(SaveFileFormat, SweepOfTruncationsAndByteChanges) {
-  const NewGameData original = Values(10, 10, 3, 7, 0, -5, 2);
+  const NewGameData original = SaveValues(10, 10, 3, 7, 0, -5, 2);
   const std::string seed = SaveFileFormat::Encode(original, "Lib");
   const size_t nameStart = 23, nameEnd = 26;
   const size_t valuesStart = seed.size() - 29, valuesEnd = seed.size() - 1;
