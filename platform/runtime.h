@@ -224,7 +224,6 @@ class Runtime {
     std::shared_ptr<LoadOperation> operation;
     bool background = false;
     int stage = 0;
-    std::unique_ptr<SceneBuilder> builder;
   };
   std::vector<PendingLoad> pendingLoads_;
   std::unique_ptr<class SettingsStore> settingsStore_;

@@ -194,7 +194,7 @@ void Runtime::LoadScene(std::string_view name) {
     Log::Error("Scenes", op->error);
     return;
   }
-  pendingLoads_.push_back({std::string(name), op, false, 0, nullptr});
+  pendingLoads_.push_back({std::string(name), op, false, 0});
 }
 
 void Runtime::LoadScene(int buildIndex) {
@@ -214,7 +214,7 @@ std::shared_ptr<LoadOperation> Runtime::LoadSceneInBackground(std::string_view n
     Log::Error("Scenes", op->error);
     return op;
   }
-  pendingLoads_.push_back({std::string(name), op, true, 0, nullptr});
+  pendingLoads_.push_back({std::string(name), op, true, 0});
   return op;
 }
 
@@ -228,14 +228,6 @@ std::shared_ptr<LoadOperation> Runtime::LoadSceneInBackground(int buildIndex) {
   }
   return LoadSceneInBackground(buildList_[size_t(buildIndex)]);
 }
-
-namespace {
-struct BuiltScene {
-  std::unique_ptr<Scene> scene;
-  std::unique_ptr<SceneBuilder> builder;
-  std::string error;
-};
-}  // namespace
 
 std::string Runtime::LoadSceneFromJson(std::string_view name, const Json& data, std::string_view fileLabel) {
   auto scene = std::make_unique<Scene>(std::string(name), BuildIndexOf(name));
