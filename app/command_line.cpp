@@ -69,7 +69,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(v)) return std::nullopt;
       int w = 0, h = 0;
       char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 16384 || h > 16384) {
+      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 16384 ||
+          h > 16384) {
         error = "--screen needs WIDTHxHEIGHT, got \"" + v + "\"";
         return std::nullopt;
       }

@@ -16,7 +16,8 @@ std::map<std::string, Command, std::less<>>& Registry() {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -43,7 +44,8 @@ bool Register(const char* name, const char* usage, ConsoleHandler handler) {
 std::string ConsoleReply::Line() const {
   // Invalid UTF-8 from game text must not end the console: it is replaced.
   auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  return ok ? "{\"ok\":true,\"value\":" + dump(value) + "}" : "{\"ok\":false,\"error\":" + dump(Json(error)) + "}";
+  return ok ? "{\"ok\":true,\"value\":" + dump(value) + "}"
+            : "{\"ok\":false,\"error\":" + dump(Json(error)) + "}";
 }
 
 std::string Console::Execute(std::string_view line) {
@@ -63,7 +65,8 @@ std::string Console::Execute(std::string_view line) {
   if (it == Registry().end()) {
     std::string known;
     for (const auto& [n, c] : Registry()) known += (known.empty() ? "" : ", ") + n;
-    return ConsoleReply::Error("unknown command \"" + std::string(name) + "\"; commands: " + known + ", quit").Line();
+    return ConsoleReply::Error("unknown command \"" + std::string(name) + "\"; commands: " + known + ", quit")
+        .Line();
   }
   try {
     return it->second.handler(runtime_, args).Line();

@@ -32,8 +32,9 @@ using ConsoleHandler = ConsoleReply (*)(Runtime& runtime, const ConsoleArgs& arg
 namespace ConsoleCommands {
 bool Register(const char* name, const char* usage, ConsoleHandler handler);
 }
-#define REGISTER_CONSOLE_COMMAND(NAME, USAGE, FN) \
-  [[maybe_unused]] static const bool registered_command_##FN##_ = ::ConsoleCommands::Register(NAME, USAGE, &FN)
+#define REGISTER_CONSOLE_COMMAND(NAME, USAGE, FN)                 \
+  [[maybe_unused]] static const bool registered_command_##FN##_ = \
+      ::ConsoleCommands::Register(NAME, USAGE, &FN)
 
 class Console {
  public:
@@ -53,8 +54,8 @@ class Console {
 
 // What a console TARGET names: an object, a component, or a class's statics.
 struct ConsoleTarget {
-  EngineObject* object = nullptr;        // the game object or component, when not static
-  const ClassInfoBase* info = nullptr;   // its class (GameObject's for an object)
+  EngineObject* object = nullptr;       // the game object or component, when not static
+  const ClassInfoBase* info = nullptr;  // its class (GameObject's for an object)
   bool isStatic = false;
 };
 // Parses "Path[:Type]", "@Type" or "static Class"; on failure sets `error`.

@@ -44,7 +44,7 @@ ConsoleReply Load(Runtime& rt, const ConsoleArgs& a) {
   if (a.words.size() != 1) return ConsoleReply::Error("usage: load NAME|POSITION");
   long long index = 0;
   std::shared_ptr<LoadOperation> op = ParseInt(a.words[0], index) ? rt.LoadSceneInBackground(int(index))
-                                                                   : rt.LoadSceneInBackground(a.words[0]);
+                                                                  : rt.LoadSceneInBackground(a.words[0]);
   for (int i = 0; i < 10 && !op->isDone; ++i) rt.Frame(rt.Options().frameTime);
   if (op->failed) return ConsoleReply::Error(op->error);
   if (!op->isDone) return ConsoleReply::Error("the load did not finish");
@@ -82,13 +82,16 @@ ConsoleReply Call(Runtime& rt, const ConsoleArgs& a) {
   const OperationInfo* op = target.info->FindOperation(member);
   if (!op) return ConsoleReply::Error(target.info->name + " has no operation \"" + member + "\"");
   if (op->isStatic != target.isStatic)
-    return ConsoleReply::Error("\"" + member + "\" is " + (op->isStatic ? "static: use static " : "not static: use a path or @") + target.info->name);
+    return ConsoleReply::Error("\"" + member + "\" is " +
+                               (op->isStatic ? "static: use static " : "not static: use a path or @") +
+                               target.info->name);
   Json arg = argText.empty() ? Json(nullptr) : ParseConsoleValue(argText);
   Json result;
   bool ok = true;
   auto invoke = [&] { ok = op->call(SelfOf(target), argText.empty() ? nullptr : &arg, result, error); };
   if (auto* behaviour = dynamic_cast<Behaviour*>(target.object)) {
-    if (!rt.Guard(*behaviour, member.c_str(), invoke)) return ConsoleReply::Error("the operation failed; see log");
+    if (!rt.Guard(*behaviour, member.c_str(), invoke))
+      return ConsoleReply::Error("the operation failed; see log");
   } else {
     invoke();
   }
@@ -97,7 +100,8 @@ ConsoleReply Call(Runtime& rt, const ConsoleArgs& a) {
 }
 
 // Resolves "TARGET.field" to the field and the object it belongs to.
-bool FindField(Runtime& rt, const std::string& text, ConsoleTarget& target, const FieldInfo*& field, std::string& error) {
+bool FindField(Runtime& rt, const std::string& text, ConsoleTarget& target, const FieldInfo*& field,
+               std::string& error) {
   std::string targetPath, member;
   if (!SplitMember(text, targetPath, member, error)) return false;
   if (!ResolveConsoleTarget(rt, targetPath, target, error)) return false;
@@ -164,8 +168,11 @@ Json TreeOf(const GameObject& o) {
   Json children = Json::array();
   for (const Transform* child : o.GetTransform().Children())
     if (!child->GetGameObject().IsDestroyPending()) children.push_back(TreeOf(child->GetGameObject()));
-  return {{"name", o.Name()}, {"active", o.ActiveSelf()}, {"tag", o.Tag()},
-          {"components", std::move(components)}, {"children", std::move(children)}};
+  return {{"name", o.Name()},
+          {"active", o.ActiveSelf()},
+          {"tag", o.Tag()},
+          {"components", std::move(components)},
+          {"children", std::move(children)}};
 }
 
 ConsoleReply Tree(Runtime& rt, const ConsoleArgs& a) {
@@ -221,15 +228,21 @@ ConsoleReply SceneCommand(Runtime& rt, const ConsoleArgs& a) {
   Json scenes = Json::array();
   for (Scene* s : rt.LoadedScenes()) scenes.push_back({{"name", s->Name()}, {"buildIndex", s->BuildIndex()}});
   const TimeState& t = rt.Time();
-  return ConsoleReply::Value({{"scenes", scenes}, {"active", rt.ActiveScene()->Name()}, {"time", t.time},
-                              {"timeScale", t.timeScale}, {"frameCount", t.frameCount}});
+  return ConsoleReply::Value({{"scenes", scenes},
+                              {"active", rt.ActiveScene()->Name()},
+                              {"time", t.time},
+                              {"timeScale", t.timeScale},
+                              {"frameCount", t.frameCount}});
 }
 
 ConsoleReply LogCommand(Runtime&, const ConsoleArgs& a) {
   if (!a.rest.empty()) return ConsoleReply::Error("usage: log");
   Json lines = Json::array();
   for (const LogLine& l : Log::TakeCaptured())
-    lines.push_back((l.level == LogLevel::Error ? "error: " : l.level == LogLevel::Warning ? "warning: " : "") + l.text);
+    lines.push_back((l.level == LogLevel::Error     ? "error: "
+                     : l.level == LogLevel::Warning ? "warning: "
+                                                    : "") +
+                    l.text);
   return ConsoleReply::Value(lines);
 }
 }  // namespace

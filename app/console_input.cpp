@@ -34,10 +34,14 @@ ConsoleReply Key(Runtime&, const ConsoleArgs& a) {
   while (!name.empty() && name.front() == ' ') name.erase(name.begin());
   KeyCode key = KeyFromName(name);
   if (key == KeyCode::None) return ConsoleReply::Error("unknown key \"" + name + "\"");
-  if (action == "down") SimulatedInput::KeyDown(key);
-  else if (action == "up") SimulatedInput::KeyUp(key);
-  else if (action == "tap") SimulatedInput::Tap(key);
-  else return ConsoleReply::Error("usage: key down|up|tap KEY");
+  if (action == "down")
+    SimulatedInput::KeyDown(key);
+  else if (action == "up")
+    SimulatedInput::KeyUp(key);
+  else if (action == "tap")
+    SimulatedInput::Tap(key);
+  else
+    return ConsoleReply::Error("usage: key down|up|tap KEY");
   return ConsoleReply::Value(KeyName(key));
 }
 
@@ -50,10 +54,14 @@ ConsoleReply TouchCommand(Runtime&, const ConsoleArgs& a) {
       !ParseNumber(a.words[3], y))
     return ConsoleReply::Error(usage);
   const std::string& action = a.words[0];
-  if (action == "down") SimulatedInput::TouchDown(id, {x, y});
-  else if (action == "move") SimulatedInput::TouchMove(id, {x, y});
-  else if (action == "up") SimulatedInput::TouchUp(id, {x, y});
-  else return ConsoleReply::Error(usage);
+  if (action == "down")
+    SimulatedInput::TouchDown(id, {x, y});
+  else if (action == "move")
+    SimulatedInput::TouchMove(id, {x, y});
+  else if (action == "up")
+    SimulatedInput::TouchUp(id, {x, y});
+  else
+    return ConsoleReply::Error(usage);
   return ConsoleReply::Value(id);
 }
 }  // namespace

@@ -9,7 +9,8 @@ GameObject* FindObjectForConsole(Runtime& runtime, std::string_view path) {
   return nullptr;
 }
 
-bool ResolveConsoleTarget(Runtime& runtime, std::string_view text, ConsoleTarget& target, std::string& error) {
+bool ResolveConsoleTarget(Runtime& runtime, std::string_view text, ConsoleTarget& target,
+                          std::string& error) {
   if (text.rfind("static ", 0) == 0) {
     std::string name(text.substr(7));
     while (!name.empty() && name.front() == ' ') name.erase(name.begin());
@@ -92,7 +93,8 @@ bool ConsoleReadContext::ResolveRef(const Json& value, Assign assign, std::strin
   return assign(target.object, error);
 }
 
-bool ConsoleReadContext::AssetExists(std::string_view folder, std::string_view name, std::string_view extension) {
+bool ConsoleReadContext::AssetExists(std::string_view folder, std::string_view name,
+                                     std::string_view extension) {
   std::error_code ec;
   return std::filesystem::is_regular_file(
       runtime_.Options().contentDir / folder / (std::string(name) + std::string(extension)), ec);

@@ -20,8 +20,8 @@ void PlainVirtualLoop(benchmark::State& state) {
     for (auto& t : tickers) t->Update();
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] = benchmark::Counter(
+      double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void UpdateDispatch(benchmark::State& state) {
@@ -33,8 +33,8 @@ void UpdateDispatch(benchmark::State& state) {
   runtime.RunFrames(1);
   for (auto _ : state) runtime.Frame(1.0 / 60.0);
   // Frames with nothing but the dispatch: the counter is a whole frame divided by the behaviours.
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] = benchmark::Counter(
+      double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 }  // namespace
 

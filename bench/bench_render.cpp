@@ -16,8 +16,11 @@ namespace {
 std::filesystem::path MakeContent() {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "citybrawl-bench-render";
   std::filesystem::create_directories(dir / "materials");
-  const char* colours[] = {"[0.8, 0.3, 0.2, 1]", "[0.3, 0.7, 0.3, 1]", "[0.3, 0.4, 0.8, 1]", "[0.8, 0.8, 0.7, 1]"};
-  for (int i = 0; i < 4; ++i) std::ofstream(dir / "materials" / ("m" + std::to_string(i) + ".json")) << "{\"colour\": " << colours[i] << "}";
+  const char* colours[] = {"[0.8, 0.3, 0.2, 1]", "[0.3, 0.7, 0.3, 1]", "[0.3, 0.4, 0.8, 1]",
+                           "[0.8, 0.8, 0.7, 1]"};
+  for (int i = 0; i < 4; ++i)
+    std::ofstream(dir / "materials" / ("m" + std::to_string(i) + ".json"))
+        << "{\"colour\": " << colours[i] << "}";
   std::ofstream(dir / "materials" / "sky.json") << R"({"colour": [0.4, 0.6, 0.95, 1]})";
   std::ofstream(dir / "materials" / "ground.json") << R"({"colour": [0.4, 0.4, 0.4, 1]})";
   std::ofstream(dir / "build.json") << R"({"scenes": []})";
@@ -26,9 +29,11 @@ std::filesystem::path MakeContent() {
 
 Json CityBlock() {
   Json objects = Json::array();
-  objects.push_back(Json::parse(R"({"name": "Cam", "tag": "MainCamera", "position": [0, 30, -60], "rotation": [25, 0, 0],
+  objects.push_back(
+      Json::parse(R"({"name": "Cam", "tag": "MainCamera", "position": [0, 30, -60], "rotation": [25, 0, 0],
       "components": [{"type": "Camera", "farClipPlane": 400}]})"));
-  objects.push_back(Json::parse(R"({"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]})"));
+  objects.push_back(
+      Json::parse(R"({"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]})"));
   objects.push_back(Json::parse(R"({"name": "Ground", "scale": [20, 1, 20],
       "components": [{"type": "MeshRenderer", "mesh": "mesh:plane", "materials": ["material:ground"]}]})"));
   for (int i = 0; i < 2000; ++i) {
@@ -36,8 +41,10 @@ Json CityBlock() {
     objects.push_back({{"name", "Box" + std::to_string(i)},
                        {"position", {float(i % 50) * 3 - 75, height / 2, float(i / 50) * 3}},
                        {"scale", {2, height, 2}},
-                       {"components", {{{"type", "MeshRenderer"}, {"mesh", "mesh:cube"},
-                                        {"materials", {"material:m" + std::to_string(i % 4)}}}}}});
+                       {"components",
+                        {{{"type", "MeshRenderer"},
+                          {"mesh", "mesh:cube"},
+                          {"materials", {"material:m" + std::to_string(i % 4)}}}}}});
   }
   return {{"settings", {{"sky", "material:sky"}}}, {"objects", objects}};
 }

@@ -21,12 +21,21 @@ void BM_Advance1000Tweens(benchmark::State& state) {
     Transform& t = o->GetTransform();
     TweenSpec settings;
     switch (i % 4) {
-      case 0: settings = Tweens::ScaleTo(t, 1.5f, 1.0f); break;
-      case 1: settings = Tweens::LocalMoveAxisTo(t, TweenAxis::Y, 80, 3.0f); break;
-      case 2: settings = Tweens::LocalRotateTo(t, {0, 0, 17}, 0.2f); break;
-      default: settings = Tweens::FadeTo(*o->AddComponent<Image>(), 0, 2.5f); break;
+      case 0:
+        settings = Tweens::ScaleTo(t, 1.5f, 1.0f);
+        break;
+      case 1:
+        settings = Tweens::LocalMoveAxisTo(t, TweenAxis::Y, 80, 3.0f);
+        break;
+      case 2:
+        settings = Tweens::LocalRotateTo(t, {0, 0, 17}, 0.2f);
+        break;
+      default:
+        settings = Tweens::FadeTo(*o->AddComponent<Image>(), 0, 2.5f);
+        break;
     }
-    Tweens::Play(settings.SetEase(i % 2 ? Ease::OutBounce : Ease::InOutQuad).SetLoops(-1, LoopType::BackAndForth));
+    Tweens::Play(
+        settings.SetEase(i % 2 ? Ease::OutBounce : Ease::InOutQuad).SetLoops(-1, LoopType::BackAndForth));
   }
   TweenSystem* tweens = runtime.GetSystem<TweenSystem>();
   if (tweens->ActiveCount() != kTweens) state.SkipWithError("not 1,000 tweens");

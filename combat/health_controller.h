@@ -15,17 +15,17 @@ class HealthController : public Behaviour {
   // Current health, never below 0 after a deduction. Where the object carries the kit health
   // component it is replaced by the kit's current health every frame.
   float power = 0;
-  float total_power = 0;        // full health, taken from power at start; the enemy bar's divisor
+  float total_power = 0;  // full health, taken from power at start; the enemy bar's divisor
   // A non-hero's bar: an image whose fill shows the fraction, or any object whose x scale does.
   Ref<GameObject> healthBar;
-  int reward = 0;               // paid when this object dies
-  bool isHit = true;            // latch: a deduction is taken only while true
-  bool isPlayer = false;        // this object is the hero
-  bool isDead = false;          // death has been handled
-  Ref<GameSystem> hud;          // the scene's level controller, found at start (again when gone)
+  int reward = 0;         // paid when this object dies
+  bool isHit = true;      // latch: a deduction is taken only while true
+  bool isPlayer = false;  // this object is the hero
+  bool isDead = false;    // death has been handled
+  Ref<GameSystem> hud;    // the scene's level controller, found at start (again when gone)
   Ref<AudioSource> deathSound;
   Ref<AudioSource> powerUpSound;  // not read
-  Ref<Animation> anim;          // the object's own, taken at start
+  Ref<Animation> anim;            // the object's own, taken at start
 
   void Start() override;
   void Update() override;  // mirrors the kit health

@@ -9,5 +9,7 @@ void PlayerHandler::OnCreate() {
   if (!Instance) Instance = this;
 }
 
-void PlayerHandler::Describe(ClassInfo<PlayerHandler>& c) { c.Inherit<Behaviour>().Static("Instance", &Instance); }
+void PlayerHandler::Describe(ClassInfo<PlayerHandler>& c) {
+  c.Inherit<Behaviour>().Static("Instance", &Instance);
+}
 REGISTER_CLASS(PlayerHandler);

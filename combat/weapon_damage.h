@@ -9,9 +9,9 @@
 
 class WeaponDamage : public Behaviour {
  public:
-  std::string OtherTag;            // tag of the objects it damages
-  float damage = 0;                // per accepted hit
-  Ref<AudioSource> CarExplosion;   // played when it wrecks a traffic car
+  std::string OtherTag;           // tag of the objects it damages
+  float damage = 0;               // per accepted hit
+  Ref<AudioSource> CarExplosion;  // played when it wrecks a traffic car
 
   void OnTriggerEnter(Collider& other) override;
 

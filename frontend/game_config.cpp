@@ -11,7 +11,8 @@ constexpr std::string_view kTag = "GameConfig";
 GameConfigSystem::GameConfigSystem(Runtime& runtime) {
   std::filesystem::path file = runtime.Options().contentDir / GameConfig::kFile;
   if (!std::filesystem::exists(file)) {
-    Log::Error(kTag, "no settings file " + file.string() + "; web addresses, leaderboard and share text are unset");
+    Log::Error(kTag,
+               "no settings file " + file.string() + "; web addresses, leaderboard and share text are unset");
     return;
   }
   Json data;

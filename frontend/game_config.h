@@ -20,12 +20,13 @@ namespace GameConfig {
 inline constexpr std::string_view kFile = "config/game_settings.json";
 
 // The names of the settings the game reads.
-inline constexpr std::string_view PrivacyPolicyPage = "privacyPolicyPage";    // boot screen, menus
-inline constexpr std::string_view GameStorePage = "gameStorePage";            // "rate us" buttons
-inline constexpr std::string_view DeveloperPage = "developerPage";            // "more games" (our own)
-inline constexpr std::string_view OtherPublisherPage = "otherPublisherPage";  // the mission menu's "more apps"
-inline constexpr std::string_view OtherGamePage = "otherGamePage";            // the main menu's other game
-inline constexpr std::string_view OtherGamePage1 = "otherGamePage1";          // the level's two other games
+inline constexpr std::string_view PrivacyPolicyPage = "privacyPolicyPage";  // boot screen, menus
+inline constexpr std::string_view GameStorePage = "gameStorePage";          // "rate us" buttons
+inline constexpr std::string_view DeveloperPage = "developerPage";          // "more games" (our own)
+inline constexpr std::string_view OtherPublisherPage =
+    "otherPublisherPage";                                             // the mission menu's "more apps"
+inline constexpr std::string_view OtherGamePage = "otherGamePage";    // the main menu's other game
+inline constexpr std::string_view OtherGamePage1 = "otherGamePage1";  // the level's two other games
 inline constexpr std::string_view OtherGamePage2 = "otherGamePage2";
 inline constexpr std::string_view FacebookPage = "facebookPage";
 inline constexpr std::string_view TwitterPage = "twitterPage";

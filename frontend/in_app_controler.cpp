@@ -12,7 +12,8 @@ REGISTER_RUN_STATICS(ResetInAppControlerSlot);
 // Pays the one-time reward kept under `paidKey`, then opens the page named `pageSetting`.
 void SocialPress(std::string_view paidKey, std::string_view pageSetting) {
   if (Settings::GetInt(paidKey) == 0) {
-    Settings::SetInt(ProgressKeys::TotalCash, Settings::GetInt(ProgressKeys::TotalCash) + InAppControler::kSocialReward);
+    Settings::SetInt(ProgressKeys::TotalCash,
+                     Settings::GetInt(ProgressKeys::TotalCash) + InAppControler::kSocialReward);
     Settings::SetInt(paidKey, 1);
   }
   GameConfig::OpenPage(pageSetting);

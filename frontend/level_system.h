@@ -22,26 +22,26 @@ class LevelSystem : public Behaviour, public LevelSystemStatics {
 
   // The career list: its children 1..10 carry the buttons of levels 1..10 (child 0 is not one).
   Ref<GameObject> LevelsButton1;
-  Ref<GameObject> Mode1, Mode2, Mode3;  // the career panel and the panels of modes 2 and 3
-  Ref<GameObject> Modespanle;           // the mode chooser
+  Ref<GameObject> Mode1, Mode2, Mode3;   // the career panel and the panels of modes 2 and 3
+  Ref<GameObject> Modespanle;            // the mode chooser
   std::shared_ptr<LoadOperation> async;  // the running load of "Gameplay"
-  int Unlockedlevels = 0;               // career levels open, copied from the save record at start
+  int Unlockedlevels = 0;                // career levels open, copied from the save record at start
 
   void OnCreate() override;
   // Loads the save file; in career mode copies the frontier and makes buttons 1..frontier usable.
   void Start() override;
 
-  void OnClickMode1();       // career mode; career panel shown
+  void OnClickMode1();  // career mode; career panel shown
   void OnClickMode2();
   void OnClickMode3();
   void OnClickLevelsBack();  // mode panels hidden, mode chooser shown
   // Career level `Levels` (1..10): loading panel, the level number and the save record's frontier
   // set to it (in memory), and LoadGame in 5 s. Another press in the wait overrides the numbers.
   void onClickLevel(int Levels);
-  void LoadGame();           // background load of "Gameplay"
-  void OnClickOpenWorld();   // open-world mode at the save record's open-world level; menu's LoadGamePlay
-  void OnClickNext();        // the menu's LoadGamePlay with the current numbers
-  void onClickBack();        // the main panel, time scale 1, menu camera on
+  void LoadGame();          // background load of "Gameplay"
+  void OnClickOpenWorld();  // open-world mode at the save record's open-world level; menu's LoadGamePlay
+  void OnClickNext();       // the menu's LoadGamePlay with the current numbers
+  void onClickBack();       // the main panel, time scale 1, menu camera on
 
   static void Describe(ClassInfo<LevelSystem>& c);
 

@@ -60,7 +60,9 @@ void LoadingScene::Start() {
 void LoadingScene::Update() { FillLoadingBar(*loadingBar, 0.5f, &*percentage); }
 
 void LoadingScene::Describe(ClassInfo<LoadingScene>& c) {
-  c.Inherit<Behaviour>().Field("loadingBar", &LoadingScene::loadingBar).Field("percentage", &LoadingScene::percentage);
+  c.Inherit<Behaviour>()
+      .Field("loadingBar", &LoadingScene::loadingBar)
+      .Field("percentage", &LoadingScene::percentage);
 }
 REGISTER_CLASS(LoadingScene);
 
@@ -71,7 +73,9 @@ void Loading::Start() { StartSequence(WaitThreeSeconds()); }
 void Loading::Update() { FillLoadingBar(*loadingBar, 0.5f, &*loadingText); }
 
 void Loading::Describe(ClassInfo<Loading>& c) {
-  c.Inherit<Behaviour>().Field("loadingBar", &Loading::loadingBar).Field("loadingText", &Loading::loadingText);
+  c.Inherit<Behaviour>()
+      .Field("loadingBar", &Loading::loadingBar)
+      .Field("loadingText", &Loading::loadingText);
 }
 REGISTER_CLASS(Loading);
 
@@ -83,15 +87,15 @@ void GameLoading::Start() {
 void GameLoading::Update() { FillLoadingBar(*loadingBar, 0.3f, &*percentage); }
 
 void GameLoading::Describe(ClassInfo<GameLoading>& c) {
-  c.Inherit<Behaviour>().Field("loadingBar", &GameLoading::loadingBar).Field("percentage", &GameLoading::percentage);
+  c.Inherit<Behaviour>()
+      .Field("loadingBar", &GameLoading::loadingBar)
+      .Field("percentage", &GameLoading::percentage);
 }
 REGISTER_CLASS(GameLoading);
 
 // ---------------------------------------------------------------- EvrLoader
 
-void EvrLoader::Start() {
-  Instantiate(Environment, GetTransform().Position(), GetTransform().Rotation());
-}
+void EvrLoader::Start() { Instantiate(Environment, GetTransform().Position(), GetTransform().Rotation()); }
 
 void EvrLoader::Describe(ClassInfo<EvrLoader>& c) {
   c.Inherit<Behaviour>().Field("Environment", &EvrLoader::Environment);

@@ -3,8 +3,8 @@
 #include "frontend/cash_text.h"
 #include "frontend/game_config.h"
 #include "frontend/store_manager.h"
-#include "platform/audio.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/settings.h"
 #include "progress/progress_keys.h"
@@ -20,7 +20,8 @@ void ResetMenuStatics() {
 REGISTER_RUN_STATICS(ResetMenuStatics);
 
 // One toggle: `isOn` true turns it off (global pause on, key 1, the off look), else on.
-void Toggle(bool& isOn, std::string_view key, Image& button, const std::vector<SpriteAsset>& looks, const char* what) {
+void Toggle(bool& isOn, std::string_view key, Image& button, const std::vector<SpriteAsset>& looks,
+            const char* what) {
   if (isOn) {
     AudioListener::SetPause(true);
     Settings::SetInt(key, 1);
@@ -79,8 +80,8 @@ void MenuSystem::HandleBackKey() {
   if (StoreManager* list = FindObjectOfType<StoreManager>(true)) list->_DialoguePanel->SetActive(false);
 }
 
-void MenuSystem::PanelActivity(bool isMenu, bool isSetting, bool isLevelSelection, bool isQuit, bool isLoading,
-                               bool isStore) {
+void MenuSystem::PanelActivity(bool isMenu, bool isSetting, bool isLevelSelection, bool isQuit,
+                               bool isLoading, bool isStore) {
   MenuPanel->SetActive(isMenu);
   LevelSelectionPanel->SetActive(isLevelSelection);
   SettingPanel->SetActive(isSetting);
@@ -91,11 +92,14 @@ void MenuSystem::PanelActivity(bool isMenu, bool isSetting, bool isLevelSelectio
 
 void MenuSystem::PanelActivityText(std::string flags) {
   if (flags.size() != 6 || flags.find_first_not_of("01") != std::string::npos) {
-    Log::Error(kTag, "PanelActivity takes six 0/1 digits (menu, setting, level selection, quit, loading, store), got \"" +
-                         flags + "\"");
+    Log::Error(
+        kTag,
+        "PanelActivity takes six 0/1 digits (menu, setting, level selection, quit, loading, store), got \"" +
+            flags + "\"");
     return;
   }
-  PanelActivity(flags[0] == '1', flags[1] == '1', flags[2] == '1', flags[3] == '1', flags[4] == '1', flags[5] == '1');
+  PanelActivity(flags[0] == '1', flags[1] == '1', flags[2] == '1', flags[3] == '1', flags[4] == '1',
+                flags[5] == '1');
 }
 
 void MenuSystem::MainMunuCalling() {

@@ -30,12 +30,12 @@ class MenuSystem : public Behaviour {
   Ref<Camera> MainCamera;  // off while the store shows
   Ref<GameObject> MenuPanel, LevelSelectionPanel, QuitPanel, LoadingPanel, StorePanel, SettingPanel;
   Ref<GameObject> PrivecyPanel, FeedBackPanel, HatsPanel, Shadespanel;
-  float _TotalCash = 0;           // "TotalCash" as last read
+  float _TotalCash = 0;  // "TotalCash" as last read
   Ref<Text> TotalCash, TotalCash2;
   Ref<Image> Soundbtn, Musicdbtn;
   std::vector<SpriteAsset> SoundOnOff, MusicOnOff;  // element 0: the on look, 1: the off look
-  Ref<GameObject> StoreElements;  // the store stage, shown with the store panel
-  std::shared_ptr<LoadOperation> asyncLoader;  // the running load of the gameplay scene
+  Ref<GameObject> StoreElements;                    // the store stage, shown with the store panel
+  std::shared_ptr<LoadOperation> asyncLoader;       // the running load of the gameplay scene
 
   void OnCreate() override;
   // Opens on the level selection when "isLevelSelection" is 1 (and clears it), else on the main
@@ -46,7 +46,8 @@ class MenuSystem : public Behaviour {
 
   // Sets the active flags of MenuPanel, LevelSelectionPanel, SettingPanel, QuitPanel,
   // LoadingPanel and StorePanel from the matching arguments.
-  void PanelActivity(bool isMenu, bool isSetting, bool isLevelSelection, bool isQuit, bool isLoading, bool isStore);
+  void PanelActivity(bool isMenu, bool isSetting, bool isLevelSelection, bool isQuit, bool isLoading,
+                     bool isStore);
 
   void MainMunuCalling();     // main panel only, time scale 1, menu camera on
   void ShowLevelSelection();  // level selection panel only
@@ -60,22 +61,22 @@ class MenuSystem : public Behaviour {
   void OnClicMusic();
   void OnClickPrivecyB();
   void OnPrivacyCloss();
-  void cross();               // privacy panel off, main panel on
-  void OnClickprivecy();      // browser: "privacyPolicyPage"
-  void OnClickRateUs();       // browser: "gameStorePage"
-  void OnClickMoreGames();    // browser: "developerPage"
-  void OnClickOtherGame();    // browser: "otherGamePage"
-  void ShowQuit();            // loading panel on; forQuit in 4 s
-  void forQuit();             // quit panel only, unless it already shows
-  void OnClickYES();          // quits the app
-  void OnClickNO();           // as MainMunuCalling
+  void cross();             // privacy panel off, main panel on
+  void OnClickprivecy();    // browser: "privacyPolicyPage"
+  void OnClickRateUs();     // browser: "gameStorePage"
+  void OnClickMoreGames();  // browser: "developerPage"
+  void OnClickOtherGame();  // browser: "otherGamePage"
+  void ShowQuit();          // loading panel on; forQuit in 4 s
+  void forQuit();           // quit panel only, unless it already shows
+  void OnClickYES();        // quits the app
+  void OnClickNO();         // as MainMunuCalling
   void OnHatsClick();
   void OnHatsCross();
   void OnShadesClick();
   void OnShadesCross();
   void OnFeedBackClose();
-  void LoadGamePlay();        // loading panel only; loadlevelMain in 2 s
-  void loadlevelMain();       // loading panel only; background load of build position 2
+  void LoadGamePlay();   // loading panel only; loadlevelMain in 2 s
+  void loadlevelMain();  // loading panel only; background load of build position 2
 
   static void Describe(ClassInfo<MenuSystem>& c);
 

@@ -13,11 +13,11 @@ class HatsController : public Behaviour {
  public:
   Ref<GameObject> Hat1, Hat2, Hat3, Hat4;
 
-  void OnClickOne() { Show(1); }    // hat 1 only
+  void OnClickOne() { Show(1); }  // hat 1 only
   void OnClickTwo() { Show(2); }
   void OnClickThree() { Show(3); }
   void OnClickFour() { Show(4); }
-  void None() { Show(0); }          // all four hidden
+  void None() { Show(0); }  // all four hidden
 
   static void Describe(ClassInfo<HatsController>& c);
 
@@ -29,11 +29,11 @@ class ShadesController : public Behaviour {
  public:
   Ref<GameObject> Shades1, Shades2, Shades3, Shades4;
 
-  void OnClickOne() { Show(1); }    // glasses 1 only
+  void OnClickOne() { Show(1); }  // glasses 1 only
   void OnClickTwo() { Show(2); }
   void OnClickThree() { Show(3); }
   void OnClickFour() { Show(4); }
-  void None() { Show(0); }          // all four hidden
+  void None() { Show(0); }  // all four hidden
 
   static void Describe(ClassInfo<ShadesController>& c);
 

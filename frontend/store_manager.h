@@ -32,10 +32,10 @@ class StoreManager : public Behaviour {
   static constexpr int kDailyReward = 200;
   static constexpr float kMessageSeconds = 3.0f;
 
-  float _TotalCash = 0;   // cash, refreshed every frame and spent by Buy
-  int Index = 0;          // the entry on display
-  int OldIndex = 0;       // the entry displayed before the last step
-  bool isBuy = false;     // true: the button buys; false: it selects
+  float _TotalCash = 0;  // cash, refreshed every frame and spent by Buy
+  int Index = 0;         // the entry on display
+  int OldIndex = 0;      // the entry displayed before the last step
+  bool isBuy = false;    // true: the button buys; false: it selects
   Ref<Text> TotalCash, _NameText, _PriceText;
   Ref<Image> _Attributes;  // shows the entry's picture
   Ref<Button> btnBuy;      // its image shows BuyImage or NextImage
@@ -50,8 +50,8 @@ class StoreManager : public Behaviour {
   void Start() override;
   void Update() override;
 
-  void Next();        // wraps from the last entry to 0
-  void Previous();    // wraps from 0 to the last entry
+  void Next();      // wraps from the last entry to 0
+  void Previous();  // wraps from 0 to the last entry
   // Buys the entry on display with cash ("Purchased!" or "Not Enough Coins!"), or selects an
   // owned one and goes on to the level selection.
   void Buy();

@@ -40,7 +40,9 @@ void StoreSystem::OnDestroy() {
   if (instance.Get() == this) lastDisplayedIndex_ = SeclectedCarIndex;
 }
 
-int StoreSystem::SelectedIndexForGameplay() { return instance ? instance->SeclectedCarIndex : lastDisplayedIndex_; }
+int StoreSystem::SelectedIndexForGameplay() {
+  return instance ? instance->SeclectedCarIndex : lastDisplayedIndex_;
+}
 
 Cars* StoreSystem::Displayed() {
   if (SeclectedCarIndex < 0 || size_t(SeclectedCarIndex) >= myCars.size()) {
@@ -126,7 +128,8 @@ void StoreSystem::PurchaseCar() {
     CallLater("HideNoEnoughCash", kNotEnoughCashSeconds);
     return;
   }
-  Log::Info(kTag, "bought entry " + std::to_string(SeclectedCarIndex) + " for " + std::to_string(shown->carPrice));
+  Log::Info(kTag,
+            "bought entry " + std::to_string(SeclectedCarIndex) + " for " + std::to_string(shown->carPrice));
   Settings::SetInt(ProgressKeys::PurchasedCar(SeclectedCarIndex), 1);
   int left = cash - shown->carPrice;
   Settings::SetInt(ProgressKeys::TotalCash, left);

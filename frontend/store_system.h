@@ -14,14 +14,14 @@
 // One catalogue entry; every object is required.
 struct Cars {
   std::string CarName;
-  Ref<Transform> Car;            // the character model on the stage
+  Ref<Transform> Car;             // the character model on the stage
   Ref<GameObject> CarProperties;  // its properties display, shown with the model
-  int carPrice = 0;              // cash
-  bool isPurchased = false;      // set on purchase; ownership itself is "PurchasedCar" + index
+  int carPrice = 0;               // cash
+  bool isPurchased = false;       // set on purchase; ownership itself is "PurchasedCar" + index
   Ref<GameObject> Shades1, Shades2, Shades3, Shades4;
   Ref<GameObject> OriginalHat;
   Ref<GameObject> Hat1, Hat2, Hat3, Hat4;
-  Ref<GameObject> Lock;          // shown while the entry is not owned
+  Ref<GameObject> Lock;  // shown while the entry is not owned
 
   static void Describe(ClassInfo<Cars>& c);
 };
@@ -34,15 +34,15 @@ class StoreSystem : public Behaviour {
 
   static constexpr float kNotEnoughCashSeconds = 2.0f;  // how long the short-cash panel shows
 
-  Ref<Text> CarPrice;            // the displayed entry's price, or "Ready" when owned
-  std::vector<Cars> myCars;      // exactly six entries
-  int SeclectedCarIndex = 0;     // the entry on display
-  Ref<Button> buy;               // shown only for entries not owned
-  Ref<Button> select;            // interactable only for owned entries
+  Ref<Text> CarPrice;         // the displayed entry's price, or "Ready" when owned
+  std::vector<Cars> myCars;   // exactly six entries
+  int SeclectedCarIndex = 0;  // the entry on display
+  Ref<Button> buy;            // shown only for entries not owned
+  Ref<Button> select;         // interactable only for owned entries
   float _TotalCash = 0;
   Ref<Text> TotalCash;
   Ref<GameObject> notEnoughCash;
-  int carIndex = 0;              // where next and previous browse from (direct picks leave it)
+  int carIndex = 0;  // where next and previous browse from (direct picks leave it)
 
   void OnCreate() override;
   void Start() override;   // entry 0 owned; the lock and buy button per "UnlockCar"; cash shown
@@ -55,17 +55,17 @@ class StoreSystem : public Behaviour {
   void Bike4() { Pick(3); }
   void Bike5() { Pick(4); }
   void Bike6() { Pick(5); }
-  void NextCar();               // wraps from the last entry to 0
-  void PrevCar();               // wraps from 0 to the last entry
+  void NextCar();  // wraps from the last entry to 0
+  void PrevCar();  // wraps from 0 to the last entry
   // Puts entry `index` (0..5) on display and stores it under "SelectedPlayer"; another index is
   // refused with a log line.
   void SelectCar(int index);
-  void CarPurChaseCheck();      // buy, select, price and lock widgets of the entry on display
+  void CarPurChaseCheck();  // buy, select, price and lock widgets of the entry on display
   // Buys the entry on display when its price is at most "TotalCash"; otherwise nothing is bought
   // and the not-enough-cash panel shows for 2 s.
   void PurchaseCar();
-  void SelectedCar();           // on to the level selection
-  void OnClickBack();           // back to the main panel
+  void SelectedCar();  // on to the level selection
+  void OnClickBack();  // back to the main panel
   void OnClickOne() { ChooseGlasses(1); }
   void OnClickTwo() { ChooseGlasses(2); }
   void OnClickThree() { ChooseGlasses(3); }
@@ -76,8 +76,8 @@ class StoreSystem : public Behaviour {
   void OnClickHat3() { ChooseHat(3); }
   void OnClickHat4() { ChooseHat(4); }
   void NoneHat() { ChooseHat(0); }
-  void OnReset();               // no glasses, no hat
-  void HideNoEnoughCash();      // also cancels its own pending call
+  void OnReset();           // no glasses, no hat
+  void HideNoEnoughCash();  // also cancels its own pending call
 
   // The entry last on display in this run: the live store's, else the one the last store held
   // when it went; -1 when no store has existed in this run.

@@ -35,7 +35,7 @@ class GameSystem : public Behaviour {
   Ref<AudioSource> clockTickingSound;  // played by the level timer in the last ten seconds
   Ref<AudioSource> heartBeatSound;     // low health
   Ref<AudioSource> buttonClickedSound;
-  Ref<AudioSource> gameplaySound;      // background loop
+  Ref<AudioSource> gameplaySound;  // background loop
 
   // --- on-screen controls, hidden when the hero dies ---
   Ref<GameObject> gameplayUI;
@@ -54,14 +54,14 @@ class GameSystem : public Behaviour {
   int levelReward = 0;             // bonus for finishing the level
 
   // --- special attack ---
-  Ref<GameObject> Cracks;          // ground crack placed under the hero
-  bool Attack = false;             // a special attack has struck
+  Ref<GameObject> Cracks;                // ground crack placed under the hero
+  bool Attack = false;                   // a special attack has struck
   std::vector<MaterialAsset> SkySeries;  // skies of career levels 1-10, 11-20, 21-30, 31-40
-  Ref<ParticleEffect> Effect;      // burst: copied at the hero, then played itself
+  Ref<ParticleEffect> Effect;            // burst: copied at the hero, then played itself
 
   // --- level-complete panel ---
-  float _TotalCash = 0;            // "TotalCash" as read on the last frame
-  float _CompleteCash = 1000;      // reward figure shown on the panel
+  float _TotalCash = 0;        // "TotalCash" as read on the last frame
+  float _CompleteCash = 1000;  // reward figure shown on the panel
   Ref<Text> TotalCash;
   Ref<Text> CompleteCash;
 
@@ -77,7 +77,7 @@ class GameSystem : public Behaviour {
   // --- level end ---
   void LevelComplete();
   void LevelFailed();
-  void Failed();       // starts the time-up sequence
+  void Failed();         // starts the time-up sequence
   Sequence ShowPanel();  // the time-up sequence, for the caller to start
 
   // --- combat buttons ---
@@ -99,16 +99,16 @@ class GameSystem : public Behaviour {
   // --- bars ---
   // Health bar fill = currentHealth / totalHealth_player; the hit sound; the heartbeat below 30.
   void UpdateHealthBar(float currentHealth);
-  void UpdateTimerBar(float time);     // fill = time / totalTime
-  void UpdateTimerBarHandler();        // starts the one-second timer-bar sequence
+  void UpdateTimerBar(float time);  // fill = time / totalTime
+  void UpdateTimerBarHandler();     // starts the one-second timer-bar sequence
   void UpdateScore();
 
-  void PlayerAlive();        // revives the hero: kit health 100, not dead, no notification
-  void postScore(int score); // leaderboard report (the "leaderboardId" setting) when signed in
+  void PlayerAlive();         // revives the hero: kit health 100, not dead, no notification
+  void postScore(int score);  // leaderboard report (the "leaderboardId" setting) when signed in
   void OnFeedBackClick();
   void OnFeedBackClose();
-  void OnRateUs();           // the game's store page (the "gameStorePage" setting)
-  void OnClickOtherGame();   // another game's store page (the "otherGamePage" setting)
+  void OnRateUs();          // the game's store page (the "gameStorePage" setting)
+  void OnClickOtherGame();  // another game's store page (the "otherGamePage" setting)
 
   static void Describe(ClassInfo<GameSystem>& c);
 
@@ -120,7 +120,7 @@ class GameSystem : public Behaviour {
   Sequence TimerBar();
 
   Ref<Animation> anim;
-  bool isFailed = false;    // a time-up sequence is running
-  bool IsComplete = false;  // the per-frame win rule has fired
+  bool isFailed = false;                   // a time-up sequence is running
+  bool IsComplete = false;                 // the per-frame win rule has fired
   std::function<void(bool)> scorePosted_;  // made once, reused by every report
 };

@@ -1,12 +1,11 @@
 // The level controller's buttons: pause and the result panels, the combat buttons, the bars, the
 // revive, the leaderboard report and the feedback panel.
+#include "frontend/game_config.h"
 #include "level/game_system.h"
-
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
 #include "level/kill_everything.h"
 #include "level/scene_lookup.h"
-#include "frontend/game_config.h"
 #include "platform/device.h"
 #include "platform/kits/kit_health.h"
 #include "platform/settings.h"
@@ -149,7 +148,8 @@ void GameSystem::UpdateScore() {
 
 void GameSystem::PlayerAlive() {
   GameplayHandler& setup = *GameplayHandler::instance;
-  KitHealth& health = LevelScene::Required(LevelScene::Required(setup.SelectedHero()).GetComponent<KitHealth>());
+  KitHealth& health =
+      LevelScene::Required(LevelScene::Required(setup.SelectedHero()).GetComponent<KitHealth>());
   // Written directly: a revive is not a change the health listeners hear about.
   health.currentHealth = 100;
   health.isDead = false;

@@ -16,7 +16,8 @@ void GameTimer::Start() {
   // The career list and number decide the countdown in both series.
   int levelNo = LevelSystemStatics::Career_Level_No;
   if (levelNo < 1 || levelNo > int(setup.Career_GameLevel.size())) {
-    Log::Error(kTag, "no career level record for level " + std::to_string(levelNo) + "; the level has no countdown");
+    Log::Error(
+        kTag, "no career level record for level " + std::to_string(levelNo) + "; the level has no countdown");
     finalcountdown = 0;
     return;
   }

@@ -10,9 +10,9 @@
 
 class GameTimer : public Behaviour {
  public:
-  float finalcountdown = 180;   // seconds left, whole; replaced at start
-  Ref<Text> TimerUI;            // the countdown display
-  bool ClockTick = false;       // a one-second step is under way
+  float finalcountdown = 180;     // seconds left, whole; replaced at start
+  Ref<Text> TimerUI;              // the countdown display
+  bool ClockTick = false;         // a one-second step is under way
   int CountDownStratValue = 120;  // not read
 
   void Start() override;

@@ -25,24 +25,24 @@ class GameplayHandler : public Behaviour {
   std::vector<Level> OpenWorld_GameLevel;  // entry k is open-world level k+1
   std::vector<Ref<GameObject>> Player;     // one hero per "SelectedPlayer" index
   Ref<GameObject> Player_car;
-  Ref<GameObject> MonsterPlayer;           // the monster form (a scene root, so it can be kept)
+  Ref<GameObject> MonsterPlayer;  // the monster form (a scene root, so it can be kept)
   Ref<GameObject> PlayerCamera;
-  Ref<Canvas> VUICanvas;                   // touch controls
-  TemplateAsset Effect;                    // transformation burst
-  Ref<GameObject> Transform1;              // switch-in control
-  Ref<GameObject> Transform2;              // switch-back control
+  Ref<Canvas> VUICanvas;       // touch controls
+  TemplateAsset Effect;        // transformation burst
+  Ref<GameObject> Transform1;  // switch-in control
+  Ref<GameObject> Transform2;  // switch-back control
   Ref<GameObject> HometextPanel;
-  Ref<GameObject> HomeText;                // its text animation plays when the safe place shows
-  Ref<GameObject> Marker;                  // safe-place marker
+  Ref<GameObject> HomeText;  // its text animation plays when the safe place shows
+  Ref<GameObject> Marker;    // safe-place marker
   Ref<Slider> MonsterHealth;
-  Ref<GameObject> Timer;                   // countdown display, shown at level start
-  Ref<GameObject> GameTimer;               // carries the level timer
-  Ref<Canvas> GameScreen;                  // gameplay screen, off while the objective is typed
+  Ref<GameObject> Timer;      // countdown display, shown at level start
+  Ref<GameObject> GameTimer;  // carries the level timer
+  Ref<Canvas> GameScreen;     // gameplay screen, off while the objective is typed
   Ref<GameObject> finish;
-  TemplateAsset Gun;                       // copied at the hero in career levels
-  bool Dead = true;                        // cleared by the controller's revive; nothing reads it
-  bool isActive = true;                    // false while the monster form is on
-  int Level_No = 0;                        // level being played, 1-based; fixed at start
+  TemplateAsset Gun;     // copied at the hero in career levels
+  bool Dead = true;      // cleared by the controller's revive; nothing reads it
+  bool isActive = true;  // false while the monster form is on
+  int Level_No = 0;      // level being played, 1-based; fixed at start
   Ref<Text> Objective_text;
   Ref<GameObject> Objective_Panel;
 

@@ -1,18 +1,18 @@
 // The level set-up during play: enemy placement, the safe place, the monster-form switch, the
 // objective sequence, the end-of-level bookkeeping and the store-page buttons.
+#include "frontend/game_config.h"
+#include "frontend/ui_animations.h"
 #include "level/game_system.h"
 #include "level/gameplay_handler.h"
 #include "level/scene_lookup.h"
-#include "frontend/game_config.h"
-#include "frontend/ui_animations.h"
 #include "platform/kits/kit_health.h"
 #include "progress/constants.h"
 
 namespace {
 constexpr std::string_view kTag = "GameplayHandler";
-constexpr float kLetterDelay = 0.05f;       // seconds between typed characters
-constexpr float kObjectiveHold = 5.0f;      // seconds the typed objective stays
-constexpr float kHomeTextSeconds = 4.0f;    // seconds the safe-place message stays
+constexpr float kLetterDelay = 0.05f;     // seconds between typed characters
+constexpr float kObjectiveHold = 5.0f;    // seconds the typed objective stays
+constexpr float kHomeTextSeconds = 4.0f;  // seconds the safe-place message stays
 
 // The burst of a form switch lies flat on the ground.
 Quat BurstRotation() { return Quat::AngleAxis(90, Vec3{1, 0, 0}); }
@@ -26,7 +26,8 @@ void PlaceAt(GameObject& object, const Transform& pose) {
 void GameplayHandler::ActiveEnemy() {
   const Level& record = LevelScene::Required(CareerRecord());
   if (record.Enemy.size() < record.EnemyPos.size())
-    Log::Error(kTag, "level " + std::to_string(Level_No) + " has more enemy points than enemies; the extra points stay empty");
+    Log::Error(kTag, "level " + std::to_string(Level_No) +
+                         " has more enemy points than enemies; the extra points stay empty");
   size_t count = std::min(record.Enemy.size(), record.EnemyPos.size());
   for (size_t i = 0; i < count; ++i) {
     GameObject& enemy = *record.Enemy[i];
@@ -96,7 +97,8 @@ Sequence GameplayHandler::ObjectiveSequence() {
   Objective_Panel->SetActive(true);
   // The text is added to what the field holds; a replay types the objective again after it.
   for (size_t at = 0; at < objective.size();) {
-    size_t length = std::min(LevelScene::Utf8Length(static_cast<unsigned char>(objective[at])), objective.size() - at);
+    size_t length =
+        std::min(LevelScene::Utf8Length(static_cast<unsigned char>(objective[at])), objective.size() - at);
     co_await Wait(kLetterDelay);
     Objective_text->text += objective.substr(at, length);
     at += length;

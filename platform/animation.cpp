@@ -14,8 +14,7 @@ constexpr const char* kTag = "Animation";
 
 Transform* FindDescendant(const Transform& root, std::string_view name) {
   for (Transform* child : root.Children()) {
-    if (child->GetGameObject().Name() == name && !child->GetGameObject().IsDestroyPending())
-      return child;
+    if (child->GetGameObject().Name() == name && !child->GetGameObject().IsDestroyPending()) return child;
     if (Transform* deeper = FindDescendant(*child, name)) return deeper;
   }
   return nullptr;
@@ -47,9 +46,9 @@ bool Animation::Bind() {
   if (!def) {
     controllerWarned_ = true;
     Log::Error(kTag, DebugName() + ": " +
-                         (controller.Empty() ? std::string("no controller set")
-                                             : "controller \"" + controller.name +
-                                                   "\" is not loaded; nothing animates"));
+                         (controller.Empty()
+                              ? std::string("no controller set")
+                              : "controller \"" + controller.name + "\" is not loaded; nothing animates"));
     return false;
   }
   controllerWarned_ = false;
@@ -66,14 +65,14 @@ void Animation::BindNodes() {
     if (!nodes_[i]) missing += (missing.empty() ? "" : ", ") + rig.nodeNames[i];
   }
   if (!missing.empty())
-    Log::Warning(kTag, DebugName() + ": no child nodes named " + missing + " for rig \"" +
-                           rig.name + "\"; those bones are not posed");
+    Log::Warning(kTag, DebugName() + ": no child nodes named " + missing + " for rig \"" + rig.name +
+                           "\"; those bones are not posed");
 }
 
 void Animation::WarnOnce(NameId id, std::string_view kind, std::string_view name) {
   if (!warned_.insert(id.value).second) return;
-  Log::Warning(kTag, DebugName() + ": controller \"" + boundController_ + "\" has no " +
-                         std::string(kind) + " parameter \"" + std::string(name) + "\"");
+  Log::Warning(kTag, DebugName() + ": controller \"" + boundController_ + "\" has no " + std::string(kind) +
+                         " parameter \"" + std::string(name) + "\"");
 }
 
 // --- parameters ---------------------------------------------------------------------------
@@ -98,9 +97,8 @@ void Animation::SetFloat(std::string_view name, float value, float dampTime, flo
   std::optional<float> current = machine_->GetFloat(name);
   if (!current) return WarnOnce(NameId::Of(name), "float", name);
   float& velocity = dampVelocity_[NameId::Of(name).value];
-  float next = dampTime > 0 && deltaTime >= 0
-                   ? SmoothDamp(*current, value, velocity, dampTime, deltaTime)
-                   : value;
+  float next =
+      dampTime > 0 && deltaTime >= 0 ? SmoothDamp(*current, value, velocity, dampTime, deltaTime) : value;
   machine_->SetFloat(name, next);
 }
 void Animation::SetTrigger(std::string_view name) {
@@ -196,9 +194,7 @@ FieldInfo DisplayField(std::string name, std::string typeName, Show show) {
   f.name = std::move(name);
   f.typeName = std::move(typeName);
   f.read = [](void*, const Json&, ReadContext&, std::string&) { return true; };
-  f.write = [show](const void* self, WriteContext&) {
-    return show(*static_cast<const Animation*>(self));
-  };
+  f.write = [show](const void* self, WriteContext&) { return show(*static_cast<const Animation*>(self)); };
   return f;
 }
 }  // namespace
@@ -213,20 +209,24 @@ void Animation::Describe(ClassInfo<Animation>& c) {
       .Field("speed", &Animation::speed)
       .Op("SetTrigger", &Animation::SetTriggerByName)
       .Op("ResetTrigger", &Animation::ResetTriggerByName);
-  c.fields.push_back(DisplayField("state", "text", [](const Animation& a) {
-    return Json(a.CurrentStateName());
-  }));
-  c.fields.push_back(DisplayField("normalizedTime", "float", [](const Animation& a) {
-    return Json(a.NormalizedTime());
-  }));
+  c.fields.push_back(
+      DisplayField("state", "text", [](const Animation& a) { return Json(a.CurrentStateName()); }));
+  c.fields.push_back(
+      DisplayField("normalizedTime", "float", [](const Animation& a) { return Json(a.NormalizedTime()); }));
   c.fields.push_back(DisplayField("parameters", "record", [](const Animation& a) {
     Json values = Json::object();
     if (!a.machine_) return values;
     for (const ParameterDef& p : a.machine_->Controller().parameters) {
       switch (p.type) {
-        case ParameterType::Int: values[p.name] = *a.machine_->GetInt(p.id); break;
-        case ParameterType::Float: values[p.name] = *a.machine_->GetFloat(p.id); break;
-        default: values[p.name] = *a.machine_->GetBool(p.id); break;
+        case ParameterType::Int:
+          values[p.name] = *a.machine_->GetInt(p.id);
+          break;
+        case ParameterType::Float:
+          values[p.name] = *a.machine_->GetFloat(p.id);
+          break;
+        default:
+          values[p.name] = *a.machine_->GetBool(p.id);
+          break;
       }
     }
     return values;

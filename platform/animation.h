@@ -52,9 +52,9 @@ class Animation : public Behaviour {
   // Moves the float toward `value` with a critically damped step over `deltaTime` seconds,
   // reaching it in about `dampTime` seconds (0: at once).
   void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
-  void SetTrigger(std::string_view name);    // set until a transition consumes it
+  void SetTrigger(std::string_view name);  // set until a transition consumes it
   void ResetTrigger(std::string_view name);
-  bool GetBool(std::string_view name);       // a trigger reads true while set
+  bool GetBool(std::string_view name);  // a trigger reads true while set
   int GetInt(std::string_view name);
   // A float parameter, or the value of a clip curve of that name (for example "FootstepCurve").
   float GetFloat(std::string_view name);
@@ -69,8 +69,8 @@ class Animation : public Behaviour {
   bool IsInTransition() const;
 
   // --- root motion of the last update: world space, for OnRootMotion hooks ---
-  Vec3 DeltaPosition();   // metres
-  Quat DeltaRotation();   // new rotation = DeltaRotation() * old rotation
+  Vec3 DeltaPosition();  // metres
+  Quat DeltaRotation();  // new rotation = DeltaRotation() * old rotation
 
   // --- IK goals, world space; set them in OnIkPass (they are cleared before each pass) ---
   void SetIkPosition(IkLimb limb, Vec3 position);
@@ -78,7 +78,7 @@ class Animation : public Behaviour {
   void SetIkPositionWeight(IkLimb limb, float weight);  // 0..1
   void SetIkRotationWeight(IkLimb limb, float weight);  // 0..1
   void SetLookAtPosition(Vec3 position);
-  void SetLookAtWeight(float weight);                   // 0..1
+  void SetLookAtWeight(float weight);  // 0..1
   // The goal set in this pass, else where the animation puts the hand or foot.
   Vec3 IkPosition(IkLimb limb) const;
   Quat IkRotation(IkLimb limb) const;
@@ -100,7 +100,7 @@ class Animation : public Behaviour {
   void DispatchRootMotion();
   void DispatchIk();
   void ApplyPose();
-  void SetTriggerByName(std::string name);    // console forms of the operations
+  void SetTriggerByName(std::string name);  // console forms of the operations
   void ResetTriggerByName(std::string name);
 
   std::string boundController_;

@@ -13,11 +13,16 @@ constexpr const char* kTag = "Animation";
 // What an event passes to an operation: its own argument, or the zero of the operation's type.
 Json EventArgumentJson(const EventArgument& a, const std::string& wanted) {
   switch (a.kind) {
-    case EventArgument::Kind::Bool: return a.boolValue;
-    case EventArgument::Kind::Int: return a.intValue;
-    case EventArgument::Kind::Float: return a.floatValue;
-    case EventArgument::Kind::Text: return a.text;
-    case EventArgument::Kind::None: break;
+    case EventArgument::Kind::Bool:
+      return a.boolValue;
+    case EventArgument::Kind::Int:
+      return a.intValue;
+    case EventArgument::Kind::Float:
+      return a.floatValue;
+    case EventArgument::Kind::Text:
+      return a.text;
+    case EventArgument::Kind::None:
+      break;
   }
   if (wanted == "int") return 0;
   if (wanted == "float") return 0.0;
@@ -114,13 +119,13 @@ void Animation::DispatchEvents() {
         ok = op->call(self, op->argTypeName.empty() ? nullptr : &arg, result, error);
       });
       if (!ok && warned_.insert(NameId::Of("call:" + event.operation).value).second)
-        Log::Warning(kTag, b->DebugName() + ": animation event \"" + event.operation +
-                               "\" cannot call it: " + error);
+        Log::Warning(
+            kTag, b->DebugName() + ": animation event \"" + event.operation + "\" cannot call it: " + error);
     }
     if (!received && warned_.insert(NameId::Of("event:" + event.operation).value).second)
-      Log::Warning(kTag, DebugName() + ": no behaviour here has the operation \"" +
-                             event.operation + "\" that clip \"" +
-                             machine_->Controller().states[fired.state].clip->name + "\" calls");
+      Log::Warning(kTag, DebugName() + ": no behaviour here has the operation \"" + event.operation +
+                             "\" that clip \"" + machine_->Controller().states[fired.state].clip->name +
+                             "\" calls");
   }
 }
 
@@ -167,4 +172,3 @@ void Animation::ApplyPose() {
       node->SetLocalRotation(frame_.pose.bones[i].rotation);
     }
 }
-

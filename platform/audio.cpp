@@ -109,7 +109,8 @@ void AudioSource::PlayClip(std::string sound) {
 }
 
 void AudioSource::SetTime(float seconds) {
-  float length = playingClip_ ? playingClip_->Length() : (LoadAudioClip(clip) ? LoadAudioClip(clip)->Length() : 0);
+  float length =
+      playingClip_ ? playingClip_->Length() : (LoadAudioClip(clip) ? LoadAudioClip(clip)->Length() : 0);
   time_ = std::isfinite(seconds) ? Clamp(seconds, 0.0f, length) : 0.0f;
   if (playing_) StartVoice(time_);
 }

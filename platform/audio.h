@@ -27,10 +27,10 @@ using SoundAsset = Asset<SoundKind>;
 
 // Decoded PCM audio.
 struct AudioClip {
-  std::string name;             // asset name
-  int sampleRate = 0;           // frames per second, 8000..192000
-  int channels = 0;             // 1 or 2
-  std::vector<int16_t> samples; // interleaved, channels * frame count
+  std::string name;              // asset name
+  int sampleRate = 0;            // frames per second, 8000..192000
+  int channels = 0;              // 1 or 2
+  std::vector<int16_t> samples;  // interleaved, channels * frame count
   size_t FrameCount() const { return channels ? samples.size() / size_t(channels) : 0; }
   float Length() const { return sampleRate ? float(FrameCount()) / float(sampleRate) : 0; }  // seconds
 };
@@ -38,7 +38,9 @@ struct AudioClip {
 // The clip `name` (content/sounds/NAME.wav), decoded on first use and cached for the run; nullptr
 // and one error line per name when the file is absent or malformed.
 const AudioClip* LoadAudioClip(std::string_view name);
-inline const AudioClip* LoadAudioClip(const SoundAsset& s) { return s.Empty() ? nullptr : LoadAudioClip(s.name); }
+inline const AudioClip* LoadAudioClip(const SoundAsset& s) {
+  return s.Empty() ? nullptr : LoadAudioClip(s.name);
+}
 
 // Decodes a RIFF/WAVE file of PCM 8, 16, 24 or 32-bit integer or 32-bit float samples, mono or
 // stereo. nullopt with `error` set for anything else, truncated data or a missing chunk.
@@ -53,15 +55,15 @@ class AudioSource : public Behaviour {
  public:
   SoundAsset clip;
   bool loop = false;
-  float volume = 1;          // 0..1 (kept within on use)
-  bool playOnStart = true;   // plays when it becomes enabled
-  bool mute = false;         // keeps playing, silently
+  float volume = 1;         // 0..1 (kept within on use)
+  bool playOnStart = true;  // plays when it becomes enabled
+  bool mute = false;        // keeps playing, silently
 
   // The clip from its start (restarts when already playing). A disabled source (or one on an
   // inactive object) does not play and logs a warning; so does a source without a clip.
   void Play();
-  void Stop();                      // the clip and all one-shots
-  void Pause();                     // holds the clip at its time; UnPause() resumes it
+  void Stop();   // the clip and all one-shots
+  void Pause();  // holds the clip at its time; UnPause() resumes it
   void UnPause();
   // Plays `sound` once over whatever plays, at volume * volumeScale; does not change IsPlaying.
   void PlayOneShot(const SoundAsset& sound, float volumeScale = 1);
@@ -69,8 +71,8 @@ class AudioSource : public Behaviour {
   void PlayClip(std::string sound);          // sets the clip and plays it
 
   bool IsPlaying() const { return playing_; }  // stays true under the global pause
-  float Time() const { return time_; }       // seconds into the clip
-  void SetTime(float seconds);               // clamped to the clip's length
+  float Time() const { return time_; }         // seconds into the clip
+  void SetTime(float seconds);                 // clamped to the clip's length
   int OneShotsPlaying() const { return int(oneShots_.size()); }
   std::string ClipName() const { return clip.name; }
   int PlayCount() const { return playCount_; }  // Play() and PlayOneShot() calls since creation
@@ -107,9 +109,9 @@ class AudioSource : public Behaviour {
 // `static AudioListener.pause` and `.volume` on the console.
 class AudioListener : public Behaviour {
  public:
-  static bool Pause();                 // the global pause: every source holds and is silent
+  static bool Pause();  // the global pause: every source holds and is silent
   static void SetPause(bool paused);
-  static float Volume();               // master volume, 0..1
+  static float Volume();  // master volume, 0..1
   static void SetVolume(float volume);
   static void Describe(ClassInfo<AudioListener>& c);
 };

@@ -34,10 +34,14 @@ int16_t ToInt16(const char* p, int bits, bool isFloat) {
     return int16_t(Clamp(f, -1.0f, 1.0f) * 32767.0f);
   }
   switch (bits) {
-    case 8: return int16_t((int(b[0]) - 128) << 8);
-    case 16: return int16_t(U16(p));
-    case 24: return int16_t(uint16_t(b[1] | b[2] << 8));
-    default: return int16_t(uint16_t(b[2] | b[3] << 8));  // 32-bit: the top 16 bits
+    case 8:
+      return int16_t((int(b[0]) - 128) << 8);
+    case 16:
+      return int16_t(U16(p));
+    case 24:
+      return int16_t(uint16_t(b[1] | b[2] << 8));
+    default:
+      return int16_t(uint16_t(b[2] | b[3] << 8));  // 32-bit: the top 16 bits
   }
 }
 }  // namespace
@@ -111,7 +115,8 @@ std::optional<AudioClip> DecodeWav(std::string_view bytes, std::string_view name
   clip.channels = channels;
   size_t count = data.size() / size_t(bits / 8);
   clip.samples.resize(count);
-  for (size_t i = 0; i < count; ++i) clip.samples[i] = ToInt16(data.data() + i * size_t(bits / 8), bits, isFloat);
+  for (size_t i = 0; i < count; ++i)
+    clip.samples[i] = ToInt16(data.data() + i * size_t(bits / 8), bits, isFloat);
   return clip;
 }
 
@@ -121,8 +126,10 @@ const AudioClip* LoadAudioClip(std::string_view name) {
   std::string error;
   std::unique_ptr<AudioClip> clip;
   if (auto bytes = ContentFiles::Read(SoundKind::kFolder, name, SoundKind::kExtension, kMaxWavBytes, error)) {
-    if (auto decoded = DecodeWav(*bytes, name, error)) clip = std::make_unique<AudioClip>(std::move(*decoded));
-    else error = "sounds/" + std::string(name) + ".wav: " + error;
+    if (auto decoded = DecodeWav(*bytes, name, error))
+      clip = std::make_unique<AudioClip>(std::move(*decoded));
+    else
+      error = "sounds/" + std::string(name) + ".wav: " + error;
   }
   if (!clip) Log::Error("Audio", "sound \"" + std::string(name) + "\" cannot be loaded: " + error);
   const AudioClip* out = clip.get();

@@ -26,9 +26,12 @@ void Behaviour::CallLater(std::string_view operation, float delaySeconds) {
   Runtime::Get().GetScheduler().ScheduleCall(*this, operation, delaySeconds, -1);
 }
 void Behaviour::CallRepeating(std::string_view operation, float delaySeconds, float repeatSeconds) {
-  Runtime::Get().GetScheduler().ScheduleCall(*this, operation, delaySeconds, repeatSeconds > 0 ? repeatSeconds : -1);
+  Runtime::Get().GetScheduler().ScheduleCall(*this, operation, delaySeconds,
+                                             repeatSeconds > 0 ? repeatSeconds : -1);
 }
-void Behaviour::CancelCall(std::string_view operation) { Runtime::Get().GetScheduler().CancelCall(*this, operation); }
+void Behaviour::CancelCall(std::string_view operation) {
+  Runtime::Get().GetScheduler().CancelCall(*this, operation);
+}
 void Behaviour::CancelAllCalls() { Runtime::Get().GetScheduler().CancelAllCalls(*this); }
 bool Behaviour::IsCallPending(std::string_view operation) const {
   return Runtime::Get().GetScheduler().IsCallPending(*this, operation);

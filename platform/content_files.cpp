@@ -36,7 +36,8 @@ std::optional<std::string> Read(std::string_view folder, std::string_view name, 
     return std::nullopt;
   }
   if (size > maxBytes) {
-    error = file + ": too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) + ")";
+    error =
+        file + ": too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) + ")";
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);

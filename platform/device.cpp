@@ -74,13 +74,16 @@ void Quit() {
 int QualityLevel() { return State().quality; }
 void SetQualityLevel(int level) {
   if (level < 0 || level >= kQualityLevelCount) {
-    Log::Warning("App", "quality level " + std::to_string(level) + " is outside 0.." + std::to_string(kQualityLevelCount - 1));
+    Log::Warning("App", "quality level " + std::to_string(level) + " is outside 0.." +
+                            std::to_string(kQualityLevelCount - 1));
     level = std::clamp(level, 0, kQualityLevelCount - 1);
   }
   State().quality = level;
 }
 int QualityLevelCount() { return kQualityLevelCount; }
-const QualitySettings& QualityLevelSettings(int level) { return kQualityLevels[std::clamp(level, 0, kQualityLevelCount - 1)]; }
+const QualitySettings& QualityLevelSettings(int level) {
+  return kQualityLevels[std::clamp(level, 0, kQualityLevelCount - 1)];
+}
 int QualityLevelByName(const char* name) {
   for (int i = 0; name && i < kQualityLevelCount; ++i)
     if (std::strcmp(kQualityLevels[i].name, name) == 0) return i;

@@ -12,25 +12,31 @@
 #include "platform/ref.h"
 #include "platform/reflection.h"
 #include "platform/runtime.h"
-#include "platform/scheduler.h"
-#include "platform/scene_builder.h"
 #include "platform/scene.h"
+#include "platform/scene_builder.h"
+#include "platform/scheduler.h"
 #include "platform/sequence.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
 // Free functions in the game's words, over Runtime::Get().
-inline GameObject* Instantiate(const TemplateAsset& asset, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+inline GameObject* Instantiate(const TemplateAsset& asset, Vec3 position, Quat rotation,
+                               Transform* parent = nullptr) {
   return Runtime::Get().Instantiate(asset, position, rotation, parent);
 }
-inline GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+inline GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               Transform* parent = nullptr) {
   return Runtime::Get().Instantiate(original, position, rotation, parent);
 }
-inline void Destroy(GameObject* object, float delaySeconds = 0) { Runtime::Get().Destroy(object, delaySeconds); }
+inline void Destroy(GameObject* object, float delaySeconds = 0) {
+  Runtime::Get().Destroy(object, delaySeconds);
+}
 inline void Destroy(Component* component) { Runtime::Get().Destroy(component); }
 inline void KeepAcrossLoads(GameObject* object) { Runtime::Get().KeepAcrossLoads(object); }
 inline GameObject* FindWithTag(std::string_view tag) { return Runtime::Get().FindWithTag(tag); }
-inline std::vector<GameObject*> FindAllWithTag(std::string_view tag) { return Runtime::Get().FindAllWithTag(tag); }
+inline std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
+  return Runtime::Get().FindAllWithTag(tag);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   return Runtime::Get().FindObjectOfType<T>(includeInactive);

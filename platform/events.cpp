@@ -68,21 +68,25 @@ bool Codec<EventList>::Read(EventList& out, const Json& j, ReadContext& ctx, std
     EventCall* call = &calls[i];
     call->operation = e["op"].get<std::string>();
     call->argument = e.contains("arg") ? e["arg"] : Json(nullptr);
-    bool ok = ctx.ResolveRef(e["target"], [call, at](EngineObject* target, std::string& error) {
-      const ClassInfoBase* info = ClassInfoOfObject(target);
-      const OperationInfo* op = info ? info->FindOperation(call->operation) : nullptr;
-      if (!op) {
-        error = at + "unknown operation \"" + call->operation + "\" on " + (info ? info->name : "?");
-        return false;
-      }
-      if (op->argTypeName.empty() != call->argument.is_null()) {
-        error = at + "operation \"" + call->operation + "\" " +
-                (op->argTypeName.empty() ? "takes no argument" : "needs an argument of type " + op->argTypeName);
-        return false;
-      }
-      call->target = target;
-      return true;
-    }, err);
+    bool ok = ctx.ResolveRef(
+        e["target"],
+        [call, at](EngineObject* target, std::string& error) {
+          const ClassInfoBase* info = ClassInfoOfObject(target);
+          const OperationInfo* op = info ? info->FindOperation(call->operation) : nullptr;
+          if (!op) {
+            error = at + "unknown operation \"" + call->operation + "\" on " + (info ? info->name : "?");
+            return false;
+          }
+          if (op->argTypeName.empty() != call->argument.is_null()) {
+            error = at + "operation \"" + call->operation + "\" " +
+                    (op->argTypeName.empty() ? "takes no argument"
+                                             : "needs an argument of type " + op->argTypeName);
+            return false;
+          }
+          call->target = target;
+          return true;
+        },
+        err);
     if (!ok) {
       err = at + err;
       return false;

@@ -12,7 +12,7 @@
 struct EventCall {
   Ref<EngineObject> target;  // a game object or a component
   std::string operation;
-  Json argument;             // null: none
+  Json argument;  // null: none
 };
 
 class EventList {

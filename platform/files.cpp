@@ -53,8 +53,8 @@ fs::path DefaultFolder() {
   std::error_code ec;
   fs::path fallback = fs::temp_directory_path(ec);
   if (ec) fallback = "/tmp";
-  Log::Warning(kTag, "neither XDG_DATA_HOME nor HOME is set; keeping data in " +
-                         (fallback / kGameFolder).string());
+  Log::Warning(kTag,
+               "neither XDG_DATA_HOME nor HOME is set; keeping data in " + (fallback / kGameFolder).string());
   return fallback / kGameFolder;
 }
 
@@ -185,8 +185,9 @@ std::optional<std::string> ReadAll(std::string_view name, size_t maxBytes) {
   }
   if (static_cast<uint64_t>(info.st_size) > maxBytes) {
     ::close(fd);
-    Fail(name, "too large (" + std::to_string(info.st_size) + " bytes, at most " + std::to_string(maxBytes) +
-                   ") to read",
+    Fail(name,
+         "too large (" + std::to_string(info.st_size) + " bytes, at most " + std::to_string(maxBytes) +
+             ") to read",
          0);
     return std::nullopt;
   }
@@ -271,7 +272,8 @@ void RemoveLeftoverTemporaries() {
     if (!entry.is_regular_file(kindError)) continue;
     std::error_code removeError;
     if (!fs::remove(entry.path(), removeError) && removeError)
-      Log::Error(kTag, "cannot remove the leftover temporary file " + fileName + ": " + removeError.message());
+      Log::Error(kTag,
+                 "cannot remove the leftover temporary file " + fileName + ": " + removeError.message());
   }
 }
 

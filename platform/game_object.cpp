@@ -18,7 +18,8 @@ REGISTER_CLASS(GameObject);
 const ClassInfoBase& ClassInfoOrDie(const std::type_info& type) {
   const ClassInfoBase* info = Classes::Find(type);
   if (!info) {
-    Log::Error("Reflection", std::string("a component class is not registered (REGISTER_CLASS): ") + type.name());
+    Log::Error("Reflection",
+               std::string("a component class is not registered (REGISTER_CLASS): ") + type.name());
     std::abort();
   }
   return *info;
@@ -50,7 +51,8 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::Path() const {
   std::string path = name_;
-  for (const Transform* p = transform_->Parent(); p; p = p->Parent()) path = p->GetGameObject().Name() + "/" + path;
+  for (const Transform* p = transform_->Parent(); p; p = p->Parent())
+    path = p->GetGameObject().Name() + "/" + path;
   return path;
 }
 
@@ -79,7 +81,5 @@ Component* GameObject::GetComponentByClass(std::string_view className) const {
 }
 
 void GameObject::Describe(ClassInfo<GameObject>& c) {
-  c.Field("name", &GameObject::name_)
-      .Field("tag", &GameObject::tag_)
-      .Op("SetActive", &GameObject::SetActive);
+  c.Field("name", &GameObject::name_).Field("tag", &GameObject::tag_).Op("SetActive", &GameObject::SetActive);
 }

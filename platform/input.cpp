@@ -18,7 +18,8 @@ void ResetReportedInputNames() { Reported().clear(); }
 REGISTER_RUN_STATICS(ResetReportedInputNames);
 void ReportUnknown(const char* what, std::string_view name) {
   std::string key = std::string(what) + ":" + std::string(name);
-  if (Reported().insert(key).second) Log::Error("Input", std::string("unknown ") + what + " \"" + std::string(name) + "\"");
+  if (Reported().insert(key).second)
+    Log::Error("Input", std::string("unknown ") + what + " \"" + std::string(name) + "\"");
 }
 
 struct Named {
@@ -33,21 +34,32 @@ const std::vector<Named>& KeyNames() {
     for (int i = 0; i < 26; ++i) n.push_back({letters[i], KeyCode(int(KeyCode::A) + i)});
     static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (int i = 0; i < 10; ++i) n.push_back({digits[i], KeyCode(int(KeyCode::Alpha0) + i)});
-    n.insert(n.end(), {{"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"escape", KeyCode::Escape},
-                       {"tab", KeyCode::Tab}, {"space", KeyCode::Space}, {"backspace", KeyCode::Backspace},
-                       {"`", KeyCode::BackQuote}, {"backquote", KeyCode::BackQuote},
-                       {"left shift", KeyCode::LeftShift}, {"right shift", KeyCode::RightShift},
-                       {"left ctrl", KeyCode::LeftControl}, {"right ctrl", KeyCode::RightControl},
-                       {"left alt", KeyCode::LeftAlt}, {"right alt", KeyCode::RightAlt},
-                       {"up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow}, {"left", KeyCode::LeftArrow},
+    n.insert(n.end(), {{"return", KeyCode::Return},
+                       {"enter", KeyCode::Return},
+                       {"escape", KeyCode::Escape},
+                       {"tab", KeyCode::Tab},
+                       {"space", KeyCode::Space},
+                       {"backspace", KeyCode::Backspace},
+                       {"`", KeyCode::BackQuote},
+                       {"backquote", KeyCode::BackQuote},
+                       {"left shift", KeyCode::LeftShift},
+                       {"right shift", KeyCode::RightShift},
+                       {"left ctrl", KeyCode::LeftControl},
+                       {"right ctrl", KeyCode::RightControl},
+                       {"left alt", KeyCode::LeftAlt},
+                       {"right alt", KeyCode::RightAlt},
+                       {"up", KeyCode::UpArrow},
+                       {"down", KeyCode::DownArrow},
+                       {"left", KeyCode::LeftArrow},
                        {"right", KeyCode::RightArrow}});
     static const char* fkeys[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
     for (int i = 0; i < 12; ++i) n.push_back({fkeys[i], KeyCode(int(KeyCode::F1) + i)});
     static const char* mouse[] = {"mouse 0", "mouse 1", "mouse 2"};
     for (int i = 0; i < 3; ++i) n.push_back({mouse[i], KeyCode(int(KeyCode::Mouse0) + i)});
-    static const char* pad[] = {"joystick button 0", "joystick button 1", "joystick button 2", "joystick button 3",
-                                "joystick button 4", "joystick button 5", "joystick button 6", "joystick button 7",
-                                "joystick button 8", "joystick button 9", "joystick button 10", "joystick button 11"};
+    static const char* pad[] = {"joystick button 0", "joystick button 1",  "joystick button 2",
+                                "joystick button 3", "joystick button 4",  "joystick button 5",
+                                "joystick button 6", "joystick button 7",  "joystick button 8",
+                                "joystick button 9", "joystick button 10", "joystick button 11"};
     for (int i = 0; i < 12; ++i) n.push_back({pad[i], KeyCode(int(KeyCode::JoystickButton0) + i)});
     return n;
   }();
@@ -74,8 +86,10 @@ int AxisIndex(std::string_view name) { return name == "Horizontal" ? 0 : name ==
 constexpr float kAxisSpeed = 3;  // units per second toward the keys' value, and back to rest
 
 void Queue(InputSystem::Event e) {
-  if (InputSystem* s = System()) s->Queue(std::move(e));
-  else Log::Error("Input", "simulated input without a runtime is ignored");
+  if (InputSystem* s = System())
+    s->Queue(std::move(e));
+  else
+    Log::Error("Input", "simulated input without a runtime is ignored");
 }
 InputSystem::Event KeyEvent(KeyCode key, bool down) {
   InputSystem::Event e;
@@ -201,7 +215,9 @@ void InputSystem::BeforeUpdate() {
   std::fill(released_.begin(), released_.end(), false);
   mouseDelta_ = {};
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                                [](const Touch& t) {
+                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                }),
                  touches_.end());
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -217,7 +233,8 @@ void InputSystem::BeforeUpdate() {
 
   float dt = Time::UnscaledDeltaTime();
   for (int axis = 0; axis < 2; ++axis) {
-    float target = Axis(axis == 0 ? "Horizontal" : "Vertical", true) - Stick(axis == 0 ? "Horizontal" : "Vertical");
+    float target =
+        Axis(axis == 0 ? "Horizontal" : "Vertical", true) - Stick(axis == 0 ? "Horizontal" : "Vertical");
     float& v = smoothed_[axis];
     if (target != 0 && v != 0 && (target > 0) != (v > 0)) v = 0;  // reversing snaps through rest
     v = MoveTowards(v, target, kAxisSpeed * dt);
@@ -235,9 +252,11 @@ float InputSystem::Axis(std::string_view axis, bool raw) const {
   if (index < 0) return std::nanf("");
   float keys = 0;
   if (index == 0) {
-    keys = float((Held(KeyCode::RightArrow) || Held(KeyCode::D)) - (Held(KeyCode::LeftArrow) || Held(KeyCode::A)));
+    keys = float((Held(KeyCode::RightArrow) || Held(KeyCode::D)) -
+                 (Held(KeyCode::LeftArrow) || Held(KeyCode::A)));
   } else {
-    keys = float((Held(KeyCode::UpArrow) || Held(KeyCode::W)) - (Held(KeyCode::DownArrow) || Held(KeyCode::S)));
+    keys =
+        float((Held(KeyCode::UpArrow) || Held(KeyCode::W)) - (Held(KeyCode::DownArrow) || Held(KeyCode::S)));
   }
   float base = raw ? keys : smoothed_[index];
   return Clamp(base + Stick(axis), -1.0f, 1.0f);
@@ -270,7 +289,9 @@ bool GetKey(std::string_view name) { return GetKey(Named(name)); }
 bool GetKeyDown(std::string_view name) { return GetKeyDown(Named(name)); }
 bool GetKeyUp(std::string_view name) { return GetKeyUp(Named(name)); }
 
-static KeyCode MouseKey(int button) { return button >= 0 && button <= 2 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None; }
+static KeyCode MouseKey(int button) {
+  return button >= 0 && button <= 2 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None;
+}
 bool GetMouseButton(int button) { return GetKey(MouseKey(button)); }
 bool GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
 bool GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
@@ -312,9 +333,15 @@ static bool ButtonState(std::string_view button, F&& test) {
   }
   return test(b->keys[0]) || (b->keys[1] != KeyCode::None && test(b->keys[1]));
 }
-bool GetButton(std::string_view button) { return ButtonState(button, [](KeyCode k) { return GetKey(k); }); }
-bool GetButtonDown(std::string_view button) { return ButtonState(button, [](KeyCode k) { return GetKeyDown(k); }); }
-bool GetButtonUp(std::string_view button) { return ButtonState(button, [](KeyCode k) { return GetKeyUp(k); }); }
+bool GetButton(std::string_view button) {
+  return ButtonState(button, [](KeyCode k) { return GetKey(k); });
+}
+bool GetButtonDown(std::string_view button) {
+  return ButtonState(button, [](KeyCode k) { return GetKeyDown(k); });
+}
+bool GetButtonUp(std::string_view button) {
+  return ButtonState(button, [](KeyCode k) { return GetKeyUp(k); });
+}
 
 bool BackKeyDown() { return GetKeyDown(KeyCode::Escape); }
 

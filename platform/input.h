@@ -14,15 +14,85 @@
 
 enum class KeyCode {
   None = 0,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  Return, Escape, Tab, Space, Backspace, BackQuote,
-  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-  UpArrow, DownArrow, LeftArrow, RightArrow,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Mouse0, Mouse1, Mouse2,  // left, right, middle mouse button
-  JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4, JoystickButton5,
-  JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9, JoystickButton10, JoystickButton11,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Return,
+  Escape,
+  Tab,
+  Space,
+  Backspace,
+  BackQuote,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Mouse0,
+  Mouse1,
+  Mouse2,  // left, right, middle mouse button
+  JoystickButton0,
+  JoystickButton1,
+  JoystickButton2,
+  JoystickButton3,
+  JoystickButton4,
+  JoystickButton5,
+  JoystickButton6,
+  JoystickButton7,
+  JoystickButton8,
+  JoystickButton9,
+  JoystickButton10,
+  JoystickButton11,
   Count
 };
 
@@ -37,29 +107,29 @@ std::string KeyName(KeyCode key);
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-  int fingerId = 0;          // stable while the finger is down, >= 0
-  Vec2 position;             // pixels
-  Vec2 deltaPosition;        // pixels moved since the last frame
+  int fingerId = 0;    // stable while the finger is down, >= 0
+  Vec2 position;       // pixels
+  Vec2 deltaPosition;  // pixels moved since the last frame
   TouchPhase phase = TouchPhase::Began;
 };
 
 // Reading input (game code). All return the state of the current frame.
 namespace Input {
-bool GetKey(KeyCode key);       // held
-bool GetKeyDown(KeyCode key);   // went down this frame
-bool GetKeyUp(KeyCode key);     // went up this frame
+bool GetKey(KeyCode key);      // held
+bool GetKeyDown(KeyCode key);  // went down this frame
+bool GetKeyUp(KeyCode key);    // went up this frame
 // By name; an unknown name logs one error line (per name) and reads as not pressed.
 bool GetKey(std::string_view name);
 bool GetKeyDown(std::string_view name);
 bool GetKeyUp(std::string_view name);
 
-bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle; others read false
+bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle; others read false
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vec2 MousePosition();
 
-int TouchCount();                     // fingers down this frame (those that ended this frame too)
-Touch GetTouch(int index);            // 0..TouchCount()-1; out of range gives a default Touch
+int TouchCount();           // fingers down this frame (those that ended this frame too)
+Touch GetTouch(int index);  // 0..TouchCount()-1; out of range gives a default Touch
 const std::vector<Touch>& Touches();
 
 // Named axes, -1..1. "Horizontal": left/right arrows and a/d; "Vertical": down/up arrows and s/w;
@@ -76,7 +146,7 @@ bool GetButtonUp(std::string_view button);
 
 // The back key: Escape on desktop; the device backend reports Android's back key as Escape.
 bool BackKeyDown();
-bool AnyKey();                        // any key or mouse button held
+bool AnyKey();  // any key or mouse button held
 bool AnyKeyDown();
 }  // namespace Input
 
@@ -86,11 +156,11 @@ bool AnyKeyDown();
 namespace SimulatedInput {
 void KeyDown(KeyCode key);
 void KeyUp(KeyCode key);
-void Tap(KeyCode key);                // down now, up a frame later
+void Tap(KeyCode key);  // down now, up a frame later
 void MouseMove(Vec2 position);
-void MouseButton(int button, bool down);  // 0..2
-void Click(Vec2 position);            // move, left button down, a frame later up
-void TouchDown(int fingerId, Vec2 position);   // fingerId 0..63
+void MouseButton(int button, bool down);      // 0..2
+void Click(Vec2 position);                    // move, left button down, a frame later up
+void TouchDown(int fingerId, Vec2 position);  // fingerId 0..63
 void TouchMove(int fingerId, Vec2 position);
 void TouchUp(int fingerId, Vec2 position);
 void TouchCancel(int fingerId);
@@ -107,7 +177,17 @@ class InputSystem : public EngineSystem {
   explicit InputSystem(Runtime& runtime);
 
   struct Event {
-    enum class Kind { Key, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, Axis, FrameBreak, ReleaseAll };
+    enum class Kind {
+      Key,
+      MouseMove,
+      TouchDown,
+      TouchMove,
+      TouchUp,
+      TouchCancel,
+      Axis,
+      FrameBreak,
+      ReleaseAll
+    };
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::None;
     bool down = false;

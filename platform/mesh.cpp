@@ -95,8 +95,10 @@ void Disc(MeshData& m, float y, float radius, float ny, int segments) {
   }
   for (uint32_t s = 0; s < uint32_t(segments); ++s) {
     uint32_t a = center + 1 + s, b = a + 1;
-    if (ny > 0) m.indices.insert(m.indices.end(), {center, a, b});
-    else m.indices.insert(m.indices.end(), {center, b, a});
+    if (ny > 0)
+      m.indices.insert(m.indices.end(), {center, a, b});
+    else
+      m.indices.insert(m.indices.end(), {center, b, a});
   }
 }
 
@@ -234,7 +236,8 @@ std::optional<MeshData> ParseObj(std::string_view text, std::string& error) {
       (w[0] == "v" ? positions : normals).push_back(v);
     } else if (w[0] == "vt") {
       Vec2 t;
-      if (w.size() < 3 || !ParseFloat(w[1], t.x) || !ParseFloat(w[2], t.y)) return fail("expected two numbers after \"vt\"");
+      if (w.size() < 3 || !ParseFloat(w[1], t.x) || !ParseFloat(w[2], t.y))
+        return fail("expected two numbers after \"vt\"");
       uvs.push_back(t);
     } else if (w[0] == "f") {
       if (w.size() < 4) return fail("a face needs at least three vertices");
@@ -261,12 +264,15 @@ std::optional<MeshData> ParseObj(std::string_view text, std::string& error) {
           m.positions.push_back(positions[size_t(pi)]);
           m.uvs.push_back(ti >= 0 ? uvs[size_t(ti)] : Vec2{});
           m.normals.push_back(ni >= 0 ? normals[size_t(ni)].Normalized() : Vec3{});
-          if (ni >= 0) anyNormal = true;
-          else missingNormal = true;
+          if (ni >= 0)
+            anyNormal = true;
+          else
+            missingNormal = true;
         }
         face.push_back(it->second);
       }
-      for (size_t i = 1; i + 1 < face.size(); ++i) m.indices.insert(m.indices.end(), {face[0], face[i], face[i + 1]});
+      for (size_t i = 1; i + 1 < face.size(); ++i)
+        m.indices.insert(m.indices.end(), {face[0], face[i], face[i + 1]});
     }
     // Other statements (o, g, s, usemtl, mtllib, l, p) do not change the triangles.
   }
@@ -281,7 +287,8 @@ std::optional<MeshData> ParseObj(std::string_view text, std::string& error) {
 const MeshData* LoadMesh(std::string_view name) {
   if (const MeshData* b = BuiltIn(name)) return b;
   if (!Runtime::Exists()) {
-    Log::Error("Mesh", "mesh \"" + std::string(name) + "\" is not built in and there is no runtime to load it from");
+    Log::Error("Mesh",
+               "mesh \"" + std::string(name) + "\" is not built in and there is no runtime to load it from");
     return nullptr;
   }
   auto& cache = FileCache();
@@ -289,8 +296,10 @@ const MeshData* LoadMesh(std::string_view name) {
   std::string error;
   std::unique_ptr<MeshData> mesh;
   if (auto bytes = ContentFiles::Read(MeshKind::kFolder, name, MeshKind::kExtension, kMaxObjBytes, error)) {
-    if (auto parsed = ParseObj(*bytes, error)) mesh = std::make_unique<MeshData>(std::move(*parsed));
-    else error = "meshes/" + std::string(name) + ".obj: " + error;
+    if (auto parsed = ParseObj(*bytes, error))
+      mesh = std::make_unique<MeshData>(std::move(*parsed));
+    else
+      error = "meshes/" + std::string(name) + ".obj: " + error;
   }
   if (!mesh) Log::Error("Mesh", "mesh \"" + std::string(name) + "\" cannot be loaded: " + error);
   const MeshData* out = mesh.get();

@@ -23,10 +23,10 @@ using MeshAsset = Asset<MeshKind>;
 
 // Triangles with one normal and one texture coordinate per vertex.
 struct MeshData {
-  std::vector<Vec3> positions;   // metres, object space
-  std::vector<Vec3> normals;     // unit length, one per position
-  std::vector<Vec2> uvs;         // one per position, (0, 0) at the bottom left of the texture
-  std::vector<uint32_t> indices; // three per triangle, counter-clockwise seen from the front
+  std::vector<Vec3> positions;    // metres, object space
+  std::vector<Vec3> normals;      // unit length, one per position
+  std::vector<Vec2> uvs;          // one per position, (0, 0) at the bottom left of the texture
+  std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from the front
 };
 
 // Whether `name` is one of the built-in shapes listed at the top of this file.
@@ -36,7 +36,9 @@ bool IsBuiltInMesh(std::string_view name);
 // first use and cached for the run (the pointer stays valid until the runtime ends). An absent or
 // malformed file gives nullptr and one error line per name. Without a runtime only built-ins load.
 const MeshData* LoadMesh(std::string_view name);
-inline const MeshData* LoadMesh(const MeshAsset& mesh) { return mesh.Empty() ? nullptr : LoadMesh(mesh.name); }
+inline const MeshData* LoadMesh(const MeshAsset& mesh) {
+  return mesh.Empty() ? nullptr : LoadMesh(mesh.name);
+}
 
 // Parses OBJ text: v, vt, vn and f lines (polygons are fanned into triangles, negative indices
 // count from the end); other lines are skipped. Normals are computed when the file has none.
@@ -50,7 +52,8 @@ template <>
 struct Codec<MeshAsset> {
   static std::string TypeName() { return "mesh asset"; }
   static bool Read(MeshAsset& out, const Json& j, ReadContext& ctx, std::string& err) {
-    if (j.is_string() && j.get<std::string>().rfind("mesh:", 0) == 0 && IsBuiltInMesh(j.get<std::string>().substr(5))) {
+    if (j.is_string() && j.get<std::string>().rfind("mesh:", 0) == 0 &&
+        IsBuiltInMesh(j.get<std::string>().substr(5))) {
       out.name = j.get<std::string>().substr(5);
       return true;
     }
@@ -59,5 +62,7 @@ struct Codec<MeshAsset> {
     out.name = std::move(file.name);
     return true;
   }
-  static Json Write(const MeshAsset& a, WriteContext&) { return a.name.empty() ? Json(nullptr) : Json("mesh:" + a.name); }
+  static Json Write(const MeshAsset& a, WriteContext&) {
+    return a.name.empty() ? Json(nullptr) : Json("mesh:" + a.name);
+  }
 };

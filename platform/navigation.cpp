@@ -50,7 +50,8 @@ void AddCollider(NavGeometry& geometry, const Collider& collider) {
     AddMeshData(geometry, *LoadMesh("sphere"), place);
   } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
     float across = 2 * capsule->radius * std::max(s.x, s.z);
-    Mat4 place = Mat4::Trs(t.TransformPoint(capsule->center), t.Rotation(), {across, capsule->height * s.y / 2, across});
+    Mat4 place = Mat4::Trs(t.TransformPoint(capsule->center), t.Rotation(),
+                           {across, capsule->height * s.y / 2, across});
     AddMeshData(geometry, *LoadMesh("capsule"), place);
   } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
     if (const MeshData* mesh = LoadMesh(meshCollider->mesh)) {
@@ -70,9 +71,12 @@ const NavGeometry& UnitBox() {
 
 const char* SourceName(NavigationSystem::MeshSource source) {
   switch (source) {
-    case NavigationSystem::MeshSource::Baked: return "baked";
-    case NavigationSystem::MeshSource::File: return "read from its mesh file";
-    default: return "none";
+    case NavigationSystem::MeshSource::Baked:
+      return "baked";
+    case NavigationSystem::MeshSource::File:
+      return "read from its mesh file";
+    default:
+      return "none";
   }
 }
 
@@ -86,7 +90,8 @@ NavigationSystem::~NavigationSystem() {
   for (NavAgent* agent : agents_) agent->crowd_ = nullptr;
 }
 
-NavigationSystem::SceneSettings NavigationSystem::ReadSettings(const Json& sceneSettings, std::string& error) {
+NavigationSystem::SceneSettings NavigationSystem::ReadSettings(const Json& sceneSettings,
+                                                               std::string& error) {
   SceneSettings out;
   if (!sceneSettings.is_object() || !sceneSettings.contains("navigation")) return out;
   const Json& nav = sceneSettings["navigation"];
@@ -123,8 +128,10 @@ NavigationSystem::SceneSettings NavigationSystem::ReadSettings(const Json& scene
       }
       if (key == "maxAgents") {
         int count = value.get<int>();
-        if (count < 1 || count > 4096) report("navigation.maxAgents must be 1..4096");
-        else out.maxAgents = count;
+        if (count < 1 || count > 4096)
+          report("navigation.maxAgents must be 1..4096");
+        else
+          out.maxAgents = count;
         continue;
       }
       trial.tileSize = value.get<int>();
@@ -263,7 +270,8 @@ void NavigationSystem::Register(NavAgent& agent) {
     agent.Join(*crowd_);
   } else if (!agent.warnedNoMesh_) {
     agent.warnedNoMesh_ = true;
-    Log::Warning("Navigation", agent.DebugName() + ": the scene has no navigation mesh; the agent stands still");
+    Log::Warning("Navigation",
+                 agent.DebugName() + ": the scene has no navigation mesh; the agent stands still");
   }
 }
 

@@ -31,9 +31,9 @@
 // changes do not re-bake.
 class NavigationGeometry : public Behaviour {
  public:
-  Vec3 center;                 // in the object's local space, metres
-  Vec3 size = {1, 1, 1};       // the box's full extents in local space, metres; scaled by the transform
-  MeshAsset mesh;              // when set, this mesh (offset by `center`) instead of the box
+  Vec3 center;            // in the object's local space, metres
+  Vec3 size = {1, 1, 1};  // the box's full extents in local space, metres; scaled by the transform
+  MeshAsset mesh;         // when set, this mesh (offset by `center`) instead of the box
 
   static void Describe(ClassInfo<NavigationGeometry>& c);
 };
@@ -73,9 +73,9 @@ class NavAgent : public Behaviour {
   void Resume();
   bool IsStopped() const { return stopped_; }
 
-  Vec3 Velocity() const;       // metres per second; zero while out of the crowd
-  float RemainingDistance();   // metres along the path to its end; 0 with no destination
-  bool IsOnMesh() const;       // in a crowd and standing on its mesh
+  Vec3 Velocity() const;      // metres per second; zero while out of the crowd
+  float RemainingDistance();  // metres along the path to its end; 0 with no destination
+  bool IsOnMesh() const;      // in a crowd and standing on its mesh
   // Places the agent at the mesh point nearest `position` at once (no walking), destination kept.
   void Warp(Vec3 position);
 

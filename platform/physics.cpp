@@ -28,7 +28,8 @@ Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const Transform* t = &GetTransform(); t; t = t->Parent())
-    if (Rigidbody* rb = t->GetGameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+    if (Rigidbody* rb = t->GetGameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled())
+      return rb;
   return nullptr;
 }
 
@@ -44,7 +45,9 @@ void Collider::Describe(ClassInfo<Collider>& c) {
   c.Inherit<Behaviour>().Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
 }
 
-void BoxCollider::Describe(ClassInfo<BoxCollider>& c) { c.Inherit<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(ClassInfo<BoxCollider>& c) {
+  c.Inherit<Collider>().Field("size", &BoxCollider::size);
+}
 
 bool BoxCollider::BuildShape(Vec3 scale, phys::ShapeDesc& out, std::string& error) const {
   out = phys::ShapeDesc::Box(Scale(Abs(size), Abs(scale)) * 0.5f, Scale(center, scale));
@@ -80,7 +83,9 @@ bool CapsuleCollider::BuildShape(Vec3 scale, phys::ShapeDesc& out, std::string& 
 
 uint64_t CapsuleCollider::ShapeSignature() const { return Mix(Mix(Mix(kSeed, radius), height), center); }
 
-void MeshCollider::Describe(ClassInfo<MeshCollider>& c) { c.Inherit<Collider>().Field("mesh", &MeshCollider::mesh); }
+void MeshCollider::Describe(ClassInfo<MeshCollider>& c) {
+  c.Inherit<Collider>().Field("mesh", &MeshCollider::mesh);
+}
 
 bool MeshCollider::BuildShape(Vec3 scale, phys::ShapeDesc& out, std::string& error) const {
   const MeshData* data = LoadMesh(mesh);
@@ -97,9 +102,7 @@ bool MeshCollider::BuildShape(Vec3 scale, phys::ShapeDesc& out, std::string& err
   return error.empty();
 }
 
-uint64_t MeshCollider::ShapeSignature() const {
-  return Mix(std::hash<std::string>{}(mesh.name), center);
-}
+uint64_t MeshCollider::ShapeSignature() const { return Mix(std::hash<std::string>{}(mesh.name), center); }
 
 // ---- Rigidbody -----------------------------------------------------------------------------
 
@@ -210,7 +213,8 @@ bool CharacterController::BuildShape(Vec3 scale, phys::ShapeDesc& out, std::stri
   error = phys::World::ShapeProblem(out);
   if (error.empty() && !(s.stepOffset >= 0 && s.stepOffset <= std::max(s.height, 2 * s.radius)))
     error = "the step offset must be between 0 and the height";
-  if (error.empty() && !(slopeLimit >= 0 && slopeLimit <= 90)) error = "the slope limit must be 0 to 90 degrees";
+  if (error.empty() && !(slopeLimit >= 0 && slopeLimit <= 90))
+    error = "the slope limit must be 0 to 90 degrees";
   return error.empty();
 }
 
@@ -311,12 +315,16 @@ void SetQueriesHitTriggers(bool hit) {
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
              TriggerQuery triggers) {
   PhysicsSystem* s = ReadySystem();
-  return s && Fill(*s, s->World().RayCast(origin, direction, maxDistance, layerMask, TriggerHitsFor(triggers, *s)), &hit);
+  return s &&
+         Fill(*s, s->World().RayCast(origin, direction, maxDistance, layerMask, TriggerHitsFor(triggers, *s)),
+              &hit);
 }
 
 bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, TriggerQuery triggers) {
   PhysicsSystem* s = ReadySystem();
-  return s && Fill(*s, s->World().RayCast(origin, direction, maxDistance, layerMask, TriggerHitsFor(triggers, *s)), nullptr);
+  return s &&
+         Fill(*s, s->World().RayCast(origin, direction, maxDistance, layerMask, TriggerHitsFor(triggers, *s)),
+              nullptr);
 }
 
 bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask, TriggerQuery triggers) {

@@ -11,9 +11,9 @@
 // A Rigidbody without a collider on its own object does not move. Moving a transform moves its
 // body. A collider leaving play (disabled, deactivated, destroyed) ends its contacts without exit
 // hooks, and when it comes back it enters afresh. A kinematic body moved by its transform pushes
-// what it meets, unless it jumps more than 2 m in one fixed step (then it is put there). Queries see bodies where the last fixed step
-// left them, and colliders that joined since.
-// Collider sizes scale with the object's world scale. A scene's "settings" may hold "physics":
+// what it meets, unless it jumps more than 2 m in one fixed step (then it is put there). Queries see bodies
+// where the last fixed step left them, and colliders that joined since. Collider sizes scale with the
+// object's world scale. A scene's "settings" may hold "physics":
 // {"gravity": [x, y, z], "ignoreLayers": [[a, b], ...], "queriesHitTriggers": bool}.
 #pragma once
 
@@ -52,13 +52,13 @@ class Collider : public Behaviour {
   friend class CharacterController;
   phys::BodyId body_;
   bool registered_ = false;
-  bool needsBody_ = true;      // the body is to be made (again) before the next use
-  bool broken_ = false;        // its shape could not be built; said once
+  bool needsBody_ = true;  // the body is to be made (again) before the next use
+  bool broken_ = false;    // its shape could not be built; said once
   uint64_t shapeSignature_ = 0;
   Vec3 appliedScale_;
   bool appliedTrigger_ = false;
   int appliedLayer_ = 0;
-  uint64_t syncedVersion_ = 0; // the transform's version the body was last placed at
+  uint64_t syncedVersion_ = 0;  // the transform's version the body was last placed at
 };
 
 class BoxCollider : public Collider {
@@ -116,8 +116,8 @@ class Rigidbody : public Behaviour {
   float drag = 0.0f;          // per second, >= 0
   float angularDrag = 0.05f;  // per second, >= 0
   bool useGravity = true;
-  bool isKinematic = false;   // moved only by its transform; pushes dynamic bodies
-  bool freezeRotation = false; // stays upright (or as its transform turns it), whatever hits it
+  bool isKinematic = false;     // moved only by its transform; pushes dynamic bodies
+  bool freezeRotation = false;  // stays upright (or as its transform turns it), whatever hits it
 
   Vec3 Velocity() const;  // m/s; "velocity" in data and the console
   void SetVelocity(Vec3 metresPerSecond);
@@ -154,10 +154,10 @@ enum CollisionFlags : uint8_t {
 // the slope limit. Triggers see it; dynamic bodies bump into it without pushing it.
 class CharacterController : public Collider {
  public:
-  float height = 2.0f;         // total, caps included, metres; scaled by the y scale
-  float radius = 0.5f;         // metres, > 0; scaled by the larger of the x and z scales
-  float stepOffset = 0.3f;     // metres, 0..height
-  float slopeLimit = 45.0f;    // degrees, 0..90
+  float height = 2.0f;       // total, caps included, metres; scaled by the y scale
+  float radius = 0.5f;       // metres, > 0; scaled by the larger of the x and z scales
+  float stepOffset = 0.3f;   // metres, 0..height
+  float slopeLimit = 45.0f;  // degrees, 0..90
 
   // Moves the object by `motion` metres (world space) as far as the world lets it; returns what
   // it touched (CollisionFlags bits).
@@ -181,11 +181,11 @@ class CharacterController : public Collider {
 
 // What a collision hook receives: the other collider, seen from the receiving object.
 struct Collision {
-  Ref<Collider> collider;     // the other collider
-  Ref<Rigidbody> rigidbody;   // the other's Rigidbody, if it has one
-  Vec3 relativeVelocity;      // m/s: the receiver's velocity minus the other's, just before
-  Vec3 point;                 // a contact point, world space
-  Vec3 normal;                // unit, pointing from the other towards the receiver
+  Ref<Collider> collider;    // the other collider
+  Ref<Rigidbody> rigidbody;  // the other's Rigidbody, if it has one
+  Vec3 relativeVelocity;     // m/s: the receiver's velocity minus the other's, just before
+  Vec3 point;                // a contact point, world space
+  Vec3 normal;               // unit, pointing from the other towards the receiver
   float RelativeSpeed() const { return relativeVelocity.Length(); }
   GameObject& GetGameObject() const { return collider->GetGameObject(); }
 };
@@ -214,8 +214,7 @@ void SetQueriesHitTriggers(bool hit);
 
 // The first collider met from `origin` along `direction` within `maxDistance`.
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-             uint32_t layerMask = kAllLayers,
-             TriggerQuery triggers = TriggerQuery::Default);
+             uint32_t layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Default);
 bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
              TriggerQuery triggers = TriggerQuery::Default);
 // The first collider met on the segment from `start` to `end`.

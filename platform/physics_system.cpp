@@ -38,7 +38,9 @@ void ApplySceneSettings(const Json& settings, PhysicsSystem& system, const std::
   auto it = settings.find("physics");
   if (it == settings.end()) return;
   const Json& physics = *it;
-  auto problem = [&](const std::string& what) { Log::Error(kTag, "scene " + sceneName + ": settings.physics." + what); };
+  auto problem = [&](const std::string& what) {
+    Log::Error(kTag, "scene " + sceneName + ": settings.physics." + what);
+  };
   if (!physics.is_object()) return problem(" must be an object");
   for (auto& [key, value] : physics.items()) {
     if (key == "gravity") {
@@ -53,8 +55,9 @@ void ApplySceneSettings(const Json& settings, PhysicsSystem& system, const std::
         continue;
       }
       for (const Json& pair : value) {
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer() ||
-            pair[0].get<int>() < 0 || pair[0].get<int>() > 31 || pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+            !pair[1].is_number_integer() || pair[0].get<int>() < 0 || pair[0].get<int>() > 31 ||
+            pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
           problem("ignoreLayers entry " + pair.dump() + " is not a pair of layers 0 to 31");
           continue;
         }
@@ -74,7 +77,9 @@ void ApplySceneSettings(const Json& settings, PhysicsSystem& system, const std::
 
 REGISTER_SYSTEM(PhysicsSystem, 200);
 
-PhysicsSystem* PhysicsOfRuntime() { return Runtime::Exists() ? Runtime::Get().GetSystem<PhysicsSystem>() : nullptr; }
+PhysicsSystem* PhysicsOfRuntime() {
+  return Runtime::Exists() ? Runtime::Get().GetSystem<PhysicsSystem>() : nullptr;
+}
 
 PhysicsSystem::PhysicsSystem(Runtime& runtime) {
   phys::WorldSettings settings;

@@ -62,8 +62,8 @@ size_t LiveCount() { return TheTable().live; }
 
 void ThrowNull(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   &std::free);
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
   throw NullReferenceError(std::string("null reference: Ref<") + (status == 0 ? name.get() : type.name()) +
                            "> is absent or destroyed");
 }

@@ -114,7 +114,8 @@ bool Codec<Color>::Read(Color& out, const Json& j, ReadContext&, std::string& er
   return true;
 }
 
-bool ReadRecordFields(void* self, const ClassInfoBase& info, const Json& j, ReadContext& ctx, std::string& err) {
+bool ReadRecordFields(void* self, const ClassInfoBase& info, const Json& j, ReadContext& ctx,
+                      std::string& err) {
   if (!j.is_object()) {
     err = "expected a record (an object of fields), got " + j.dump();
     return false;

@@ -72,7 +72,7 @@ class ClassInfoBase {
   std::function<std::unique_ptr<Component>()> create;
   bool (*isInstance)(const EngineObject*) = nullptr;
   void* (*selfOf)(EngineObject*) = nullptr;  // the object as this class, for field access
-  uint32_t hookMask = 0;                      // which frame hooks the class overrides (HookBit)
+  uint32_t hookMask = 0;                     // which frame hooks the class overrides (HookBit)
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const OperationInfo* FindOperation(std::string_view opName) const;
@@ -285,11 +285,11 @@ std::unique_ptr<ClassInfoBase> BuildClassInfo(const char* name) {
 }
 
 // Registers a described class under another name than its C++ one (for example "Time").
-#define REGISTER_CLASS_AS(T, NAME)                                                                   \
-  [[maybe_unused]] static const bool registered_##T##_ = ::Classes::Declare(                        \
+#define REGISTER_CLASS_AS(T, NAME)                                           \
+  [[maybe_unused]] static const bool registered_##T##_ = ::Classes::Declare( \
       NAME, typeid(T), []() -> std::unique_ptr<ClassInfoBase> { return BuildClassInfo<T>(NAME); })
 
 // Registers a described class under its own name. Use once, in the class's source file.
-#define REGISTER_CLASS(T)                                                                            \
-  [[maybe_unused]] static const bool registered_##T##_ = ::Classes::Declare(                        \
+#define REGISTER_CLASS(T)                                                    \
+  [[maybe_unused]] static const bool registered_##T##_ = ::Classes::Declare( \
       #T, typeid(T), []() -> std::unique_ptr<ClassInfoBase> { return BuildClassInfo<T>(#T); })

@@ -57,7 +57,8 @@ struct Codec<int> {
       out = int(v);
       return true;
     }
-    if (j.is_number_unsigned() && j.get<unsigned long long>() <= (unsigned long long)std::numeric_limits<int>::max()) {
+    if (j.is_number_unsigned() &&
+        j.get<unsigned long long>() <= (unsigned long long)std::numeric_limits<int>::max()) {
       out = int(j.get<unsigned long long>());
       return true;
     }
@@ -102,7 +103,8 @@ namespace codec_detail {
 // Reads an array of exactly `n` finite numbers.
 inline bool ReadFloats(const Json& j, size_t n, float* out, const char* what, std::string& err) {
   if (!j.is_array() || j.size() != n) {
-    err = std::string("expected ") + what + " as an array of " + std::to_string(n) + " numbers, got " + j.dump();
+    err = std::string("expected ") + what + " as an array of " + std::to_string(n) + " numbers, got " +
+          j.dump();
     return false;
   }
   for (size_t i = 0; i < n; ++i) {
@@ -173,24 +175,30 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Values(); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::Values();
+};
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string TypeName() {
-    if constexpr (NamedEnum<E>) return EnumNames<E>::TypeName();
-    else return "enum";
+    if constexpr (NamedEnum<E>)
+      return EnumNames<E>::TypeName();
+    else
+      return "enum";
   }
   static bool Read(E& out, const Json& j, ReadContext&, std::string& err) {
     if constexpr (NamedEnum<E>) {
       for (const auto& [name, value] : EnumNames<E>::Values()) {
-        if ((j.is_string() && j.get<std::string>() == name) || (j.is_number_integer() && j.get<long long>() == value)) {
+        if ((j.is_string() && j.get<std::string>() == name) ||
+            (j.is_number_integer() && j.get<long long>() == value)) {
           out = E(value);
           return true;
         }
       }
       std::string names;
-      for (const auto& [name, value] : EnumNames<E>::Values()) names += (names.empty() ? "" : ", ") + std::string(name);
+      for (const auto& [name, value] : EnumNames<E>::Values())
+        names += (names.empty() ? "" : ", ") + std::string(name);
       err = "expected one of " + names + ", got " + j.dump();
       return false;
     } else {
@@ -250,17 +258,20 @@ struct Codec<Ref<T>> {
       return true;
     }
     Ref<T>* slot = &out;
-    return ctx.ResolveRef(j, [slot](EngineObject* target, std::string& e) {
-      EngineObject* picked = PickRefTarget(
-          target, [](const EngineObject* o) { return dynamic_cast<const T*>(o) != nullptr; },
-          std::is_same_v<T, GameObject>);
-      if (!picked) {
-        e = "the target has no part of the wanted type";
-        return false;
-      }
-      *slot = static_cast<T*>(picked);
-      return true;
-    }, err);
+    return ctx.ResolveRef(
+        j,
+        [slot](EngineObject* target, std::string& e) {
+          EngineObject* picked = PickRefTarget(
+              target, [](const EngineObject* o) { return dynamic_cast<const T*>(o) != nullptr; },
+              std::is_same_v<T, GameObject>);
+          if (!picked) {
+            e = "the target has no part of the wanted type";
+            return false;
+          }
+          *slot = static_cast<T*>(picked);
+          return true;
+        },
+        err);
   }
   static Json Write(const Ref<T>& r, WriteContext& ctx) { return ctx.RefToJson(r.Get()); }
 };
@@ -293,7 +304,8 @@ struct Codec<Asset<Kind>> {
       return false;
     }
     if (!ctx.AssetExists(Kind::kFolder, name, Kind::kExtension)) {
-      err = "no such asset " + j.dump() + " (looked for " + Kind::kFolder + "/" + name + Kind::kExtension + ")";
+      err =
+          "no such asset " + j.dump() + " (looked for " + Kind::kFolder + "/" + name + Kind::kExtension + ")";
       return false;
     }
     out.name = std::move(name);
@@ -316,10 +328,13 @@ class ClassInfo;
 
 // Nested records: plain structs with `static void Describe(ClassInfo<R>&)` and fields only.
 template <class R>
-concept DescribedRecord = std::is_class_v<R> && !std::is_base_of_v<EngineObject, R> &&
-                          requires(ClassInfo<R>& info) { R::Describe(info); };
+concept DescribedRecord =
+    std::is_class_v<R> && !std::is_base_of_v<EngineObject, R> && requires(ClassInfo<R> & info) {
+  R::Describe(info);
+};
 
-bool ReadRecordFields(void* self, const ClassInfoBase& info, const Json& j, ReadContext& ctx, std::string& err);
+bool ReadRecordFields(void* self, const ClassInfoBase& info, const Json& j, ReadContext& ctx,
+                      std::string& err);
 Json WriteRecordFields(const void* self, const ClassInfoBase& info, WriteContext& ctx);
 
 template <class R>

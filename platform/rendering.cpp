@@ -8,7 +8,9 @@
 #include "platform/ui.h"
 
 namespace {
-RenderingSystem* System() { return Runtime::Exists() ? Runtime::Get().GetSystem<RenderingSystem>() : nullptr; }
+RenderingSystem* System() {
+  return Runtime::Exists() ? Runtime::Get().GetSystem<RenderingSystem>() : nullptr;
+}
 
 std::map<std::string, std::unique_ptr<Material>, std::less<>>& MaterialCache() {
   static std::map<std::string, std::unique_ptr<Material>, std::less<>> cache;
@@ -24,7 +26,8 @@ class ContentContext : public NoRefContext {
     std::error_code ec;
     return Runtime::Exists() && ContentFiles::IsSafeName(name) &&
            std::filesystem::is_regular_file(
-               Runtime::Get().Options().contentDir / folder / (std::string(name) + std::string(extension)), ec);
+               Runtime::Get().Options().contentDir / folder / (std::string(name) + std::string(extension)),
+               ec);
   }
 };
 
@@ -40,10 +43,14 @@ std::unique_ptr<Material> ParseMaterial(std::string_view name, const std::string
   for (const auto& [key, value] : j.items()) {
     std::string err;
     bool ok = true;
-    if (key == "colour" || key == "color") ok = Codec<Color>::Read(m->color, value, ctx, err);
-    else if (key == "texture") ok = Codec<SpriteAsset>::Read(m->texture, value, ctx, err);
-    else if (key == "name" || key == "shader") ok = value.is_string(), err = "expected a text";
-    else ok = false, err = "unknown field (expected colour, texture)";
+    if (key == "colour" || key == "color")
+      ok = Codec<Color>::Read(m->color, value, ctx, err);
+    else if (key == "texture")
+      ok = Codec<SpriteAsset>::Read(m->texture, value, ctx, err);
+    else if (key == "name" || key == "shader")
+      ok = value.is_string(), err = "expected a text";
+    else
+      ok = false, err = "unknown field (expected colour, texture)";
     if (!ok) {
       error = "\"" + key + "\": " + err;
       return nullptr;
@@ -80,7 +87,8 @@ const Material* LoadMaterial(std::string_view name) {
   if (auto it = cache.find(name); it != cache.end()) return it->second.get();
   std::string error;
   std::unique_ptr<Material> material;
-  if (auto text = ContentFiles::Read(MaterialKind::kFolder, name, MaterialKind::kExtension, 1u << 20, error)) {
+  if (auto text =
+          ContentFiles::Read(MaterialKind::kFolder, name, MaterialKind::kExtension, 1u << 20, error)) {
     material = ParseMaterial(name, *text, error);
     if (!material) error = "materials/" + std::string(name) + ".json: " + error;
   }
@@ -115,7 +123,8 @@ REGISTER_CLASS(RenderSettings);
 // ---------------------------------------------------------------- system
 
 RenderingSystem::RenderingSystem(Runtime& runtime)
-    : width(std::max(1, runtime.Options().screenWidth)), height(std::max(1, runtime.Options().screenHeight)),
+    : width(std::max(1, runtime.Options().screenWidth)),
+      height(std::max(1, runtime.Options().screenHeight)),
       runtime_(runtime) {}
 RenderingSystem::~RenderingSystem() = default;
 
@@ -145,8 +154,10 @@ void RenderingSystem::OnSceneLoaded(Scene& scene) {
   ContentContext ctx;
   std::string error;
   MaterialAsset sky;
-  if (Codec<MaterialAsset>::Read(sky, settings["sky"], ctx, error)) skybox = sky;
-  else Log::Error("Rendering", "scene \"" + scene.Name() + "\": settings \"sky\": " + error);
+  if (Codec<MaterialAsset>::Read(sky, settings["sky"], ctx, error))
+    skybox = sky;
+  else
+    Log::Error("Rendering", "scene \"" + scene.Name() + "\": settings \"sky\": " + error);
 }
 
 void RenderingSystem::Animate(float dt) {
@@ -162,7 +173,8 @@ RenderFrame RenderingSystem::BuildFrame() const {
   f.screenHeight = height;
   for (const Camera* c : cameras_)
     if (!c->IsDestroyPending()) f.cameras.push_back(c);
-  std::stable_sort(f.cameras.begin(), f.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(f.cameras.begin(), f.cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Renderer* r : renderers_)
     if (r->IsVisible()) f.renderers.push_back(r);
   for (const Light* l : lights_) f.lights.push_back(l);

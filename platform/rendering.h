@@ -36,15 +36,17 @@ struct MaterialKind {
 using MaterialAsset = Asset<MaterialKind>;
 
 struct Material {
-  std::string name;                 // asset name
-  Color color = Color::White();     // multiplies the texture
-  SpriteAsset texture;              // empty: plain colour
+  std::string name;                                              // asset name
+  Color color = Color::White();                                  // multiplies the texture
+  SpriteAsset texture;                                           // empty: plain colour
   const Texture* Image() const { return LoadTexture(texture); }  // nullptr when none or bad
 };
 // The material `name`, read on first use and cached for the run; nullptr and one error line per
 // name when the file is absent or malformed (bad JSON, a bad colour, a texture that does not exist).
 const Material* LoadMaterial(std::string_view name);
-inline const Material* LoadMaterial(const MaterialAsset& m) { return m.Empty() ? nullptr : LoadMaterial(m.name); }
+inline const Material* LoadMaterial(const MaterialAsset& m) {
+  return m.Empty() ? nullptr : LoadMaterial(m.name);
+}
 
 // ---------------------------------------------------------------- camera
 
@@ -67,9 +69,9 @@ class Camera : public Behaviour {
   // tagged, the first enabled camera; nullptr when there is none.
   static Camera* Main();
 
-  float Aspect() const;                 // screen width / height
-  Mat4 ViewMatrix() const;              // world to camera space (camera looks down +z)
-  Mat4 ProjectionMatrix() const;        // camera space to clip space, z in [-1, 1]
+  float Aspect() const;           // screen width / height
+  Mat4 ViewMatrix() const;        // world to camera space (camera looks down +z)
+  Mat4 ProjectionMatrix() const;  // camera space to clip space, z in [-1, 1]
   // A world point to the screen: x, y in pixels (y from the bottom), z = metres in front of the
   // camera (negative: behind it; x and y are then mirrored, as a projection gives them).
   Vec3 WorldToScreenPoint(Vec3 world) const;
@@ -141,9 +143,9 @@ class Light : public Behaviour {
  public:
   LightType type = LightType::Directional;  // "lightType" in data ("type" names the component)
   Color color = Color::White();
-  float intensity = 1;    // 0..8
-  float range = 10;       // metres, point and spot
-  float spotAngle = 30;   // degrees, full cone, spot only
+  float intensity = 1;   // 0..8
+  float range = 10;      // metres, point and spot
+  float spotAngle = 30;  // degrees, full cone, spot only
   void OnEnable() override;
   void OnDisable() override;
   static void Describe(ClassInfo<Light>& c);
@@ -168,27 +170,27 @@ class RenderSettings {
 // end when looping). Headless runs simulate the particle count and ages; nothing is drawn.
 class ParticleEffect : public Behaviour {
  public:
-  bool playOnStart = true;       // plays when it becomes enabled
+  bool playOnStart = true;  // plays when it becomes enabled
   bool loop = false;
-  float duration = 1;            // seconds of emission per cycle, > 0
-  int burstCount = 10;           // particles emitted at the start of each cycle, 0..100000
-  float emissionRate = 0;        // particles per second during the cycle, >= 0
-  float lifetime = 1;            // seconds each particle lives, > 0
-  float startSpeed = 5;          // metres per second
-  float startSize = 1;           // metres
+  float duration = 1;      // seconds of emission per cycle, > 0
+  int burstCount = 10;     // particles emitted at the start of each cycle, 0..100000
+  float emissionRate = 0;  // particles per second during the cycle, >= 0
+  float lifetime = 1;      // seconds each particle lives, > 0
+  float startSpeed = 5;    // metres per second
+  float startSize = 1;     // metres
   Color startColor = Color::White();
-  int maxParticles = 1000;       // the live count is capped here, 1..100000
-  SpriteAsset texture;           // empty: round soft dots
+  int maxParticles = 1000;  // the live count is capped here, 1..100000
+  SpriteAsset texture;      // empty: round soft dots
 
-  void Play();                   // (re)starts the cycle; a no-op while already playing
-  void Stop();                   // ends emission; live particles fade out over their lifetime
-  void Clear();                  // removes live particles
-  void Emit(int count);          // adds `count` particles now (capped by maxParticles); 0..100000
+  void Play();           // (re)starts the cycle; a no-op while already playing
+  void Stop();           // ends emission; live particles fade out over their lifetime
+  void Clear();          // removes live particles
+  void Emit(int count);  // adds `count` particles now (capped by maxParticles); 0..100000
   bool IsPlaying() const { return playing_; }
   // Emitting, or particles still alive after Stop or the end of a cycle.
   bool IsAlive() const { return playing_ || !ages_.empty(); }
   int ParticleCount() const { return int(ages_.size()); }
-  int TotalEmitted() const { return totalEmitted_; }  // since the object was created
+  int TotalEmitted() const { return totalEmitted_; }                // since the object was created
   const std::vector<float>& ParticleAges() const { return ages_; }  // seconds, oldest first
 
   void OnEnable() override;
@@ -209,12 +211,12 @@ class ParticleEffect : public Behaviour {
 
 // What a backend draws in one frame. Pointers are valid only during DrawFrame.
 struct RenderFrame {
-  int screenWidth = 0, screenHeight = 0;                 // pixels
-  std::vector<const Camera*> cameras;                    // enabled, by depth (lowest first)
-  std::vector<const Renderer*> renderers;                // visible ones, scene order
-  std::vector<const Light*> lights;                      // enabled ones
-  std::vector<const ParticleEffect*> particles;          // alive ones
-  const Material* sky = nullptr;                         // nullptr: clear to the camera colour
+  int screenWidth = 0, screenHeight = 0;         // pixels
+  std::vector<const Camera*> cameras;            // enabled, by depth (lowest first)
+  std::vector<const Renderer*> renderers;        // visible ones, scene order
+  std::vector<const Light*> lights;              // enabled ones
+  std::vector<const ParticleEffect*> particles;  // alive ones
+  const Material* sky = nullptr;                 // nullptr: clear to the camera colour
   Color ambientLight;
 };
 

@@ -4,7 +4,9 @@
 #include "platform/rendering.h"
 
 namespace {
-RenderingSystem* System() { return Runtime::Exists() ? Runtime::Get().GetSystem<RenderingSystem>() : nullptr; }
+RenderingSystem* System() {
+  return Runtime::Exists() ? Runtime::Get().GetSystem<RenderingSystem>() : nullptr;
+}
 
 struct Lens {
   float tanHalf;  // tan(fov / 2)

@@ -5,7 +5,9 @@
 #include "platform/state_field.h"
 
 namespace {
-RenderingSystem* System() { return Runtime::Exists() ? Runtime::Get().GetSystem<RenderingSystem>() : nullptr; }
+RenderingSystem* System() {
+  return Runtime::Exists() ? Runtime::Get().GetSystem<RenderingSystem>() : nullptr;
+}
 constexpr int kMaxParticleCount = 100000;
 }  // namespace
 
@@ -43,11 +45,15 @@ void Renderer::Describe(ClassInfo<Renderer>& c) {
   c.Field("materials", &Renderer::materials).Op("SetMaterialByName", &Renderer::SetMaterialByName);
 }
 
-void MeshRenderer::Describe(ClassInfo<MeshRenderer>& c) { c.Inherit<Renderer>().Field("mesh", &MeshRenderer::mesh); }
+void MeshRenderer::Describe(ClassInfo<MeshRenderer>& c) {
+  c.Inherit<Renderer>().Field("mesh", &MeshRenderer::mesh);
+}
 REGISTER_CLASS(MeshRenderer);
 
 void SkinnedMeshRenderer::Describe(ClassInfo<SkinnedMeshRenderer>& c) {
-  c.Inherit<Renderer>().Field("mesh", &SkinnedMeshRenderer::mesh).Field("rootBone", &SkinnedMeshRenderer::rootBone);
+  c.Inherit<Renderer>()
+      .Field("mesh", &SkinnedMeshRenderer::mesh)
+      .Field("rootBone", &SkinnedMeshRenderer::rootBone);
 }
 REGISTER_CLASS(SkinnedMeshRenderer);
 

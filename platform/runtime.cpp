@@ -72,8 +72,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
       Log::Error("Scenes", buildFile.string() + ": expected {\"scenes\": [\"Name\", ...]}");
     } else {
       for (const Json& name : build["scenes"]) {
-        if (name.is_string()) buildList_.push_back(name.get<std::string>());
-        else Log::Error("Scenes", buildFile.string() + ": scene names are texts, got " + name.dump());
+        if (name.is_string())
+          buildList_.push_back(name.get<std::string>());
+        else
+          Log::Error("Scenes", buildFile.string() + ": scene names are texts, got " + name.dump());
       }
     }
   }
@@ -152,7 +154,8 @@ void Runtime::FixedSteps() {
   fixedAccumulator_ += time_.deltaTime;
   float frameDelta = time_.deltaTime;
   // Spiral-of-death guard: no more steps than the capped frame time asks for.
-  int maxSteps = int(std::ceil(time_.maximumDeltaTime * std::max(time_.timeScale, 0.0f) / time_.fixedDeltaTime)) + 1;
+  int maxSteps =
+      int(std::ceil(time_.maximumDeltaTime * std::max(time_.timeScale, 0.0f) / time_.fixedDeltaTime)) + 1;
   int steps = 0;
   while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < maxSteps) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
@@ -182,8 +185,8 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::DispatchUpdate(uint32_t hookBit) {
-  std::vector<Behaviour*>& list = hookBit == kHookFixedStep ? fixedList_
-                                  : hookBit == kHookUpdate  ? updateList_
+  std::vector<Behaviour*>& list = hookBit == kHookFixedStep     ? fixedList_
+                                  : hookBit == kHookUpdate      ? updateList_
                                   : hookBit == kHookAfterUpdate ? afterList_
                                                                 : guiList_;
   // Behaviours added during the pass wait for the next one.
@@ -192,10 +195,18 @@ void Runtime::DispatchUpdate(uint32_t hookBit) {
     Behaviour* b = list[i];
     if (!b->activeAndEnabled_ || !b->started_ || b->IsDestroyPending()) continue;
     switch (hookBit) {
-      case kHookFixedStep: Guard(*b, "FixedStep", [b] { b->FixedStep(); }); break;
-      case kHookUpdate: Guard(*b, "Update", [b] { b->Update(); }); break;
-      case kHookAfterUpdate: Guard(*b, "AfterUpdate", [b] { b->AfterUpdate(); }); break;
-      default: Guard(*b, "OnGui", [b] { b->OnGui(); }); break;
+      case kHookFixedStep:
+        Guard(*b, "FixedStep", [b] { b->FixedStep(); });
+        break;
+      case kHookUpdate:
+        Guard(*b, "Update", [b] { b->Update(); });
+        break;
+      case kHookAfterUpdate:
+        Guard(*b, "AfterUpdate", [b] { b->AfterUpdate(); });
+        break;
+      default:
+        Guard(*b, "OnGui", [b] { b->OnGui(); });
+        break;
     }
   }
 }
@@ -286,7 +297,8 @@ void Runtime::OnComponentAdded(GameObject& object, Component& component) {
 void Runtime::InitialiseObjects(const std::vector<GameObject*>& objects) {
   for (GameObject* o : objects) o->live_ = true;
   for (GameObject* o : objects) {
-    if (o->transform_->Parent() && std::find(objects.begin(), objects.end(), &o->transform_->Parent()->GetGameObject()) != objects.end())
+    if (o->transform_->Parent() &&
+        std::find(objects.begin(), objects.end(), &o->transform_->Parent()->GetGameObject()) != objects.end())
       continue;  // reached through its parent
     OnActiveChanged(*o);
   }
@@ -311,12 +323,15 @@ void Runtime::MarkDestroyed(GameObject& object) {
 void Runtime::Destroy(Component* component) {
   if (!component || component->destroyPending_) return;
   if (component == component->gameObject_->transform_) {
-    Log::Error("Runtime", "the transform of " + component->GetGameObject().Path() + " cannot be destroyed alone");
+    Log::Error("Runtime",
+               "the transform of " + component->GetGameObject().Path() + " cannot be destroyed alone");
     return;
   }
   component->destroyPending_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(component)) pendingFree_.push_back(b);
-  else pendingComponents_.push_back(component);
+  if (auto* b = dynamic_cast<Behaviour*>(component))
+    pendingFree_.push_back(b);
+  else
+    pendingComponents_.push_back(component);
 }
 
 namespace {
@@ -330,7 +345,9 @@ void Runtime::FreeDestroyed() {
   bool any = !destroyQueue_.empty() || !pendingFree_.empty() || !pendingComponents_.empty();
   if (!any) return;
   // Hooks may destroy more; go on until nothing is left.
-  for (int round = 0; round < 100 && (!destroyQueue_.empty() || !pendingFree_.empty() || !pendingComponents_.empty()); ++round) {
+  for (int round = 0;
+       round < 100 && (!destroyQueue_.empty() || !pendingFree_.empty() || !pendingComponents_.empty());
+       ++round) {
     std::vector<GameObject*> roots;
     roots.swap(destroyQueue_);
     std::vector<Behaviour*> loose;

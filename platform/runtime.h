@@ -41,9 +41,9 @@ class EngineSystem {
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   // After the behaviours' FixedStep hooks, once per fixed step of `dt` seconds.
   virtual void FixedStep(float /*dt*/) {}
-  virtual void BeforeUpdate() {}          // input
-  virtual void Animate(float /*dt*/) {}   // after sequences and delayed calls
-  virtual void Render() {}                // before the GUI pass
+  virtual void BeforeUpdate() {}         // input
+  virtual void Animate(float /*dt*/) {}  // after sequences and delayed calls
+  virtual void Render() {}               // before the GUI pass
   virtual void EndOfFrame() {}
 };
 
@@ -53,23 +53,24 @@ using Factory = std::unique_ptr<EngineSystem> (*)(Runtime&);
 bool Declare(const char* name, int order, Factory factory);
 }  // namespace Systems
 
-#define REGISTER_SYSTEM(T, ORDER)                                                             \
-  [[maybe_unused]] static const bool registered_system_##T##_ = ::Systems::Declare(            \
+#define REGISTER_SYSTEM(T, ORDER)                                                   \
+  [[maybe_unused]] static const bool registered_system_##T##_ = ::Systems::Declare( \
       #T, ORDER, [](Runtime& rt) -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(rt); })
 
 // Per-run statics of the game register a reset that every new runtime calls, as a fresh start would.
 namespace RunStatics {
 bool Register(void (*reset)());
 }
-#define REGISTER_RUN_STATICS(FN) [[maybe_unused]] static const bool registered_statics_##FN##_ = ::RunStatics::Register(&FN)
+#define REGISTER_RUN_STATICS(FN) \
+  [[maybe_unused]] static const bool registered_statics_##FN##_ = ::RunStatics::Register(&FN)
 
 struct TimeState {
-  float deltaTime = 0;          // scaled frame time (capped); the fixed step inside FixedStep
+  float deltaTime = 0;  // scaled frame time (capped); the fixed step inside FixedStep
   float unscaledDeltaTime = 0;
   float timeScale = 1;
-  double time = 0;              // scaled game time since the run started
+  double time = 0;  // scaled game time since the run started
   double unscaledTime = 0;
-  double realtime = 0;          // real time since the run started (headless: the sum of frame times)
+  double realtime = 0;  // real time since the run started (headless: the sum of frame times)
   uint64_t frameCount = 0;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
@@ -92,8 +93,8 @@ class Runtime {
 
   // --- frames ---
   void Frame(double unscaledDt);
-  void RunFrames(int count);            // at Options().frameTime each
-  void RunFor(double gameSeconds);      // frames until that much scaled time has passed
+  void RunFrames(int count);        // at Options().frameTime each
+  void RunFor(double gameSeconds);  // frames until that much scaled time has passed
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   // Set while the app is in the background: frames still tick the clock of nothing.
@@ -103,9 +104,11 @@ class Runtime {
   // A new empty object in the active scene (or under `parent`).
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
   // Clones of templates (by asset or name) or of live objects; references inside are remapped.
-  GameObject* Instantiate(const TemplateAsset& asset, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const TemplateAsset& asset, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
   GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
-  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
   // A resource by its path under content/resources ("LevelDetails/Level3"): a shared, inactive
   // object loaded once; nullptr (and a log line) when absent or bad.
@@ -137,7 +140,8 @@ class Runtime {
   // Loads a scene at once, for tests and tools: objects built, hooks run. Returns the error, if any.
   std::string LoadSceneNow(std::string_view name);
   // Loads a scene from data given inline (tests): `name` is its name, not in the build list.
-  std::string LoadSceneFromJson(std::string_view name, const Json& data, std::string_view fileLabel = "inline");
+  std::string LoadSceneFromJson(std::string_view name, const Json& data,
+                                std::string_view fileLabel = "inline");
   Scene* ActiveScene() const { return active_.get(); }
   Scene& KeptScene() const { return *kept_; }
   std::vector<Scene*> LoadedScenes() const;

@@ -13,7 +13,8 @@ bool IsSafeContentName(std::string_view name) {
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);
-    std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view part =
+        name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -25,7 +26,8 @@ bool IsSafeContentName(std::string_view name) {
 // ---------------------------------------------------------------- objects
 
 GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
-  Scene& scene = parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene() : *active_;
+  Scene& scene =
+      parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene() : *active_;
   auto owned = std::make_unique<GameObject>(std::move(name));
   GameObject* object = owned.get();
   object->scene_ = &scene;
@@ -46,7 +48,8 @@ const Json* Runtime::TemplateData(std::string_view name, std::string& error) {
     return nullptr;
   }
   Json data;
-  if (!SceneBuilder::ParseFile(options_.contentDir / "templates" / (std::string(name) + ".json"), data, error))
+  if (!SceneBuilder::ParseFile(options_.contentDir / "templates" / (std::string(name) + ".json"), data,
+                               error))
     return nullptr;
   return &templateCache_.emplace(std::string(name), std::move(data)).first->second;
 }
@@ -57,8 +60,8 @@ Scene& SceneFor(Transform* parent, Scene& fallback) {
 }
 }  // namespace
 
-GameObject* Runtime::BuildLive(const Json& data, const std::string& label, Transform* parent, const Vec3* position,
-                               const Quat* rotation) {
+GameObject* Runtime::BuildLive(const Json& data, const std::string& label, Transform* parent,
+                               const Vec3* position, const Quat* rotation) {
   SceneBuilder builder(*this, label);
   GameObject* root = builder.BuildTree(data, SceneFor(parent, *active_), parent);
   if (!root) {
@@ -82,17 +85,21 @@ GameObject* Runtime::Instantiate(std::string_view templateName, Transform* paren
   return data ? BuildLive(*data, "template " + std::string(templateName), parent, nullptr, nullptr) : nullptr;
 }
 
-GameObject* Runtime::Instantiate(const TemplateAsset& asset, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* Runtime::Instantiate(const TemplateAsset& asset, Vec3 position, Quat rotation,
+                                 Transform* parent) {
   const Json* data = TemplateOrLog(asset.name);
   return data ? BuildLive(*data, "template " + asset.name, parent, &position, &rotation) : nullptr;
 }
 
 GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent) {
-  return BuildLive(SceneBuilder::Serialize(original), "clone of " + original.Path(), parent, nullptr, nullptr);
+  return BuildLive(SceneBuilder::Serialize(original), "clone of " + original.Path(), parent, nullptr,
+                   nullptr);
 }
 
-GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-  return BuildLive(SceneBuilder::Serialize(original), "clone of " + original.Path(), parent, &position, &rotation);
+GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+  return BuildLive(SceneBuilder::Serialize(original), "clone of " + original.Path(), parent, &position,
+                   &rotation);
 }
 
 GameObject* Runtime::LoadResource(std::string_view path) {
@@ -104,7 +111,8 @@ GameObject* Runtime::LoadResource(std::string_view path) {
   }
   Json data;
   std::string error;
-  if (!SceneBuilder::ParseFile(options_.contentDir / "resources" / (std::string(path) + ".json"), data, error)) {
+  if (!SceneBuilder::ParseFile(options_.contentDir / "resources" / (std::string(path) + ".json"), data,
+                               error)) {
     Log::Error("Resources", error);
     return nullptr;
   }

@@ -39,9 +39,9 @@ class Scene {
 // The state of a scene load, shared with whoever started it.
 struct LoadOperation {
   std::string sceneName;
-  float progress = 0;     // 0..1; 1 once the scene is active
-  bool isDone = false;    // the scene is active, or the load failed
+  float progress = 0;   // 0..1; 1 once the scene is active
+  bool isDone = false;  // the scene is active, or the load failed
   bool failed = false;
-  std::string error;      // why it failed
+  std::string error;            // why it failed
   bool allowActivation = true;  // false holds a finished background load at 0.9
 };

@@ -16,7 +16,8 @@ bool IsObjectKey(const std::string& k) {
 }
 }  // namespace
 
-SceneBuilder::SceneBuilder(Runtime& runtime, std::string fileLabel) : runtime_(runtime), file_(std::move(fileLabel)) {}
+SceneBuilder::SceneBuilder(Runtime& runtime, std::string fileLabel)
+    : runtime_(runtime), file_(std::move(fileLabel)) {}
 SceneBuilder::~SceneBuilder() = default;
 
 bool SceneBuilder::Fail(std::string message) {
@@ -107,7 +108,8 @@ GameObject* SceneBuilder::BuildObject(const Json& data, Scene& scene, Transform*
     std::string templateName = data["template"].get<std::string>();
     std::string templateError;
     const Json* templateData = runtime_.TemplateData(templateName, templateError);
-    if (!templateData) return Fail("template \"" + templateName + "\" is not available: " + templateError), nullptr;
+    if (!templateData)
+      return Fail("template \"" + templateName + "\" is not available: " + templateError), nullptr;
     GameObject* savedScope = scopeRoot_;
     std::string savedFile = file_;
     file_ = "template " + templateName;
@@ -202,7 +204,8 @@ bool SceneBuilder::ReadComponent(const Json& data, GameObject& object) {
     if (key == "type" && !nested) continue;
     if (key == "enabled" && !nested) {
       auto* behaviour = dynamic_cast<Behaviour*>(raw);
-      if (!behaviour || !value.is_boolean()) return Fail("component " + type + ": \"enabled\" must be a bool");
+      if (!behaviour || !value.is_boolean())
+        return Fail("component " + type + ": \"enabled\" must be a bool");
       behaviour->enabled_ = value.get<bool>();
       continue;
     }
@@ -222,7 +225,8 @@ bool SceneBuilder::ReadComponent(const Json& data, GameObject& object) {
 
 bool SceneBuilder::ResolveRef(const Json& value, Assign assign, std::string& error) {
   bool isPath = value.is_string();
-  bool isId = value.is_object() && value.size() == 1 && value.contains("$object") && value["$object"].is_number_unsigned();
+  bool isId = value.is_object() && value.size() == 1 && value.contains("$object") &&
+              value["$object"].is_number_unsigned();
   if (!isPath && !isId) {
     error = "expected a reference path, got " + value.dump();
     return false;
@@ -239,8 +243,10 @@ EngineObject* SceneBuilder::Lookup(const std::string& text, GameObject* scopeRoo
   }
   GameObject* object = nullptr;
   if (scopeRoot) {
-    if (path.empty() || path == ".") object = scopeRoot;
-    else if (Transform* t = scopeRoot->GetTransform().Find(path)) object = &t->GetGameObject();
+    if (path.empty() || path == ".")
+      object = scopeRoot;
+    else if (Transform* t = scopeRoot->GetTransform().Find(path))
+      object = &t->GetGameObject();
   } else {
     std::string first = path.substr(0, path.find('/'));
     std::string rest = path.size() > first.size() ? path.substr(first.size() + 1) : "";
@@ -359,7 +365,8 @@ Json SerializeObject(const GameObject& o, CloneWriter& writer) {
   out["components"] = std::move(components);
   Json children = Json::array();
   for (const Transform* child : t.Children())
-    if (!child->GetGameObject().IsDestroyPending()) children.push_back(SerializeObject(child->GetGameObject(), writer));
+    if (!child->GetGameObject().IsDestroyPending())
+      children.push_back(SerializeObject(child->GetGameObject(), writer));
   out["children"] = std::move(children);
   return out;
 }

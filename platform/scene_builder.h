@@ -62,7 +62,7 @@ class SceneBuilder : public ReadContext {
   Runtime& runtime_;
   std::string file_;
   std::string error_;
-  std::string where_;     // object path while reading, for messages
+  std::string where_;  // object path while reading, for messages
   Scene* scene_ = nullptr;
   GameObject* scopeRoot_ = nullptr;  // template mode: the tree's root
   std::vector<GameObject*> built_;

@@ -51,8 +51,10 @@ void Scheduler::Resume(uint64_t id) {
     try {
       std::rethrow_exception(handle.promise().error);
     } catch (const std::exception& e) {
-      if (owner) runtime_.ReportHookError(*owner, "sequence", e.what());
-      else Log::Error("Sequence", e.what());
+      if (owner)
+        runtime_.ReportHookError(*owner, "sequence", e.what());
+      else
+        Log::Error("Sequence", e.what());
     } catch (...) {
       Log::Error("Sequence", "unknown exception in a sequence");
     }
@@ -67,8 +69,10 @@ void Scheduler::Resume(uint64_t id) {
     Entry* p = FindEntry(parent);
     if (!p || p->dead) return;
     // A failed or stopped child ends its parent too; a finished one lets it go on at once.
-    if (killed || failed) Kill(*p);
-    else Resume(parent);
+    if (killed || failed)
+      Kill(*p);
+    else
+      Resume(parent);
   }
 }
 
@@ -147,12 +151,18 @@ size_t Scheduler::Count() const {
 bool Scheduler::IsDue(const WakeCondition& wake) const {
   const TimeState& t = runtime_.Time();
   switch (wake.kind) {
-    case WakeCondition::Kind::Now: return true;
-    case WakeCondition::Kind::NextFrame: return t.frameCount > wake.frame;
-    case WakeCondition::Kind::GameTime: return t.time + kTimeEpsilon >= wake.until;
-    case WakeCondition::Kind::RealTime: return t.realtime + kTimeEpsilon >= wake.until;
-    case WakeCondition::Kind::Load: return !wake.load || wake.load->isDone;
-    case WakeCondition::Kind::Child: return false;
+    case WakeCondition::Kind::Now:
+      return true;
+    case WakeCondition::Kind::NextFrame:
+      return t.frameCount > wake.frame;
+    case WakeCondition::Kind::GameTime:
+      return t.time + kTimeEpsilon >= wake.until;
+    case WakeCondition::Kind::RealTime:
+      return t.realtime + kTimeEpsilon >= wake.until;
+    case WakeCondition::Kind::Load:
+      return !wake.load || wake.load->isDone;
+    case WakeCondition::Kind::Child:
+      return false;
   }
   return false;
 }
@@ -180,8 +190,8 @@ void Scheduler::ScheduleCall(Behaviour& owner, std::string_view operation, doubl
                                   owner.DebugName() + "; describe it in " + owner.ClassName() + "::Describe");
     return;
   }
-  calls_.push_back({owner.Id(), std::string(operation), runtime_.Time().time + std::max(0.0, delay),
-                    repeat, nextCallOrder_++});
+  calls_.push_back({owner.Id(), std::string(operation), runtime_.Time().time + std::max(0.0, delay), repeat,
+                    nextCallOrder_++});
 }
 
 void Scheduler::CancelCall(const Behaviour& owner, std::string_view operation) {
@@ -222,14 +232,15 @@ void Scheduler::RunDueCalls() {
       calls_[index].dead = true;
       continue;
     }
-    if (call.repeat > 0) calls_[index].due += call.repeat;
-    else calls_[index].dead = true;
+    if (call.repeat > 0)
+      calls_[index].due += call.repeat;
+    else
+      calls_[index].dead = true;
     const OperationInfo* op = owner->Info().FindOperation(call.operation);
     Json result;
     std::string error;
-    runtime_.Guard(*owner, call.operation.c_str(), [&] {
-      op->call(owner->Info().selfOf(owner), nullptr, result, error);
-    });
+    runtime_.Guard(*owner, call.operation.c_str(),
+                   [&] { op->call(owner->Info().selfOf(owner), nullptr, result, error); });
   }
   Compact();
 }

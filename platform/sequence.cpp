@@ -16,7 +16,9 @@ Sequence::~Sequence() {
   if (handle_) handle_.destroy();
 }
 
-bool Sequence::await_suspend(Handle parent) { return Runtime::Get().GetScheduler().AwaitChild(parent, Release()); }
+bool Sequence::await_suspend(Handle parent) {
+  return Runtime::Get().GetScheduler().AwaitChild(parent, Release());
+}
 
 void Wait::await_suspend(Sequence::Handle h) const {
   WakeCondition& w = h.promise().wake;

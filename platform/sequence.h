@@ -22,10 +22,10 @@ struct LoadOperation;
 struct WakeCondition {
   enum class Kind { Now, NextFrame, GameTime, RealTime, Load, Child };
   Kind kind = Kind::Now;
-  double until = 0;       // GameTime, RealTime: the clock value to reach
-  uint64_t frame = 0;     // NextFrame: resume in a frame after this one
+  double until = 0;    // GameTime, RealTime: the clock value to reach
+  uint64_t frame = 0;  // NextFrame: resume in a frame after this one
   std::shared_ptr<LoadOperation> load;
-  uint64_t child = 0;     // Child: the scheduler entry to wait for
+  uint64_t child = 0;  // Child: the scheduler entry to wait for
 };
 
 class Sequence {
@@ -33,7 +33,9 @@ class Sequence {
   struct promise_type {
     WakeCondition wake;
     std::exception_ptr error;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

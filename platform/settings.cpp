@@ -18,7 +18,8 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
-    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+    "excluded.value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 
 // Owns a statement for one look-up, resetting it for the next use on every way out.
@@ -235,7 +236,8 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 // Outside a transaction every statement commits on its own, so a finished step is a commit.
 bool SettingsStore::Write(std::string_view key, sqlite3_stmt* statement) {
   if (sqlite3_step(statement) == SQLITE_DONE) return true;
-  Log::Error(kTag, "cannot store \"" + std::string(key) + "\" in " + file_.string() + ": " + sqlite3_errmsg(db_));
+  Log::Error(kTag,
+             "cannot store \"" + std::string(key) + "\" in " + file_.string() + ": " + sqlite3_errmsg(db_));
   return false;
 }
 

@@ -68,9 +68,12 @@ const Texture* LoadTexture(std::string_view name) {
   if (auto it = cache.find(name); it != cache.end()) return it->second.get();
   std::string error;
   std::unique_ptr<Texture> texture;
-  if (auto bytes = ContentFiles::Read(SpriteKind::kFolder, name, SpriteKind::kExtension, kMaxFileBytes, error)) {
-    if (auto decoded = DecodePng(*bytes, name, error)) texture = std::make_unique<Texture>(std::move(*decoded));
-    else error = "sprites/" + std::string(name) + ".png: " + error;
+  if (auto bytes =
+          ContentFiles::Read(SpriteKind::kFolder, name, SpriteKind::kExtension, kMaxFileBytes, error)) {
+    if (auto decoded = DecodePng(*bytes, name, error))
+      texture = std::make_unique<Texture>(std::move(*decoded));
+    else
+      error = "sprites/" + std::string(name) + ".png: " + error;
   }
   if (!texture) Log::Error("Texture", "sprite \"" + std::string(name) + "\" cannot be loaded: " + error);
   const Texture* out = texture.get();
@@ -78,4 +81,6 @@ const Texture* LoadTexture(std::string_view name) {
   return out;
 }
 
-const Texture* LoadTexture(const SpriteAsset& sprite) { return sprite.Empty() ? nullptr : LoadTexture(sprite.name); }
+const Texture* LoadTexture(const SpriteAsset& sprite) {
+  return sprite.Empty() ? nullptr : LoadTexture(sprite.name);
+}

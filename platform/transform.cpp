@@ -59,9 +59,7 @@ void Transform::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? parent_->WorldToLocal().TransformPoint(p) : p);
 }
 
-void Transform::SetRotation(Quat q) {
-  SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   SetPosition(p);
@@ -74,8 +72,10 @@ void Transform::Translate(Vec3 delta, Space space) {
 
 void Transform::Rotate(Vec3 eulerDegrees, Space space) {
   Quat r = Quat::FromEulerDegrees(eulerDegrees);
-  if (space == Space::Self) SetLocalRotation(localRotation_ * r);
-  else SetRotation(r * Rotation());
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * Rotation());
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -119,7 +119,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   GameObject& self = GetGameObject();
   if (Runtime::Exists()) {
     // An object follows its parent's scene, and its activity follows its new parent.
-    if (parent_ && parent_->GetGameObject().GetScene() != self.GetScene() && parent_->GetGameObject().GetScene())
+    if (parent_ && parent_->GetGameObject().GetScene() != self.GetScene() &&
+        parent_->GetGameObject().GetScene())
       Runtime::Get().MoveToScene(self, *parent_->GetGameObject().GetScene());
     Runtime::Get().OnActiveChanged(self);
   }

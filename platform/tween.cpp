@@ -25,8 +25,8 @@ struct TweenSystem::Chain {
   std::vector<std::vector<TweenSpec>> steps;
   std::function<void()> onComplete;
   Ref<Behaviour> owner;
-  size_t next = 0;               // the step to start next
-  std::vector<uint64_t> current; // running tweens of the current step
+  size_t next = 0;                // the step to start next
+  std::vector<uint64_t> current;  // running tweens of the current step
   bool done = false;
 };
 
@@ -59,7 +59,9 @@ bool Alive(const TweenSpec& s) {
   return true;
 }
 
-float& AxisOf(Vec3& v, TweenAxis axis) { return axis == TweenAxis::X ? v.x : axis == TweenAxis::Y ? v.y : v.z; }
+float& AxisOf(Vec3& v, TweenAxis axis) {
+  return axis == TweenAxis::X ? v.x : axis == TweenAxis::Y ? v.y : v.z;
+}
 
 }  // namespace
 
@@ -122,11 +124,21 @@ void TweenSystem::Begin(Running& r) {
   Transform* t = s.transform.Get();
   using K = TweenSpec::Kind;
   switch (s.kind) {
-    case K::Scale: r.fromVec = t->LocalScale(); break;
-    case K::ScaleAxis: r.fromValue = AxisOf(r.fromVec = t->LocalScale(), s.axis); break;
-    case K::Move: r.fromVec = t->Position(); break;
-    case K::LocalMove: r.fromVec = t->LocalPosition(); break;
-    case K::LocalMoveAxis: r.fromValue = AxisOf(r.fromVec = t->LocalPosition(), s.axis); break;
+    case K::Scale:
+      r.fromVec = t->LocalScale();
+      break;
+    case K::ScaleAxis:
+      r.fromValue = AxisOf(r.fromVec = t->LocalScale(), s.axis);
+      break;
+    case K::Move:
+      r.fromVec = t->Position();
+      break;
+    case K::LocalMove:
+      r.fromVec = t->LocalPosition();
+      break;
+    case K::LocalMoveAxis:
+      r.fromValue = AxisOf(r.fromVec = t->LocalPosition(), s.axis);
+      break;
     case K::Rotate:
       r.fromRot = t->Rotation();
       r.toRot = Quat::FromEulerDegrees(s.to);
@@ -135,10 +147,15 @@ void TweenSystem::Begin(Running& r) {
       r.fromRot = t->LocalRotation();
       r.toRot = Quat::FromEulerDegrees(s.to);
       break;
-    case K::Fade: r.fromValue = s.graphic->Opacity(); break;
-    case K::Value: r.fromValue = s.fromValue; break;
+    case K::Fade:
+      r.fromValue = s.graphic->Opacity();
+      break;
+    case K::Value:
+      r.fromValue = s.fromValue;
+      break;
     case K::Call:
-    case K::Wait: break;
+    case K::Wait:
+      break;
   }
 }
 
@@ -147,29 +164,42 @@ void TweenSystem::Apply(Running& r, float e) {
   Transform* t = s.transform.Get();
   using K = TweenSpec::Kind;
   switch (s.kind) {
-    case K::Scale: t->SetLocalScale(Lerp(r.fromVec, s.to, e)); break;
+    case K::Scale:
+      t->SetLocalScale(Lerp(r.fromVec, s.to, e));
+      break;
     case K::ScaleAxis: {
       Vec3 v = t->LocalScale();
       AxisOf(v, s.axis) = Lerp(r.fromValue, s.toValue, e);
       t->SetLocalScale(v);
       break;
     }
-    case K::Move: t->SetPosition(Lerp(r.fromVec, s.to, e)); break;
-    case K::LocalMove: t->SetLocalPosition(Lerp(r.fromVec, s.to, e)); break;
+    case K::Move:
+      t->SetPosition(Lerp(r.fromVec, s.to, e));
+      break;
+    case K::LocalMove:
+      t->SetLocalPosition(Lerp(r.fromVec, s.to, e));
+      break;
     case K::LocalMoveAxis: {
       Vec3 v = t->LocalPosition();
       AxisOf(v, s.axis) = Lerp(r.fromValue, s.toValue, e);
       t->SetLocalPosition(v);
       break;
     }
-    case K::Rotate: t->SetRotation(Slerp(r.fromRot, r.toRot, e)); break;
-    case K::LocalRotate: t->SetLocalRotation(Slerp(r.fromRot, r.toRot, e)); break;
-    case K::Fade: s.graphic->SetOpacity(Lerp(r.fromValue, s.toValue, e)); break;
+    case K::Rotate:
+      t->SetRotation(Slerp(r.fromRot, r.toRot, e));
+      break;
+    case K::LocalRotate:
+      t->SetLocalRotation(Slerp(r.fromRot, r.toRot, e));
+      break;
+    case K::Fade:
+      s.graphic->SetOpacity(Lerp(r.fromValue, s.toValue, e));
+      break;
     case K::Value:
       if (s.setter) s.setter(Lerp(r.fromValue, s.toValue, e));
       break;
     case K::Call:
-    case K::Wait: break;
+    case K::Wait:
+      break;
   }
 }
 
@@ -226,7 +256,8 @@ void TweenSystem::Complete(Running& r) {
   r.done = true;
   if (!Alive(r.settings)) return;
   if (!r.begun) Begin(r);
-  bool back = r.settings.loopType == LoopType::BackAndForth && r.settings.loops > 0 && r.settings.duration > 0;
+  bool back =
+      r.settings.loopType == LoopType::BackAndForth && r.settings.loops > 0 && r.settings.duration > 0;
   Apply(r, back ? 0.0f : 1.0f);
   RunCallback(r.settings.onComplete, r.settings.owner, HasRef(r.settings.owner));
 }

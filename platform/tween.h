@@ -17,8 +17,25 @@
 class Graphic;
 
 enum class Ease {
-  Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine,
-  InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce, InElastic, OutElastic, InOutElastic
+  Linear,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InSine,
+  OutSine,
+  InOutSine,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  InElastic,
+  OutElastic,
+  InOutElastic
 };
 template <>
 struct EnumNames<Ease> {
@@ -38,31 +55,62 @@ enum class TweenAxis { X = 0, Y = 1, Z = 2 };
 
 // What to animate and how. Build with the Tweens:: makers, adjust with the setters, then Play().
 struct TweenSpec {
-  enum class Kind { Scale, ScaleAxis, Move, LocalMove, LocalMoveAxis, Rotate, LocalRotate, Fade, Value, Call, Wait };
+  enum class Kind {
+    Scale,
+    ScaleAxis,
+    Move,
+    LocalMove,
+    LocalMoveAxis,
+    Rotate,
+    LocalRotate,
+    Fade,
+    Value,
+    Call,
+    Wait
+  };
   Kind kind = Kind::Wait;
-  Ref<Transform> transform;     // Scale.. LocalRotate
-  Ref<Graphic> graphic;         // Fade
-  Vec3 to;                      // scale, position or Euler degrees
-  float toValue = 0;            // ScaleAxis, LocalMoveAxis, Fade (opacity 0..1), Value
-  float fromValue = 0;          // Value only
+  Ref<Transform> transform;  // Scale.. LocalRotate
+  Ref<Graphic> graphic;      // Fade
+  Vec3 to;                   // scale, position or Euler degrees
+  float toValue = 0;         // ScaleAxis, LocalMoveAxis, Fade (opacity 0..1), Value
+  float fromValue = 0;       // Value only
   TweenAxis axis = TweenAxis::X;
   float duration = 0;
-  float delay = 0;              // seconds before it starts moving (same time base)
+  float delay = 0;  // seconds before it starts moving (same time base)
   Ease ease = Ease::Linear;
-  int loops = 1;                // cycles; -1 without end
+  int loops = 1;  // cycles; -1 without end
   LoopType loopType = LoopType::Restart;
-  bool unscaled = false;        // follow real time, not the game's time scale
-  std::function<void(float)> setter;    // Value
-  std::function<void()> onComplete;     // after the last cycle (and for Call steps)
-  Ref<Behaviour> owner;         // when set: the tween ends quietly with it, and callback errors are
-                                // reported against it
+  bool unscaled = false;              // follow real time, not the game's time scale
+  std::function<void(float)> setter;  // Value
+  std::function<void()> onComplete;   // after the last cycle (and for Call steps)
+  Ref<Behaviour> owner;               // when set: the tween ends quietly with it, and callback errors are
+                                      // reported against it
 
-  TweenSpec& SetEase(Ease e) { ease = e; return *this; }
-  TweenSpec& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count; loopType = type; return *this; }
-  TweenSpec& SetUnscaled(bool value = true) { unscaled = value; return *this; }
-  TweenSpec& SetDelay(float seconds) { delay = seconds; return *this; }
-  TweenSpec& OnComplete(std::function<void()> fn) { onComplete = std::move(fn); return *this; }
-  TweenSpec& SetOwner(Behaviour* b) { owner = b; return *this; }
+  TweenSpec& SetEase(Ease e) {
+    ease = e;
+    return *this;
+  }
+  TweenSpec& SetLoops(int count, LoopType type = LoopType::Restart) {
+    loops = count;
+    loopType = type;
+    return *this;
+  }
+  TweenSpec& SetUnscaled(bool value = true) {
+    unscaled = value;
+    return *this;
+  }
+  TweenSpec& SetDelay(float seconds) {
+    delay = seconds;
+    return *this;
+  }
+  TweenSpec& OnComplete(std::function<void()> fn) {
+    onComplete = std::move(fn);
+    return *this;
+  }
+  TweenSpec& SetOwner(Behaviour* b) {
+    owner = b;
+    return *this;
+  }
 };
 
 // A running tween or chain. Stays valid (and harmless) after the tween ends.
@@ -70,7 +118,7 @@ class TweenHandle {
  public:
   TweenHandle() = default;
   explicit TweenHandle(uint64_t id) : id_(id) {}
-  bool IsActive() const;              // still running (delay included)
+  bool IsActive() const;  // still running (delay included)
   // Ends it now: with `complete`, jumps to the end value and runs its callback first.
   void Kill(bool complete = false);
   uint64_t Id() const { return id_; }
@@ -83,12 +131,18 @@ class TweenHandle {
 // of them have ended. Loops of a step inside a chain must be finite (an endless one is run once).
 class TweenChain {
  public:
-  TweenChain& Then(TweenSpec settings);               // a new step
-  TweenChain& With(TweenSpec settings);               // joins the last step (a new one if none)
-  TweenChain& ThenCall(std::function<void()> fn); // an instant step
+  TweenChain& Then(TweenSpec settings);            // a new step
+  TweenChain& With(TweenSpec settings);            // joins the last step (a new one if none)
+  TweenChain& ThenCall(std::function<void()> fn);  // an instant step
   TweenChain& ThenWait(float seconds, bool unscaled = false);
-  TweenChain& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
-  TweenChain& SetOwner(Behaviour* b) { owner_ = b; return *this; }
+  TweenChain& OnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+  }
+  TweenChain& SetOwner(Behaviour* b) {
+    owner_ = b;
+    return *this;
+  }
   const std::vector<std::vector<TweenSpec>>& Steps() const { return steps_; }
 
  private:

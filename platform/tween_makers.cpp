@@ -135,5 +135,6 @@ TweenChain& TweenChain::With(TweenSpec settings) {
   return *this;
 }
 TweenChain& TweenChain::ThenCall(std::function<void()> fn) { return Then(Tweens::Call(std::move(fn))); }
-TweenChain& TweenChain::ThenWait(float seconds, bool unscaled) { return Then(Tweens::Wait(seconds).SetUnscaled(unscaled)); }
-
+TweenChain& TweenChain::ThenWait(float seconds, bool unscaled) {
+  return Then(Tweens::Wait(seconds).SetUnscaled(unscaled));
+}

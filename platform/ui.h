@@ -60,8 +60,8 @@ class RectTransform : public Behaviour {
  public:
   Vec2 anchorMin = {0.5f, 0.5f};  // fractions of the parent rectangle, 0..1
   Vec2 anchorMax = {0.5f, 0.5f};
-  Vec2 pivot = {0.5f, 0.5f};      // fraction of this rectangle that the position places
-  Vec2 sizeDelta = {100, 100};    // canvas units added to the anchors' span
+  Vec2 pivot = {0.5f, 0.5f};    // fraction of this rectangle that the position places
+  Vec2 sizeDelta = {100, 100};  // canvas units added to the anchors' span
 
   Vec2 AnchoredPosition() const;
   void SetAnchoredPosition(Vec2 position);
@@ -78,9 +78,9 @@ class RectTransform : public Behaviour {
 // A pointer: the mouse (id -1 left, -2 right, -3 middle button) or a touch (its finger id, >= 0).
 struct PointerEvent {
   int pointerId = -1;
-  Vec2 position;       // pixels, y up
-  Vec2 delta;          // pixels moved since the last event of this pointer
-  Vec2 pressPosition;  // where the pointer went down
+  Vec2 position;                // pixels, y up
+  Vec2 delta;                   // pixels moved since the last event of this pointer
+  Vec2 pressPosition;           // where the pointer went down
   Ref<GameObject> pressTarget;  // the object that got the down event, if any
 };
 
@@ -183,13 +183,24 @@ class Image : public Graphic {
   float fillAmount_ = 1;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 template <>
 struct EnumNames<TextAnchor> {
   static std::string TypeName() { return "text anchor"; }
   static std::vector<std::pair<const char*, int>> Values() {
-    return {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-            {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
+    return {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+            {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+            {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
   }
 };
 
@@ -331,8 +342,8 @@ class UiSystem : public EngineSystem {
     Vec2 position;
     Vec2 pressPosition;
     bool down = false;
-    Ref<GameObject> hovered;      // the hit object under it
-    Ref<GameObject> downTarget;   // receivers chosen when it went down
+    Ref<GameObject> hovered;     // the hit object under it
+    Ref<GameObject> downTarget;  // receivers chosen when it went down
     Ref<GameObject> upTarget;
     Ref<GameObject> clickTarget;
     Ref<GameObject> dragTarget;

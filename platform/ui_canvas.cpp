@@ -44,7 +44,8 @@ Placement Child(const Transform& t, const RectTransform* rt, const Placement& pa
 Placement Of(const GameObject& object) {
   const Canvas* canvas = object.GetComponent<Canvas>();
   const Transform* parent = object.GetTransform().Parent();
-  if (canvas && (!parent || !parent->GetGameObject().GetComponentInParent<Canvas>())) return ScreenPlacement(*canvas);
+  if (canvas && (!parent || !parent->GetGameObject().GetComponentInParent<Canvas>()))
+    return ScreenPlacement(*canvas);
   if (!parent) return {{0, 0, float(Screen::Width()), float(Screen::Height())}, 1};
   return Child(object, Of(parent->GetGameObject()));
 }

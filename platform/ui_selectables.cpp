@@ -4,7 +4,9 @@
 #include "platform/state_field.h"
 #include "platform/ui_layout.h"
 
-bool Selectable::IsInteractable() const { return interactable && IsActiveAndEnabled() && !IsDestroyPending(); }
+bool Selectable::IsInteractable() const {
+  return interactable && IsActiveAndEnabled() && !IsDestroyPending();
+}
 
 void Selectable::Describe(ClassInfo<Selectable>& c) {
   c.Field("interactable", &Selectable::interactable).Field("targetGraphic", &Selectable::targetGraphic);

@@ -10,7 +10,8 @@ namespace {
 // The nearest object from `start` upwards with an active behaviour implementing H.
 template <class H>
 GameObject* FindReceiver(GameObject* start) {
-  for (GameObject* o = start; o; o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetGameObject() : nullptr) {
+  for (GameObject* o = start; o;
+       o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetGameObject() : nullptr) {
     for (const auto& c : o->Components()) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
       if (b && dynamic_cast<H*>(b) && b->IsActiveAndEnabled() && !b->IsDestroyPending()) return o;
@@ -64,7 +65,8 @@ using KindCache = std::unordered_map<const ClassInfoBase*, uint8_t>;
 uint8_t KindOf(KindCache& kinds, const Component& c) {
   auto [it, added] = kinds.try_emplace(&c.Info(), 0);
   if (added) {
-    it->second = uint8_t((dynamic_cast<const Graphic*>(&c) ? kGraphic : 0) | (dynamic_cast<const Canvas*>(&c) ? kCanvas : 0) |
+    it->second = uint8_t((dynamic_cast<const Graphic*>(&c) ? kGraphic : 0) |
+                         (dynamic_cast<const Canvas*>(&c) ? kCanvas : 0) |
                          (dynamic_cast<const RectTransform*>(&c) ? kRect : 0));
   }
   return it->second;
@@ -87,7 +89,8 @@ struct Builder {
       for (const auto& c : co.Components()) {
         uint8_t kind = KindOf(kinds, *c);
         if ((kind & kCanvas) && !static_cast<const Canvas*>(c.get())->IsActiveAndEnabled()) hidden = true;
-        if ((kind & kRect) && !rect && !c->IsDestroyPending()) rect = static_cast<const RectTransform*>(c.get());
+        if ((kind & kRect) && !rect && !c->IsDestroyPending())
+          rect = static_cast<const RectTransform*>(c.get());
       }
       if (hidden) continue;
       Visit(co, UiLayout::Child(*child, rect, place));
@@ -105,7 +108,8 @@ void UiSystem::Rebuild() {
     if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;  // drawn inside its root
     if (std::find(roots.begin(), roots.end(), c) == roots.end()) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   Builder builder{widgets_, kinds_};
   for (Canvas* c : roots) {
     // Two canvases on one object would draw it twice; only the first counts.
@@ -195,9 +199,11 @@ void UiSystem::PointerMove(int pointerId, Vec2 position) {
     GameObject* exitFrom = FindReceiver<PointerExitHandler>(old);
     GameObject* enterTo = FindReceiver<PointerEnterHandler>(hit);
     if (exitFrom && exitFrom != FindReceiver<PointerExitHandler>(hit))
-      Deliver<PointerExitHandler>(exitFrom, "OnPointerExit", [&](PointerExitHandler& h) { h.OnPointerExit(e); });
+      Deliver<PointerExitHandler>(exitFrom, "OnPointerExit",
+                                  [&](PointerExitHandler& h) { h.OnPointerExit(e); });
     if (enterTo && enterTo != FindReceiver<PointerEnterHandler>(old))
-      Deliver<PointerEnterHandler>(enterTo, "OnPointerEnter", [&](PointerEnterHandler& h) { h.OnPointerEnter(e); });
+      Deliver<PointerEnterHandler>(enterTo, "OnPointerEnter",
+                                   [&](PointerEnterHandler& h) { h.OnPointerEnter(e); });
     p.hovered = hit;
   }
   if (p.down && e.delta != Vec2{})
@@ -215,7 +221,8 @@ void UiSystem::PointerDown(int pointerId, Vec2 position) {
   p.clickTarget = FindReceiver<PointerClickHandler>(hit);
   p.dragTarget = FindReceiver<PointerDragHandler>(hit);
   PointerEvent e = MakeEvent(pointerId, position, position, position, p.downTarget.Get());
-  Deliver<PointerDownHandler>(p.downTarget.Get(), "OnPointerDown", [&](PointerDownHandler& h) { h.OnPointerDown(e); });
+  Deliver<PointerDownHandler>(p.downTarget.Get(), "OnPointerDown",
+                              [&](PointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
 void UiSystem::PointerUp(int pointerId, Vec2 position, bool canceled) {
@@ -227,7 +234,8 @@ void UiSystem::PointerUp(int pointerId, Vec2 position, bool canceled) {
   Deliver<PointerUpHandler>(p.upTarget.Get(), "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(e); });
   GameObject* clickAt = FindReceiver<PointerClickHandler>(HitObject(position));
   if (clickAt && clickAt == p.clickTarget.Get() && !canceled)
-    Deliver<PointerClickHandler>(clickAt, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(e); });
+    Deliver<PointerClickHandler>(clickAt, "OnPointerClick",
+                                 [&](PointerClickHandler& h) { h.OnPointerClick(e); });
   p.downTarget = nullptr;
   p.upTarget = nullptr;
   p.clickTarget = nullptr;
@@ -235,8 +243,10 @@ void UiSystem::PointerUp(int pointerId, Vec2 position, bool canceled) {
   // A finger that lifts leaves whatever it was over.
   if (pointerId >= 0) {
     if (GameObject* exitFrom = FindReceiver<PointerExitHandler>(p.hovered.Get()))
-      Deliver<PointerExitHandler>(exitFrom, "OnPointerExit", [&](PointerExitHandler& h) { h.OnPointerExit(e); });
-    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const auto& entry) { return entry.first == pointerId; }),
+      Deliver<PointerExitHandler>(exitFrom, "OnPointerExit",
+                                  [&](PointerExitHandler& h) { h.OnPointerExit(e); });
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                   [&](const auto& entry) { return entry.first == pointerId; }),
                     pointers_.end());
   }
 }
@@ -245,20 +255,29 @@ void UiSystem::BeforeUpdate() {
   InputSystem* input = runtime_.GetSystem<InputSystem>();
   if (!input || (canvases_.empty() && pointers_.empty())) return;
   Vec2 mouse = input->MousePosition();
-  if (input->Pressed(KeyCode::Mouse0)) PointerDown(-1, mouse);
-  else if (input->MouseDelta() != Vec2{}) PointerMove(-1, mouse);
+  if (input->Pressed(KeyCode::Mouse0))
+    PointerDown(-1, mouse);
+  else if (input->MouseDelta() != Vec2{})
+    PointerMove(-1, mouse);
   if (input->Released(KeyCode::Mouse0)) PointerUp(-1, mouse);
   for (const Touch& t : input->Touches()) {
     switch (t.phase) {
-      case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
-      case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
+      case TouchPhase::Began:
+        PointerDown(t.fingerId, t.position);
+        break;
+      case TouchPhase::Moved:
+        PointerMove(t.fingerId, t.position);
+        break;
       case TouchPhase::Ended:
         // A tap shorter than a frame went down and up between two input phases.
         if (!PointerState(t.fingerId).down) PointerDown(t.fingerId, t.position);
         PointerUp(t.fingerId, t.position);
         break;
-      case TouchPhase::Canceled: PointerUp(t.fingerId, t.position, true); break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Canceled:
+        PointerUp(t.fingerId, t.position, true);
+        break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
 }
@@ -287,7 +306,9 @@ void DrawTexture(const GuiRect& rect, const Texture* texture, Color tint) {
   if (!s || !texture) return;
   s->GuiDraws().push_back({rect, texture, tint});
 }
-void DrawTexture(const GuiRect& rect, const SpriteAsset& sprite, Color tint) { DrawTexture(rect, LoadTexture(sprite), tint); }
+void DrawTexture(const GuiRect& rect, const SpriteAsset& sprite, Color tint) {
+  DrawTexture(rect, LoadTexture(sprite), tint);
+}
 const std::vector<GuiDraw>& Draws() {
   static const std::vector<GuiDraw> none;
   UiSystem* s = UiLayout::System();

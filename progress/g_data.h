@@ -11,14 +11,14 @@ class GData : public Behaviour {
   // The live instance; empty before the first GData is created in a run.
   static inline Ref<GData> Instance;
 
-  int OpenWorld_Level = 10;       // levels in the open-world series (its wrap-around point)
-  int Career_Level = 10;          // levels in the career series (its wrap-around point)
-  int Coins = 0;                  // kept in the save file only
-  int Gems = 0;                   // kept in the save file only
-  int Open_Current_Level = 1;     // open-world level the series continues at, 1-based
-  int Career_Current_Level = 1;   // career frontier: the highest open career level, 1-based
-  int Current_Player = 0;         // kept in the save file only
-  bool ResetOldData = false;      // designer switch: reset the progress and save at creation
+  int OpenWorld_Level = 10;      // levels in the open-world series (its wrap-around point)
+  int Career_Level = 10;         // levels in the career series (its wrap-around point)
+  int Coins = 0;                 // kept in the save file only
+  int Gems = 0;                  // kept in the save file only
+  int Open_Current_Level = 1;    // open-world level the series continues at, 1-based
+  int Career_Current_Level = 1;  // career frontier: the highest open career level, 1-based
+  int Current_Player = 0;        // kept in the save file only
+  bool ResetOldData = false;     // designer switch: reset the progress and save at creation
 
   // Singleton rule, then the reset rule (also for a duplicate that is being destroyed).
   void OnCreate() override;

@@ -2,9 +2,9 @@
 // scene. The first GameManager of a run keeps itself across scene loads; later ones destroy their object.
 #pragma once
 
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -15,9 +15,7 @@ enum class GameMode { Career = 0, OpenWorld = 1 };
 template <>
 struct EnumNames<GameMode> {
   static std::string TypeName() { return "GameMode"; }
-  static auto Values() {
-    return std::vector<std::pair<const char*, int>>{{"Career", 0}, {"OpenWorld", 1}};
-  }
+  static auto Values() { return std::vector<std::pair<const char*, int>>{{"Career", 0}, {"OpenWorld", 1}}; }
 };
 
 class GameManager : public Behaviour {

@@ -9,14 +9,14 @@
 #include "platform/ref.h"
 
 struct Level {
-  Ref<GameObject> Level_Object;       // root of the level's own content; may be empty
-  int Timer = 0;                      // countdown length in seconds
-  Ref<Transform> PlayerPos;           // hero start position and rotation
-  Ref<Transform> PlayerCarPos;        // player's car start position and rotation
+  Ref<GameObject> Level_Object;          // root of the level's own content; may be empty
+  int Timer = 0;                         // countdown length in seconds
+  Ref<Transform> PlayerPos;              // hero start position and rotation
+  Ref<Transform> PlayerCarPos;           // player's car start position and rotation
   std::vector<Ref<Transform>> EnemyPos;  // placement point of Enemy[i] at index i
   std::vector<Ref<GameObject>> Enemy;    // the level's enemies; their number is the enemy count
-  Ref<Transform> SafePlace;           // where the safe-place marker shows after the last kill; may be empty
-  std::string Mission_Objective;      // objective typed onto the screen at level start
+  Ref<Transform> SafePlace;       // where the safe-place marker shows after the last kill; may be empty
+  std::string Mission_Objective;  // objective typed onto the screen at level start
 
   // The number of enemies the level counts towards its goal (0 for an empty list).
   int EnemyCount() const { return static_cast<int>(Enemy.size()); }

@@ -3,7 +3,8 @@
 #include "platform/runtime.h"
 
 int LevelDetails::EnemyCount() const {
-  size_t count = enemies.size() + gangsters.size() + monster.size() + aliens.size() + hero.size() + fighter.size();
+  size_t count =
+      enemies.size() + gangsters.size() + monster.size() + aliens.size() + hero.size() + fighter.size();
   return static_cast<int>(count);
 }
 

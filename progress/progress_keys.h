@@ -8,24 +8,24 @@
 namespace ProgressKeys {
 
 // Balances and choices.
-inline constexpr std::string_view TotalCash = "TotalCash";        // int, absent: 0
-inline constexpr std::string_view TotalReward = "TotalReward";    // int, absent: 100 (through GameDataa)
+inline constexpr std::string_view TotalCash = "TotalCash";      // int, absent: 0
+inline constexpr std::string_view TotalReward = "TotalReward";  // int, absent: 100 (through GameDataa)
 inline constexpr int TotalRewardDefault = 100;
 inline constexpr std::string_view SelectedPlayer = "SelectedPlayer";  // hero index, absent: 0
-inline constexpr std::string_view UnlockCar = "UnlockCar";        // 0/1, absent: 0
-inline constexpr std::string_view SelectedCar = "SelectedCar";    // int, written only
-inline constexpr std::string_view DailyReward = "DailyReward";    // text, written only ("false")
+inline constexpr std::string_view UnlockCar = "UnlockCar";            // 0/1, absent: 0
+inline constexpr std::string_view SelectedCar = "SelectedCar";        // int, written only
+inline constexpr std::string_view DailyReward = "DailyReward";        // text, written only ("false")
 
 // Menu and settings flags.
-inline constexpr std::string_view Music = "music";                // 0: audio plays, 1: paused; absent: 0
-inline constexpr std::string_view Sound = "sound";                // 0/1, written only
+inline constexpr std::string_view Music = "music";  // 0: audio plays, 1: paused; absent: 0
+inline constexpr std::string_view Sound = "sound";  // 0/1, written only
 inline constexpr std::string_view IsLevelSelection = "isLevelSelection";  // 0/1, absent: 0
-inline constexpr std::string_view Facebook = "facebook";          // reward paid, 0/1, absent: 0
-inline constexpr std::string_view Twitter = "twitter";            // reward paid, 0/1, absent: 0
-inline constexpr std::string_view Mode = "mode";                  // mission 1 to 4, written only
+inline constexpr std::string_view Facebook = "facebook";                  // reward paid, 0/1, absent: 0
+inline constexpr std::string_view Twitter = "twitter";                    // reward paid, 0/1, absent: 0
+inline constexpr std::string_view Mode = "mode";                          // mission 1 to 4, written only
 
 // Grid progress (through GameDataa).
-inline constexpr std::string_view CurrentLevel = "currentLevel";      // open level buttons, 1 to 40
+inline constexpr std::string_view CurrentLevel = "currentLevel";  // open level buttons, 1 to 40
 inline constexpr int CurrentLevelDefault = 1;
 inline constexpr int CurrentLevelMax = 40;
 inline constexpr std::string_view CurrentMission = "currentMission";  // open mission buttons, 1 to 4

@@ -72,9 +72,8 @@ std::string MemberBytes() {
 }
 
 std::array<int32_t*, 7> Fields(NewGameData& data) {
-  return {&data.OpenWorld_Level,      &data.Career_Level, &data.Open_Current_Level,
-          &data.Career_Current_Level, &data.Coins,        &data.Gems,
-          &data.Current_Player};
+  return {&data.OpenWorld_Level, &data.Career_Level, &data.Open_Current_Level, &data.Career_Current_Level,
+          &data.Coins,           &data.Gems,         &data.Current_Player};
 }
 
 // Reads forward through the bytes; every read checks what is left first.
@@ -148,9 +147,12 @@ Decoded Decode(std::string_view bytes) {
   // Each fixed part in turn: what it is called in a message, its bytes, and what differs mean.
   auto expect = [&cursor](const std::string& exact, const char* part, const char* otherwise) -> std::string {
     switch (cursor.Expect(exact)) {
-      case Cursor::Match::Same: return {};
-      case Cursor::Match::Truncated: return std::string("truncated in ") + part;
-      case Cursor::Match::Different: return otherwise;
+      case Cursor::Match::Same:
+        return {};
+      case Cursor::Match::Truncated:
+        return std::string("truncated in ") + part;
+      case Cursor::Match::Different:
+        return otherwise;
     }
     return otherwise;
   };
@@ -158,8 +160,10 @@ Decoded Decode(std::string_view bytes) {
   if (!problem.empty()) return Refuse(problem);
   if (const char* nameProblem = cursor.SkipString()) return Refuse(nameProblem);
   problem = expect(classStart, "the class record", "no class record after the library name");
-  if (problem.empty()) problem = expect(className, "the class name", "a record of another class than NewGameData");
-  if (problem.empty()) problem = expect(members, "the member list", "members or types other than NewGameData's");
+  if (problem.empty())
+    problem = expect(className, "the class name", "a record of another class than NewGameData");
+  if (problem.empty())
+    problem = expect(members, "the member list", "members or types other than NewGameData's");
   if (!problem.empty()) return Refuse(problem);
   NewGameData data;
   for (int32_t* field : Fields(data))

@@ -46,7 +46,8 @@ std::optional<NewGameData> SaveSystem::LoadGameData() {
   if (!bytes) return std::nullopt;  // Files has said why, naming the file
   SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(*bytes);
   if (!decoded.data) {
-    Log::Error(kTag, "cannot load " + path->string() + ": " + decoded.problem + "; progress is kept as it is");
+    Log::Error(kTag,
+               "cannot load " + path->string() + ": " + decoded.problem + "; progress is kept as it is");
     return std::nullopt;
   }
   return decoded.data;

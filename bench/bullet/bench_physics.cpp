@@ -148,8 +148,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
-      auto [it, fresh] = seconds.emplace(run.run_name.function_name + "/" + run.run_name.args,
-                                         run.GetAdjustedCPUTime());
+      auto [it, fresh] =
+          seconds.emplace(run.run_name.function_name + "/" + run.run_name.args, run.GetAdjustedCPUTime());
       if (!fresh) it->second = std::min(it->second, run.GetAdjustedCPUTime());
     }
     ConsoleReporter::ReportRuns(runs);

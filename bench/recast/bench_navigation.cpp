@@ -33,7 +33,8 @@ NavGeometry City() {
   for (int i = 0; i < kBlocks; ++i) {
     for (int j = 0; j < kBlocks; ++j) {
       float height = 6 + static_cast<float>((i * 7 + j * 13) % 25);
-      g.AddBox({kFirstStreet + kPitch * i + 14, height / 2, kFirstStreet + kPitch * j + 14}, {9, height / 2, 9});
+      g.AddBox({kFirstStreet + kPitch * i + 14, height / 2, kFirstStreet + kPitch * j + 14},
+               {9, height / 2, 9});
     }
   }
   return g;
@@ -155,7 +156,10 @@ void BM_BakeCity(benchmark::State& state) {
 // The complete-path test a chasing enemy makes every frame while it waits for a way to its quarry:
 // argument 0 asks across the whole city (reachable), 1 for a spot inside a closed building.
 constexpr Vec3 kTestFrom{-210, 0, -210};
-Vec3 TestTarget(int which) { return which == 0 ? Vec3{210, 0, 210} : Vec3{kFirstStreet + kPitch * 15 + 14, 0, kFirstStreet + kPitch * 15 + 14}; }
+Vec3 TestTarget(int which) {
+  return which == 0 ? Vec3{210, 0, 210}
+                    : Vec3{kFirstStreet + kPitch * 15 + 14, 0, kFirstStreet + kPitch * 15 + 14};
+}
 
 void BM_PathTest(benchmark::State& state) {
   NavCrowd crowd(CityMesh(), 1);
@@ -182,7 +186,8 @@ void BM_PathTestPlain(benchmark::State& state) {
     query->findNearestPoly(from, extents, &mesh.Filter(), &startRef, start);
     query->findNearestPoly(to, extents, &mesh.Filter(), &endRef, end);
     int count = 0;
-    dtStatus status = query->findPath(startRef, endRef, start, end, &mesh.Filter(), polys.data(), &count, 4096);
+    dtStatus status =
+        query->findPath(startRef, endRef, start, end, &mesh.Filter(), polys.data(), &count, 4096);
     complete = dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 &&
                polys[count - 1] == endRef;
   }
@@ -213,7 +218,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      millis[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime() * TimeUnitToMillis(run.time_unit);
+      millis[run.run_name.function_name + "/" + run.run_name.args] =
+          run.GetAdjustedRealTime() * TimeUnitToMillis(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -222,10 +228,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
  private:
   static double TimeUnitToMillis(benchmark::TimeUnit unit) {
     switch (unit) {
-      case benchmark::kNanosecond: return 1e-6;
-      case benchmark::kMicrosecond: return 1e-3;
-      case benchmark::kMillisecond: return 1;
-      default: return 1e3;
+      case benchmark::kNanosecond:
+        return 1e-6;
+      case benchmark::kMicrosecond:
+        return 1e-3;
+      case benchmark::kMillisecond:
+        return 1;
+      default:
+        return 1e3;
     }
   }
 };

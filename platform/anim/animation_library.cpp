@@ -67,8 +67,7 @@ std::string AnimationLibrary::AddClips(std::string_view text, const std::string&
 
 std::string AnimationLibrary::AddController(std::string_view text, const std::string& fileName,
                                             const std::string& name) {
-  if (controllers_.count(name))
-    return fileName + ": a controller named \"" + name + "\" is already loaded";
+  if (controllers_.count(name)) return fileName + ": a controller named \"" + name + "\" is already loaded";
   ControllerDef def;
   std::string error = ParseController(text, fileName, name, clips_, rigs_, def);
   if (error.empty()) controllers_[name] = std::make_shared<const ControllerDef>(std::move(def));

@@ -22,8 +22,7 @@ class AnimationLibrary {
   // Adding single files from text (tests and tools). Same results as LoadFolder.
   std::string AddRig(std::string_view text, const std::string& fileName, const std::string& name);
   std::string AddClips(std::string_view text, const std::string& fileName);
-  std::string AddController(std::string_view text, const std::string& fileName,
-                            const std::string& name);
+  std::string AddController(std::string_view text, const std::string& fileName, const std::string& name);
 
   // Empty when no asset has that name.
   std::shared_ptr<const ControllerDef> FindController(std::string_view name) const;

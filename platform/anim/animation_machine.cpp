@@ -30,8 +30,7 @@ int AnimationMachine::Slot(NameId id, ParameterType type, bool triggerAsBool) co
   for (size_t i = 0; i < params.size(); ++i)
     if (params[i].id == id) {
       bool fits = params[i].type == type ||
-                  (triggerAsBool && type == ParameterType::Bool &&
-                   params[i].type == ParameterType::Trigger);
+                  (triggerAsBool && type == ParameterType::Bool && params[i].type == ParameterType::Trigger);
       return fits ? static_cast<int>(i) : -1;
     }
   return -1;
@@ -140,9 +139,7 @@ std::optional<float> AnimationMachine::CurveValue(NameId id) const {
   return curveValues_[index];
 }
 
-std::string_view AnimationMachine::CurrentStateName() const {
-  return def_->states[current_.state].name;
-}
+std::string_view AnimationMachine::CurrentStateName() const { return def_->states[current_.state].name; }
 
 std::string_view AnimationMachine::NextStateName() const {
   return blending_ ? std::string_view(def_->states[next_.state].name) : std::string_view();
@@ -157,11 +154,21 @@ bool AnimationMachine::ConditionsHold(const TransitionDef& t) const {
     float number = isInt ? static_cast<float>(v.intValue) : v.floatValue;
     bool holds = false;
     switch (c.kind) {
-      case ConditionKind::BoolEquals: holds = v.boolValue == c.boolValue; break;
-      case ConditionKind::IntEquals: holds = v.intValue == c.intValue; break;
-      case ConditionKind::Greater: holds = number > c.threshold; break;
-      case ConditionKind::Less: holds = number < c.threshold; break;
-      case ConditionKind::Trigger: holds = v.boolValue; break;
+      case ConditionKind::BoolEquals:
+        holds = v.boolValue == c.boolValue;
+        break;
+      case ConditionKind::IntEquals:
+        holds = v.intValue == c.intValue;
+        break;
+      case ConditionKind::Greater:
+        holds = number > c.threshold;
+        break;
+      case ConditionKind::Less:
+        holds = number < c.threshold;
+        break;
+      case ConditionKind::Trigger:
+        holds = v.boolValue;
+        break;
     }
     if (!holds) return false;
   }
@@ -219,8 +226,7 @@ void AnimationMachine::CollectEvents(const Playhead& p, float from, float to, bo
       out.events.push_back({&e, p.state});
     } else if (!warnedDroppedEvents_) {
       warnedDroppedEvents_ = true;
-      Log::Warning(kTag, "controller " + def_->name + ": more than " +
-                             std::to_string(kMaxEventsPerUpdate) +
+      Log::Warning(kTag, "controller " + def_->name + ": more than " + std::to_string(kMaxEventsPerUpdate) +
                              " events in one update; the rest are dropped");
     }
   };
@@ -280,13 +286,12 @@ void AnimationMachine::UpdateCurves(float nextWeight) {
     float value = 0;
     int slot = def_->states[current_.state].curveSlots[i];
     if (slot >= 0)
-      value += (1 - nextWeight) *
-               def_->states[current_.state].clip->curves[slot].Sample(SampleTime(current_));
+      value +=
+          (1 - nextWeight) * def_->states[current_.state].clip->curves[slot].Sample(SampleTime(current_));
     if (blending_) {
       int nextSlot = def_->states[next_.state].curveSlots[i];
       if (nextSlot >= 0)
-        value += nextWeight *
-                 def_->states[next_.state].clip->curves[nextSlot].Sample(SampleTime(next_));
+        value += nextWeight * def_->states[next_.state].clip->curves[nextSlot].Sample(SampleTime(next_));
     }
     curveValues_[i] = value;
     if (def_->curveParameter[i] >= 0) values_[def_->curveParameter[i]].floatValue = value;

@@ -44,7 +44,7 @@ class AnimationMachine {
   bool SetBool(NameId id, bool value);
   bool SetInt(NameId id, int value);
   bool SetFloat(NameId id, float value);
-  bool SetTrigger(NameId id);    // stays set until a transition consumes it or it is reset
+  bool SetTrigger(NameId id);  // stays set until a transition consumes it or it is reset
   bool ResetTrigger(NameId id);
   bool SetBool(std::string_view name, bool value);
   bool SetInt(std::string_view name, int value);

@@ -13,8 +13,8 @@ namespace {
 // Index of the last key at or before `time` (0 when before the first), for keys sorted by time.
 template <typename Key>
 size_t KeyBefore(const std::vector<Key>& keys, float time) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                             [](float t, const Key& k) { return t < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
   return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
 }
 
@@ -22,7 +22,6 @@ template <typename Key>
 float Fraction(const Key& a, const Key& b, float time) {
   return Clamp01((time - a.time) / (b.time - a.time));
 }
-
 
 Quat SampleRotation(const std::vector<QuatKey>& keys, float time) {
   size_t i = KeyBefore(keys, time);
@@ -114,8 +113,7 @@ Clip ReadClip(const Node& node, const std::string& name) {
     for (auto it = curves->Json().begin(); it != curves->Json().end(); ++it) {
       Node c(*it, curves->Path() + "/" + it.key());
       FloatCurve curve{it.key(), NameId::Of(it.key()), {}};
-      ReadKeys(c, 2, clip.duration,
-               [&](float t, const float* v) { curve.keys.push_back({t, v[0]}); });
+      ReadKeys(c, 2, clip.duration, [&](float t, const float* v) { curve.keys.push_back({t, v[0]}); });
       for (const FloatCurve& other : clip.curves)
         if (other.id == curve.id) c.Fail("curve name collides with \"" + other.name + "\"");
       clip.curves.push_back(std::move(curve));

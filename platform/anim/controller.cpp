@@ -22,16 +22,22 @@ ParameterDef ReadParameter(const Node& node, const ControllerDef& def) {
   p.id = NameId::Of(p.name);
   for (const ParameterDef& other : def.parameters)
     if (other.id == p.id)
-      node.Field("name").Fail(other.name == p.name
-                                  ? "parameter \"" + p.name + "\" is declared twice"
-                                  : "parameter name collides with \"" + other.name + "\"");
+      node.Field("name").Fail(other.name == p.name ? "parameter \"" + p.name + "\" is declared twice"
+                                                   : "parameter name collides with \"" + other.name + "\"");
   p.type = ReadType(node.Field("type"));
   if (auto d = node.OptionalField("default")) {
     switch (p.type) {
-      case ParameterType::Bool: p.defaultValue.boolValue = d->Bool(); break;
-      case ParameterType::Int: p.defaultValue.intValue = d->Int(); break;
-      case ParameterType::Float: p.defaultValue.floatValue = d->Float(); break;
-      case ParameterType::Trigger: d->Fail("a trigger has no default (it starts unset)");
+      case ParameterType::Bool:
+        p.defaultValue.boolValue = d->Bool();
+        break;
+      case ParameterType::Int:
+        p.defaultValue.intValue = d->Int();
+        break;
+      case ParameterType::Float:
+        p.defaultValue.floatValue = d->Float();
+        break;
+      case ParameterType::Trigger:
+        d->Fail("a trigger has no default (it starts unset)");
     }
   }
   return p;
@@ -49,8 +55,7 @@ Condition ReadCondition(const Node& node, const ControllerDef& def) {
   Node nameNode = node.Field("parameter");
   std::string name = nameNode.String();
   int index = def.FindParameter(NameId::Of(name));
-  if (index < 0 || def.parameters[index].name != name)
-    nameNode.Fail("unknown parameter \"" + name + "\"");
+  if (index < 0 || def.parameters[index].name != name) nameNode.Fail("unknown parameter \"" + name + "\"");
   ParameterType type = def.parameters[index].type;
   Condition c{index, ConditionKind::Trigger};
   int operators = node.Has("equals") + node.Has("greater") + node.Has("less");
@@ -68,8 +73,7 @@ Condition ReadCondition(const Node& node, const ControllerDef& def) {
   } else if (node.Has("greater") || node.Has("less")) {
     Node limit = node.Field(node.Has("greater") ? "greater" : "less");
     if (type != ParameterType::Float && type != ParameterType::Int)
-      limit.Fail("\"greater\" and \"less\" test an int or float parameter; \"" + name +
-                 "\" is not one");
+      limit.Fail("\"greater\" and \"less\" test an int or float parameter; \"" + name + "\" is not one");
     c.kind = node.Has("greater") ? ConditionKind::Greater : ConditionKind::Less;
     c.threshold = type == ParameterType::Int ? static_cast<float>(limit.Int()) : limit.Float();
   } else if (type != ParameterType::Trigger) {

@@ -42,19 +42,19 @@ struct Condition {
 };
 
 struct TransitionDef {
-  int from = -1;  // state index; -1 for a transition from any state
-  int to = 0;     // state index
+  int from = -1;                      // state index; -1 for a transition from any state
+  int to = 0;                         // state index
   std::vector<Condition> conditions;  // all must hold
   bool hasExitTime = false;
-  float exitTime = 0;       // normalised time of the source state (1 = end of its clip)
-  float blendSeconds = 0;   // cross-fade length, >= 0
+  float exitTime = 0;                // normalised time of the source state (1 = end of its clip)
+  float blendSeconds = 0;            // cross-fade length, >= 0
   bool canTransitionToSelf = false;  // any-state only: may restart the state it is in
 };
 
 struct StateDef {
   std::string name;
   std::shared_ptr<const Clip> clip;
-  float speed = 1;   // clip seconds per second, >= 0
+  float speed = 1;  // clip seconds per second, >= 0
   bool loop = false;
   std::vector<int> transitions;  // indices into ControllerDef::transitions, in priority order
   std::vector<int> curveSlots;   // per controller curve, the clip's curve index or -1
@@ -74,9 +74,9 @@ struct ControllerDef {
   std::vector<NameId> curveIds;
   std::vector<int> curveParameter;
 
-  int FindParameter(NameId id) const;  // index or -1
+  int FindParameter(NameId id) const;          // index or -1
   int FindState(std::string_view name) const;  // index or -1
-  int FindCurve(NameId id) const;  // index into curveNames or -1
+  int FindCurve(NameId id) const;              // index into curveNames or -1
 };
 
 using ControllerTable = std::map<std::string, std::shared_ptr<const ControllerDef>, std::less<>>;

@@ -7,12 +7,18 @@ namespace anim_data {
 namespace {
 const char* KindName(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::boolean: return "a bool";
-    default: return "a number";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::boolean:
+      return "a bool";
+    default:
+      return "a number";
   }
 }
 }  // namespace
@@ -30,9 +36,7 @@ std::optional<Node> Node::OptionalField(std::string_view name) const {
   return Node(*it, path_ + "/" + std::string(name));
 }
 
-bool Node::Has(std::string_view name) const {
-  return value_.is_object() && value_.contains(name);
-}
+bool Node::Has(std::string_view name) const { return value_.is_object() && value_.contains(name); }
 
 void Node::AllowOnly(std::initializer_list<std::string_view> names) const {
   if (!value_.is_object()) Fail(std::string("expected an object, found ") + KindName(value_));
@@ -61,8 +65,7 @@ float Node::Float() const {
 }
 
 int Node::Int() const {
-  if (!value_.is_number_integer())
-    Fail(std::string("expected a whole number, found ") + KindName(value_));
+  if (!value_.is_number_integer()) Fail(std::string("expected a whole number, found ") + KindName(value_));
   long long v = value_.get<long long>();
   if (v < -2147483647LL || v > 2147483647LL) Fail("whole number out of range");
   return static_cast<int>(v);

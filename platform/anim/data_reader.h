@@ -3,12 +3,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/math.h"
 
@@ -16,8 +15,7 @@ namespace anim_data {
 
 // Raised inside the readers; caught at the file level and turned into a message.
 struct DataError : std::runtime_error {
-  DataError(const std::string& path, const std::string& message)
-      : std::runtime_error(message), path(path) {}
+  DataError(const std::string& path, const std::string& message) : std::runtime_error(message), path(path) {}
   std::string path;  // JSON pointer into the file, e.g. "/states/2/clip"
 };
 

@@ -40,8 +40,7 @@ Quat ChangeAngle(Vec3 axis, float cosNow, float cosWanted) {
   cosNow = Clamp(cosNow, -1.0f, 1.0f);
   cosWanted = Clamp(cosWanted, -1.0f, 1.0f);
   float sinNow = std::sqrt(1 - cosNow * cosNow), sinWanted = std::sqrt(1 - cosWanted * cosWanted);
-  return AxisRotation(axis, cosWanted * cosNow + sinWanted * sinNow,
-                      sinWanted * cosNow - cosWanted * sinNow);
+  return AxisRotation(axis, cosWanted * cosNow + sinWanted * sinNow, sinWanted * cosNow - cosWanted * sinNow);
 }
 
 float AngleBetween(Vec3 a, Vec3 b) {  // radians
@@ -106,11 +105,10 @@ void SolveLimb(IkLimb limb, const IkGoal& goal, Pose& pose, ModelPose& model) {
 
     float cosRootNow = Dot(ac.Normalized(), ab.Normalized());
     float cosMiddleNow = Dot(ba.Normalized(), bc.Normalized());
-    float cosRootWanted = (lowerLength * lowerLength - upperLength * upperLength - reach * reach) /
-                          (-2 * upperLength * reach);
-    float cosMiddleWanted =
-        (reach * reach - upperLength * upperLength - lowerLength * lowerLength) /
-        (-2 * upperLength * lowerLength);
+    float cosRootWanted =
+        (lowerLength * lowerLength - upperLength * upperLength - reach * reach) / (-2 * upperLength * reach);
+    float cosMiddleWanted = (reach * reach - upperLength * upperLength - lowerLength * lowerLength) /
+                            (-2 * upperLength * lowerLength);
     Quat rootBend = ChangeAngle(bendAxis, cosRootNow, cosRootWanted);
     Quat middleBend = ChangeAngle(bendAxis, cosMiddleNow, cosMiddleWanted);
 
@@ -145,10 +143,14 @@ bool IkGoals::Any() const {
 
 LimbChain ChainOf(IkLimb limb) {
   switch (limb) {
-    case IkLimb::LeftHand: return {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand};
-    case IkLimb::RightHand: return {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand};
-    case IkLimb::LeftFoot: return {HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot};
-    case IkLimb::RightFoot: return {HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot};
+    case IkLimb::LeftHand:
+      return {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand};
+    case IkLimb::RightHand:
+      return {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand};
+    case IkLimb::LeftFoot:
+      return {HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot};
+    case IkLimb::RightFoot:
+      return {HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot};
   }
   return {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand};
 }

@@ -11,16 +11,16 @@ enum class IkLimb { LeftHand, RightHand, LeftFoot, RightFoot };
 inline constexpr int kIkLimbCount = 4;
 
 struct IkGoal {
-  Vec3 position;               // where the hand or foot should be
-  Quat rotation;               // its rotation in model space
-  float positionWeight = 0;    // 0..1, clamped
-  float rotationWeight = 0;    // 0..1, clamped
+  Vec3 position;             // where the hand or foot should be
+  Quat rotation;             // its rotation in model space
+  float positionWeight = 0;  // 0..1, clamped
+  float rotationWeight = 0;  // 0..1, clamped
 };
 
 struct IkGoals {
   std::array<IkGoal, kIkLimbCount> limbs;
-  Vec3 lookAtPosition;         // point the head turns toward
-  float lookAtWeight = 0;      // 0..1, clamped
+  Vec3 lookAtPosition;     // point the head turns toward
+  float lookAtWeight = 0;  // 0..1, clamped
 
   IkGoal& operator[](IkLimb limb) { return limbs[static_cast<int>(limb)]; }
   const IkGoal& operator[](IkLimb limb) const { return limbs[static_cast<int>(limb)]; }

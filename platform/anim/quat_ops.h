@@ -32,8 +32,8 @@ inline Quat Conjugate(const Quat& q) { return {-q.x, -q.y, -q.z, q.w}; }
 // Normalised linear interpolation along the shorter arc.
 inline Quat Nlerp(const Quat& a, Quat b, float t) {
   if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
-  return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                    a.w + (b.w - a.w) * t});
+  return Normalize(
+      {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
 }  // namespace quat_ops

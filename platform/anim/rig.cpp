@@ -4,8 +4,7 @@
 
 using anim_data::Node;
 
-std::string ParseRig(std::string_view text, const std::string& fileName, std::string name,
-                     Rig& out) {
+std::string ParseRig(std::string_view text, const std::string& fileName, std::string name, Rig& out) {
   Rig rig;
   rig.name = std::move(name);
   std::string error = anim_data::ReadFile(text, fileName, [&](const Node& root) {
@@ -14,8 +13,7 @@ std::string ParseRig(std::string_view text, const std::string& fileName, std::st
     if (!bones.Json().is_object()) bones.Fail("expected an object of bones");
     for (auto it = bones.Json().begin(); it != bones.Json().end(); ++it)
       if (!BoneFromName(it.key()))
-        throw anim_data::DataError(bones.Path() + "/" + it.key(),
-                                   "unknown bone \"" + it.key() + "\"");
+        throw anim_data::DataError(bones.Path() + "/" + it.key(), "unknown bone \"" + it.key() + "\"");
     for (int i = 0; i < kBoneCount; ++i) {
       auto bone = static_cast<HumanBone>(i);
       Node b = bones.Field(BoneName(bone));

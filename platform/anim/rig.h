@@ -11,11 +11,11 @@
 #include "platform/anim/skeleton.h"
 
 struct Rig {
-  std::string name;                                // asset name (file stem)
-  std::array<std::string, kBoneCount> nodeNames;   // child node names, unique within the rig
-  Pose restPose;                                   // bones that no clip animates keep this
-  std::array<Vec3, kBoneCount> boxSizes;           // metres, the primitive drawn for each bone
-  std::array<Vec3, kBoneCount> boxOffsets;         // metres, box centre in the bone's space
+  std::string name;                               // asset name (file stem)
+  std::array<std::string, kBoneCount> nodeNames;  // child node names, unique within the rig
+  Pose restPose;                                  // bones that no clip animates keep this
+  std::array<Vec3, kBoneCount> boxSizes;          // metres, the primitive drawn for each bone
+  std::array<Vec3, kBoneCount> boxOffsets;        // metres, box centre in the bone's space
 };
 
 using RigTable = std::map<std::string, std::shared_ptr<const Rig>, std::less<>>;
@@ -25,5 +25,4 @@ using RigTable = std::map<std::string, std::shared_ptr<const Rig>, std::less<>>;
 //                        "size": [x,y,z], "offset": [x,y,z] }, ... }
 // with rotation in Euler degrees; "rotation", "size" and "offset" are optional.
 // Returns "" and fills `out`, or the error text (file, path, field).
-std::string ParseRig(std::string_view text, const std::string& fileName, std::string name,
-                     Rig& out);
+std::string ParseRig(std::string_view text, const std::string& fileName, std::string name, Rig& out);

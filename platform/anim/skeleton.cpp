@@ -8,8 +8,8 @@ using quat_ops::Rotate;
 
 namespace {
 constexpr std::array<std::string_view, kBoneCount> kNames = {
-    "hips",         "spine",         "head",         "leftUpperArm", "leftLowerArm",
-    "leftHand",     "rightUpperArm", "rightLowerArm", "rightHand",    "leftUpperLeg",
+    "hips",         "spine",         "head",          "leftUpperArm",  "leftLowerArm",
+    "leftHand",     "rightUpperArm", "rightLowerArm", "rightHand",     "leftUpperLeg",
     "leftLowerLeg", "leftFoot",      "rightUpperLeg", "rightLowerLeg", "rightFoot"};
 
 // Parent index per bone; -1 for the hips.

@@ -160,11 +160,15 @@ void Apply(BodySlot& slot, Vec3 amount, ForceMode mode, const btVector3* offset)
   // Bullet's impulses at a point turn even a body whose angular factor is zero.
   if (slot.freezeRotation) offset = nullptr;
   switch (mode) {
-    case ForceMode::Acceleration: v *= slot.mass; [[fallthrough]];
+    case ForceMode::Acceleration:
+      v *= slot.mass;
+      [[fallthrough]];
     case ForceMode::Force:
       offset ? body.applyForce(v, *offset) : body.applyCentralForce(v);
       break;
-    case ForceMode::VelocityChange: v *= slot.mass; [[fallthrough]];
+    case ForceMode::VelocityChange:
+      v *= slot.mass;
+      [[fallthrough]];
     case ForceMode::Impulse:
       offset ? body.applyImpulse(v, *offset) : body.applyCentralImpulse(v);
       break;

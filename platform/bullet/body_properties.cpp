@@ -156,7 +156,8 @@ void World::SetIgnoreCollision(BodyId a, BodyId b, bool ignore) {
   // Contacts found before are dropped, so the pair is judged afresh at the next step.
   for (BodySlot* s : {sa, sb})
     if (s->enabled && s->body->getBroadphaseHandle())
-      impl_->world->getPairCache()->cleanProxyFromPairs(s->body->getBroadphaseHandle(), impl_->dispatcher.get());
+      impl_->world->getPairCache()->cleanProxyFromPairs(s->body->getBroadphaseHandle(),
+                                                        impl_->dispatcher.get());
 }
 
 }  // namespace phys

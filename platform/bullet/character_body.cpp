@@ -14,20 +14,22 @@ namespace phys {
 
 namespace {
 constexpr std::string_view kTag = "Physics";
-constexpr float kSkin = 0.01f;         // gap kept to surfaces so the next sweep starts clear
-constexpr float kShortestMove = 1e-5f; // below this a sweep is not worth making
+constexpr float kSkin = 0.01f;          // gap kept to surfaces so the next sweep starts clear
+constexpr float kShortestMove = 1e-5f;  // below this a sweep is not worth making
 constexpr int kSlideIterations = 4;
 
 bool Blocks(const btCollisionObject* object, const btCollisionObject* self, uint32_t layerMask,
             const btBroadphaseProxy* proxy) {
-  return object != self &&
-         (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0 &&
+  return object != self && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0 &&
          (uint32_t(proxy->m_collisionFilterGroup) & layerMask) != 0;
 }
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, uint32_t mask)
-      : ClosestConvexResultCallback(from, to), self(s), layerMask(mask), direction((to - from).normalized()) {}
+      : ClosestConvexResultCallback(from, to),
+        self(s),
+        layerMask(mask),
+        direction((to - from).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, layerMask, proxy);
   }

@@ -95,8 +95,7 @@ void World::Impl::GatherReports() {
       const TouchingPair& gone = triggerPairs[oldIndex++];
       // A destroyed body has left for good: nobody is told about it any more.
       if (alive(gone.first) && alive(gone.second)) triggerReport(ReportKind::TriggerExit, gone);
-    } else if (oldIndex == triggerPairs.size() ||
-               newTriggerPairs[newIndex] < triggerPairs[oldIndex]) {
+    } else if (oldIndex == triggerPairs.size() || newTriggerPairs[newIndex] < triggerPairs[oldIndex]) {
       triggerReport(ReportKind::TriggerEnter, newTriggerPairs[newIndex++]);
     } else {
       triggerReport(ReportKind::TriggerStay, newTriggerPairs[newIndex++]);

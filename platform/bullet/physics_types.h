@@ -28,8 +28,8 @@ struct Pose {
   Quat rotation;
 };
 
-constexpr int kLayerCount = 32;                  // layers are 0..31
-constexpr uint32_t kAllLayers = 0xFFFFFFFFu;     // a layer mask naming every layer
+constexpr int kLayerCount = 32;                                       // layers are 0..31
+constexpr uint32_t kAllLayers = 0xFFFFFFFFu;                          // a layer mask naming every layer
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();  // a ray without end
 
 enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh };
@@ -62,13 +62,13 @@ struct BodyDesc {
   float drag = 0.0f;          // per second, >= 0: linear speed falls by 1/(1 + drag*step) a step
   float angularDrag = 0.05f;  // per second, >= 0: the same for angular speed
   bool useGravity = true;
-  bool freezeRotation = false; // dynamic bodies: forces and contacts never turn it
-  bool trigger = false;       // reports overlaps instead of colliding
-  bool enabled = true;        // a disabled body is outside the world until enabled again
-  int layer = 0;              // 0..31
-  Vec3 velocity;              // m/s, dynamic bodies
-  Vec3 angularVelocity;       // rad/s, dynamic bodies
-  uint64_t user = 0;          // the caller's value, handed back unchanged
+  bool freezeRotation = false;  // dynamic bodies: forces and contacts never turn it
+  bool trigger = false;         // reports overlaps instead of colliding
+  bool enabled = true;          // a disabled body is outside the world until enabled again
+  int layer = 0;                // 0..31
+  Vec3 velocity;                // m/s, dynamic bodies
+  Vec3 angularVelocity;         // rad/s, dynamic bodies
+  uint64_t user = 0;            // the caller's value, handed back unchanged
 };
 
 // The upright capsule a character body is made of.
@@ -81,8 +81,8 @@ struct CharacterSettings {
 
 struct CharacterDesc {
   CharacterSettings settings;
-  Vec3 position;        // centre of the capsule
-  int layer = 0;        // 0..31
+  Vec3 position;  // centre of the capsule
+  int layer = 0;  // 0..31
   bool enabled = true;
   uint64_t user = 0;
 };

@@ -114,9 +114,9 @@ void World::Impl::ApplyBodyState(BodySlot& slot) {
   body.setMassProps(dynamic ? slot.mass : 0, inertia);
   body.updateInertiaTensor();
 
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                           btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (slot.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
   if (slot.type == BodyType::Kinematic || slot.type == BodyType::Character)
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -177,14 +177,14 @@ bool World::LayersCollide(int a, int b) const {
 
 void World::SetLayersCollide(int a, int b, bool collide) {
   if (!ValidLayer(a) || !ValidLayer(b)) {
-    Log::Warning(kTag, "layers are 0 to 31; layer pair " + std::to_string(a) + ", " +
-                           std::to_string(b) + " ignored");
+    Log::Warning(
+        kTag, "layers are 0 to 31; layer pair " + std::to_string(a) + ", " + std::to_string(b) + " ignored");
     return;
   }
   if (LayersCollide(a, b) == collide) return;
   auto set = [&](int row, int bit) {
-    impl_->layerMasks[row] = collide ? impl_->layerMasks[row] | (1u << bit)
-                                     : impl_->layerMasks[row] & ~(1u << bit);
+    impl_->layerMasks[row] =
+        collide ? impl_->layerMasks[row] | (1u << bit) : impl_->layerMasks[row] & ~(1u << bit);
   };
   set(a, b);
   set(b, a);
@@ -206,7 +206,7 @@ BodyId World::CreateBody(const BodyDesc& desc) {
     return {};
   }
   if (!IsFinite(desc.pose.position) || !std::isfinite(desc.pose.rotation.x + desc.pose.rotation.y +
-                                                       desc.pose.rotation.z + desc.pose.rotation.w)) {
+                                                      desc.pose.rotation.z + desc.pose.rotation.w)) {
     Log::Error(kTag, "body not created: its pose is not finite");
     return {};
   }

@@ -21,7 +21,7 @@ namespace phys {
 
 struct WorldSettings {
   Vec3 gravity{0.0f, -9.81f, 0.0f};  // m/s²
-  float fixedStep = 0.02f;            // seconds of simulated time per Step(), > 0
+  float fixedStep = 0.02f;           // seconds of simulated time per Step(), > 0
 };
 
 class World {
@@ -121,8 +121,7 @@ class World {
                                  TriggerHits triggers = TriggerHits::Include) const;
   // Replaces `out` with the bodies overlapping the sphere, each once, in handle order; returns
   // their count.
-  size_t OverlapSphere(Vec3 centre, float radius, std::vector<BodyId>& out,
-                       uint32_t layerMask = kAllLayers,
+  size_t OverlapSphere(Vec3 centre, float radius, std::vector<BodyId>& out, uint32_t layerMask = kAllLayers,
                        TriggerHits triggers = TriggerHits::Include) const;
 
   // ---- Characters: upright capsules moved only by MoveCharacter, seen by triggers and by

@@ -51,8 +51,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
-std::optional<RayHit> World::RayCast(Vec3 origin, Vec3 direction, float maxDistance,
-                                     uint32_t layerMask, TriggerHits triggers) const {
+std::optional<RayHit> World::RayCast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                     TriggerHits triggers) const {
   float length = direction.Length();
   if (!IsFinite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance)) {
     Log::Warning(kTag, "RayCast needs a finite origin and a direction that is not zero");
@@ -73,8 +73,7 @@ std::optional<RayHit> World::RayCast(Vec3 origin, Vec3 direction, float maxDista
   return hit;
 }
 
-std::optional<RayHit> World::LineCast(Vec3 from, Vec3 to, uint32_t layerMask,
-                                      TriggerHits triggers) const {
+std::optional<RayHit> World::LineCast(Vec3 from, Vec3 to, uint32_t layerMask, TriggerHits triggers) const {
   if (!IsFinite(from) || !IsFinite(to)) {
     Log::Warning(kTag, "LineCast needs finite end points");
     return std::nullopt;
@@ -85,8 +84,8 @@ std::optional<RayHit> World::LineCast(Vec3 from, Vec3 to, uint32_t layerMask,
   return RayCast(from, segment, length, layerMask, triggers);
 }
 
-size_t World::OverlapSphere(Vec3 centre, float radius, std::vector<BodyId>& out,
-                            uint32_t layerMask, TriggerHits triggers) const {
+size_t World::OverlapSphere(Vec3 centre, float radius, std::vector<BodyId>& out, uint32_t layerMask,
+                            TriggerHits triggers) const {
   out.clear();
   if (!IsFinite(centre) || !std::isfinite(radius) || radius <= 0) {
     Log::Warning(kTag, "OverlapSphere needs a finite centre and a radius above 0");

@@ -62,14 +62,13 @@ std::string World::ShapeProblem(const ShapeDesc& s) {
     case ShapeKind::Mesh: {
       if (s.indices.empty() || s.indices.size() % 3 != 0)
         return "a mesh needs a whole number of triangles (3 indices each), at least one";
-      if (s.vertices.size() > size_t(std::numeric_limits<int>::max()))
-        return "a mesh has too many vertices";
+      if (s.vertices.size() > size_t(std::numeric_limits<int>::max())) return "a mesh has too many vertices";
       for (Vec3 v : s.vertices)
         if (!IsFinite(v)) return "a mesh vertex is not a finite point";
       for (uint32_t i : s.indices)
         if (i >= s.vertices.size())
-          return "mesh index " + std::to_string(i) + " is past the " +
-                 std::to_string(s.vertices.size()) + " vertices";
+          return "mesh index " + std::to_string(i) + " is past the " + std::to_string(s.vertices.size()) +
+                 " vertices";
       return {};
     }
   }

@@ -16,7 +16,9 @@ inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation.Normalized()), ToBt(p.position)); }
+inline btTransform ToBt(const Pose& p) {
+  return btTransform(ToBt(p.rotation.Normalized()), ToBt(p.position));
+}
 
 // A built shape and everything it points into.
 struct OwnedShape {
@@ -60,7 +62,7 @@ struct TouchingPair {
   uint64_t second = 0;
   BodyId trigger;  // trigger pairs: the trigger and the other body
   BodyId other;
-  Vec3 point;      // contact pairs: a point and the normal pointing from `second` to `first`
+  Vec3 point;  // contact pairs: a point and the normal pointing from `second` to `first`
   Vec3 normal;
   bool operator<(const TouchingPair& o) const {
     return first != o.first ? first < o.first : second < o.second;

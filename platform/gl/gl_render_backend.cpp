@@ -7,7 +7,8 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurface> surface, std::string& error) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurface> surface,
+                                                         std::string& error) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   b->surface_ = std::move(surface);
   if (b->surface_) b->surface_->MakeCurrent();
@@ -46,7 +47,8 @@ bool GlRenderBackend::EnsureTarget(int width, int height, std::string& error) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the offscreen target of " + std::to_string(width) + "x" + std::to_string(height) + " is not complete";
+    error = "the offscreen target of " + std::to_string(width) + "x" + std::to_string(height) +
+            " is not complete";
     return false;
   }
   width_ = width;

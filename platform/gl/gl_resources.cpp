@@ -31,8 +31,8 @@ const GlMesh& GlResources::Mesh(const MeshData& mesh) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &m.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
   const GLsizei stride = 8 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -75,7 +75,8 @@ GLuint GlResources::Texture(const ::Texture* texture, Wrap wrap) {
     return White();
   auto it = textures_.find({texture, wrap});
   if (it != textures_.end()) return it->second;
-  GLuint id = Upload(texture->width, texture->height, texture->rgba.data(), wrap == Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  GLuint id = Upload(texture->width, texture->height, texture->rgba.data(),
+                     wrap == Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
   textures_.emplace(std::pair{texture, wrap}, id);
   return id;
 }

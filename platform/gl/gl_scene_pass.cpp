@@ -57,7 +57,8 @@ bool GlScenePass::Init(std::string& error) {
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
   glVertexAttribDivisor(0, 1);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glVertexAttribDivisor(1, 1);
   glBindVertexArray(0);
   return true;
@@ -72,7 +73,8 @@ void GlScenePass::BuildBatches(const RenderFrame& frame) {
   std::vector<Item> items;
   items.reserve(frame.renderers.size());
   for (const Renderer* r : frame.renderers)
-    if (const MeshData* mesh = r->Mesh(); mesh && !mesh->indices.empty()) items.push_back({mesh, r->GetMaterial(0), r});
+    if (const MeshData* mesh = r->Mesh(); mesh && !mesh->indices.empty())
+      items.push_back({mesh, r->GetMaterial(0), r});
   // Group equal pairs; scene order is kept inside a group.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.mesh != b.mesh ? std::less<>()(a.mesh, b.mesh) : std::less<>()(a.material, b.material);
@@ -82,7 +84,8 @@ void GlScenePass::BuildBatches(const RenderFrame& frame) {
   for (size_t i = 0; i < items.size(); ++i) {
     Mat4 m = items[i].renderer->GetTransform().LocalToWorld();
     std::memcpy(&instanceData_[i * 16], &m.m[0][0], 16 * sizeof(float));
-    if (batches_.empty() || batches_.back().mesh != items[i].mesh || batches_.back().material != items[i].material) {
+    if (batches_.empty() || batches_.back().mesh != items[i].mesh ||
+        batches_.back().material != items[i].material) {
       bool translucent = items[i].material && items[i].material->color.a < 0.999f;
       batches_.push_back({items[i].mesh, items[i].material, i, 0, translucent});
     }
@@ -91,7 +94,8 @@ void GlScenePass::BuildBatches(const RenderFrame& frame) {
   // Opaque batches first, then the translucent ones over them.
   std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.translucent; });
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
 }
 
 void GlScenePass::Draw(const RenderFrame& frame, GlResources& resources, GlFrameStats& stats) {
@@ -116,7 +120,8 @@ void GlScenePass::Draw(const RenderFrame& frame, GlResources& resources, GlFrame
     float nearPlane = std::max(camera->nearClipPlane, 1e-4f);
     float farPlane = std::max(camera->farClipPlane * quality.drawDistanceScale, nearPlane * 1.001f);
     Mat4 viewProjection =
-        Mat4::Perspective(Clamp(camera->fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane) * camera->ViewMatrix();
+        Mat4::Perspective(Clamp(camera->fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane) *
+        camera->ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawBatches(viewProjection, light, frame.ambientLight, false, resources, stats);
@@ -165,7 +170,8 @@ void GlScenePass::DrawBatches(const Mat4& viewProjection, const Light* light, Co
   Color lightColor = light ? light->color : Color::Black();
   float intensity = light ? Clamp(light->intensity, 0.0f, 8.0f) : 0;
   SetVec3(meshProgram_.Uniform("uLightDirection"), direction);
-  SetVec3(meshProgram_.Uniform("uLightColor"), {lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity});
+  SetVec3(meshProgram_.Uniform("uLightColor"),
+          {lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity});
   SetVec3(meshProgram_.Uniform("uAmbient"), {ambient.r, ambient.g, ambient.b});
   glUniform1i(meshProgram_.Uniform("uShadowPass"), shadowPass ? 1 : 0);
   glUniform1f(meshProgram_.Uniform("uShadowPlaneY"), shadowPlaneY);
@@ -240,10 +246,12 @@ void GlScenePass::DrawParticles(const RenderFrame& frame, const Camera& camera, 
     for (size_t i = 0; i < ages.size(); ++i) {
       Vec3 p = origin + ParticleDirection(firstSerial + uint32_t(i), salt) * (effect->startSpeed * ages[i]);
       float fade = Clamp01(1 - ages[i] / lifetime);
-      particleData_.insert(particleData_.end(), {p.x, p.y, p.z, effect->startSize, c.r, c.g, c.b, c.a * fade});
+      particleData_.insert(particleData_.end(),
+                           {p.x, p.y, p.z, effect->startSize, c.r, c.g, c.b, c.a * fade});
     }
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData_.size() * sizeof(float)), particleData_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData_.size() * sizeof(float)), particleData_.data(),
+                 GL_STREAM_DRAW);
     const Texture* image = LoadTexture(effect->texture);
     glBindTexture(GL_TEXTURE_2D, resources.Texture(image));
     glUniform1i(particleProgram_.Uniform("uTextured"), image ? 1 : 0);

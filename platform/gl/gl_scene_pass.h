@@ -42,7 +42,8 @@ class GlScenePass {
     bool translucent;
   };
   void BuildBatches(const RenderFrame& frame);
-  void DrawSky(const Camera& camera, const Material* sky, float aspect, GlResources& resources, GlFrameStats& stats);
+  void DrawSky(const Camera& camera, const Material* sky, float aspect, GlResources& resources,
+               GlFrameStats& stats);
   void DrawBatches(const Mat4& viewProjection, const Light* light, Color ambient, bool shadowPass,
                    GlResources& resources, GlFrameStats& stats);
   void DrawParticles(const RenderFrame& frame, const Camera& camera, const Mat4& viewProjection,

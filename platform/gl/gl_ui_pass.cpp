@@ -38,9 +38,9 @@ Vec2 RayExit(Vec2 c, float angle, Vec2 lo, Vec2 hi) {
 
 // Where a radial fill turns about and where it starts, for the fill origins of ui.h.
 struct Sweep {
-  Vec2 pivot;       // fraction of the rectangle
-  float start;      // radians
-  float total;      // radians swept at fill amount 1
+  Vec2 pivot;   // fraction of the rectangle
+  float start;  // radians
+  float total;  // radians swept at fill amount 1
 };
 Sweep RadialSweep(FillMethod method, int origin, bool clockwise) {
   const float quarter = kPi / 2;
@@ -54,7 +54,8 @@ Sweep RadialSweep(FillMethod method, int origin, bool clockwise) {
   if (method == FillMethod::Radial180) {
     // Pivot on the middle of the origin's edge (0 bottom, 1 left, 2 top, 3 right).
     const Vec2 pivots[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-    const float cw[] = {kPi, quarter, 0, -quarter};  // clockwise starts; counter-clockwise from the other side
+    const float cw[] = {kPi, quarter, 0,
+                        -quarter};  // clockwise starts; counter-clockwise from the other side
     float start = clockwise ? cw[origin] : cw[origin] - kPi;
     return {pivots[origin], start, sign * kPi};
   }
@@ -83,8 +84,10 @@ bool GlUiPass::Init(std::string& error) {
   std::string regular = std::string(kFontFolder) + "DejaVuSans.ttf";
   std::string bold = std::string(kFontFolder) + "DejaVuSans-Bold.ttf";
   std::error_code ec;
-  if (std::filesystem::is_regular_file(regular, ec)) regular_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), kAtlasPixels);
-  if (std::filesystem::is_regular_file(bold, ec)) bold_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kAtlasPixels);
+  if (std::filesystem::is_regular_file(regular, ec))
+    regular_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), kAtlasPixels);
+  if (std::filesystem::is_regular_file(bold, ec))
+    bold_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kAtlasPixels);
   if (!regular_) {
     Log::Warning("Rendering", "font " + regular + " is missing; texts use the built-in font");
     ImFontConfig config;
@@ -124,11 +127,13 @@ Color GlUiPass::TintFor(const Graphic& graphic) const {
   };
   if (Input::GetMouseButton(0) && holds(Input::MousePosition())) return tints.pressed;
   for (const Touch& t : Input::Touches())
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && holds(t.position)) return tints.pressed;
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && holds(t.position))
+      return tints.pressed;
   return Color::White();
 }
 
-void GlUiPass::DrawImage(ImDrawList& list, const Image& image, const ScreenRect& rect, Color color, GlResources& resources) {
+void GlUiPass::DrawImage(ImDrawList& list, const Image& image, const ScreenRect& rect, Color color,
+                         GlResources& resources) {
   const Texture* texture = image.GetTexture();
   ScreenRect r = rect;
   if (texture && image.preserveAspect && texture->height > 0 && r.height > 0) {
@@ -158,12 +163,16 @@ void GlUiPass::DrawImage(ImDrawList& list, const Image& image, const ScreenRect&
       bool fromFar = image.fillOrigin == 1;  // right or top
       if (image.fillMethod == FillMethod::Horizontal) {
         float w = r.width * amount;
-        if (fromFar) lo.x = hi.x - w;
-        else hi.x = lo.x + w;
+        if (fromFar)
+          lo.x = hi.x - w;
+        else
+          hi.x = lo.x + w;
       } else {
         float h = r.height * amount;
-        if (fromFar) lo.y = hi.y - h;
-        else hi.y = lo.y + h;
+        if (fromFar)
+          lo.y = hi.y - h;
+        else
+          hi.y = lo.y + h;
       }
     }
     Vec2 topLeft{lo.x, hi.y}, bottomRight{hi.x, lo.y};
@@ -190,7 +199,8 @@ void GlUiPass::DrawImage(ImDrawList& list, const Image& image, const ScreenRect&
   list.PopTextureID();
 }
 
-void GlUiPass::DrawText(ImDrawList& list, const Text& text, const ScreenRect& rect, float scale, Color color) {
+void GlUiPass::DrawText(ImDrawList& list, const Text& text, const ScreenRect& rect, float scale,
+                        Color color) {
   if (text.text.empty()) return;
   ImFont* font = text.bold ? bold_ : regular_;
   float size = float(std::clamp(text.fontSize, 1, 300)) * scale;
@@ -213,7 +223,8 @@ void GlUiPass::DrawText(ImDrawList& list, const Text& text, const ScreenRect& re
     const char* lineEnd = font->CalcWordWrapPositionA(size / font->FontSize, line, end, wrap);
     if (lineEnd == line) lineEnd = line + 1;  // a glyph wider than the box still moves on
     const char* cut = lineEnd;
-    if (const char* nl = static_cast<const char*>(std::memchr(line, '\n', size_t(lineEnd - line)))) cut = nl, lineEnd = nl + 1;
+    if (const char* nl = static_cast<const char*>(std::memchr(line, '\n', size_t(lineEnd - line))))
+      cut = nl, lineEnd = nl + 1;
     ImVec2 w = font->CalcTextSizeA(size, FLT_MAX, 0, line, cut);
     float lx = rect.x + (rect.width - w.x) * 0.5f * float(column);
     list.AddText(font, size, ImVec2(lx, y), ToImColor(color), line, cut);
@@ -236,14 +247,16 @@ void GlUiPass::Draw(const UiFrame& ui, GlResources& resources, GlFrameStats& sta
   for (const WidgetDraw& w : ui.widgets) {
     Color color = Multiply(w.graphic->color, TintFor(*w.graphic));
     if (color.a <= 0) continue;
-    if (const auto* image = dynamic_cast<const Image*>(w.graphic)) DrawImage(list, *image, w.rect, color, resources);
-    else if (const auto* text = dynamic_cast<const Text*>(w.graphic)) DrawText(list, *text, w.rect, w.scale, color);
+    if (const auto* image = dynamic_cast<const Image*>(w.graphic))
+      DrawImage(list, *image, w.rect, color, resources);
+    else if (const auto* text = dynamic_cast<const Text*>(w.graphic))
+      DrawText(list, *text, w.rect, w.scale, color);
   }
   if (ui.gui)
     for (const GuiDraw& g : *ui.gui)
-      list.AddImage(TextureId(resources.Texture(g.texture, GlResources::Wrap::Clamp)), ImVec2(g.rect.x, g.rect.y),
-                    ImVec2(g.rect.x + g.rect.width, g.rect.y + g.rect.height), ImVec2(0, 0), ImVec2(1, 1),
-                    ToImColor(g.color));
+      list.AddImage(TextureId(resources.Texture(g.texture, GlResources::Wrap::Clamp)),
+                    ImVec2(g.rect.x, g.rect.y), ImVec2(g.rect.x + g.rect.width, g.rect.y + g.rect.height),
+                    ImVec2(0, 0), ImVec2(1, 1), ToImColor(g.color));
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();
   for (int i = 0; i < data->CmdListsCount; ++i) stats.uiDrawCalls += data->CmdLists[i]->CmdBuffer.Size;

@@ -16,7 +16,7 @@ struct GlFrameStats;
 
 // Tints of a selectable's graphic, multiplied into its colour.
 struct SelectableTints {
-  Color pressed = {0.78f, 0.78f, 0.78f, 1};   // while a pointer holds it down
+  Color pressed = {0.78f, 0.78f, 0.78f, 1};      // while a pointer holds it down
   Color disabled = {0.78f, 0.78f, 0.78f, 0.5f};  // while not interactable
 };
 
@@ -36,7 +36,8 @@ class GlUiPass {
   SelectableTints tints;
 
  private:
-  void DrawImage(ImDrawList& list, const Image& image, const ScreenRect& rect, Color color, GlResources& resources);
+  void DrawImage(ImDrawList& list, const Image& image, const ScreenRect& rect, Color color,
+                 GlResources& resources);
   void DrawText(ImDrawList& list, const Text& text, const ScreenRect& rect, float scale, Color color);
   Color TintFor(const Graphic& graphic) const;
 

@@ -41,7 +41,8 @@ KitHealth* KitHealth::FirstInScene() {
   for (GameObject* object : Runtime::Get().AllObjects()) {
     if (object->IsDestroyPending()) continue;
     for (KitHealth* health : object->GetComponents<KitHealth>())
-      if (health->creationOrder_ != 0 && (!first || health->creationOrder_ < first->creationOrder_)) first = health;
+      if (health->creationOrder_ != 0 && (!first || health->creationOrder_ < first->creationOrder_))
+        first = health;
   }
   return first;
 }

@@ -104,13 +104,14 @@ TileOutput BakeTile(const BakeJob& job, int tx, int tz) {
   std::vector<unsigned char> areas(triangleCount, 0);
 
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     return fail("heightfield");
   }
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, job.vertices.data(), vertexCount, indices.data(),
                           triangleCount, areas.data());
-  if (!rcRasterizeTriangles(&ctx, job.vertices.data(), vertexCount, indices.data(), areas.data(), triangleCount,
-                            *solid, cfg.walkableClimb)) {
+  if (!rcRasterizeTriangles(&ctx, job.vertices.data(), vertexCount, indices.data(), areas.data(),
+                            triangleCount, *solid, cfg.walkableClimb)) {
     return fail("rasterising");
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -196,8 +197,10 @@ void SortTrianglesIntoTiles(BakeJob& job) {
     auto cell = [&](float world, float origin, int limit) {
       return std::clamp(static_cast<int>(std::floor((world - origin) / tileWorld)), 0, limit - 1);
     };
-    int x0 = cell(minX - border, job.boundsMin[0], job.tilesX), x1 = cell(maxX + border, job.boundsMin[0], job.tilesX);
-    int z0 = cell(minZ - border, job.boundsMin[2], job.tilesZ), z1 = cell(maxZ + border, job.boundsMin[2], job.tilesZ);
+    int x0 = cell(minX - border, job.boundsMin[0], job.tilesX),
+        x1 = cell(maxX + border, job.boundsMin[0], job.tilesX);
+    int z0 = cell(minZ - border, job.boundsMin[2], job.tilesZ),
+        z1 = cell(maxZ + border, job.boundsMin[2], job.tilesZ);
     for (int z = z0; z <= z1; ++z) {
       for (int x = x0; x <= x1; ++x) job.trianglesPerTile[z * job.tilesX + x].push_back(t);
     }
@@ -212,8 +215,8 @@ std::string CheckGeometry(std::span<const Vec3> vertices, std::span<const int> t
   }
   for (int index : triangles) {
     if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
-      return "triangle index " + std::to_string(index) + " is outside the " + std::to_string(vertices.size()) +
-             " vertices";
+      return "triangle index " + std::to_string(index) + " is outside the " +
+             std::to_string(vertices.size()) + " vertices";
     }
   }
   return {};
@@ -224,7 +227,8 @@ std::string CheckGeometry(std::span<const Vec3> vertices, std::span<const int> t
 NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int> triangles,
                             const NavBakeSettings& settings) {
   if (std::string error = CheckSettings(settings); !error.empty()) return {nullptr, "bake: " + error};
-  if (std::string error = CheckGeometry(vertices, triangles); !error.empty()) return {nullptr, "bake: " + error};
+  if (std::string error = CheckGeometry(vertices, triangles); !error.empty())
+    return {nullptr, "bake: " + error};
 
   std::vector<float> flat;
   flat.reserve(vertices.size() * 3);
@@ -238,7 +242,8 @@ NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int>
   job.tilesZ = std::max(1, (cellsZ + settings.tileSize - 1) / settings.tileSize);
   int tileBits = CeilLog2(static_cast<unsigned>(job.tilesX) * static_cast<unsigned>(job.tilesZ));
   if (job.tilesX > (1 << kMaxTileBits) || job.tilesZ > (1 << kMaxTileBits) || tileBits > kMaxTileBits) {
-    return {nullptr, "bake: the geometry spans " + std::to_string(job.tilesX) + " by " + std::to_string(job.tilesZ) +
+    return {nullptr, "bake: the geometry spans " + std::to_string(job.tilesX) + " by " +
+                         std::to_string(job.tilesZ) +
                          " tiles, more than 16384; raise the tile size or the cell size"};
   }
   job.maxPolysPerTile = 1 << std::min(16, kRefIndexBits - tileBits);
@@ -251,7 +256,8 @@ NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int>
   workers = std::clamp(workers, 1, std::min(kMaxWorkers, tileCount));
   std::atomic<int> next{0};
   auto work = [&] {
-    for (int i = next++; i < tileCount; i = next++) outputs[i] = BakeTile(job, i % job.tilesX, i / job.tilesX);
+    for (int i = next++; i < tileCount; i = next++)
+      outputs[i] = BakeTile(job, i % job.tilesX, i / job.tilesX);
   };
   std::vector<std::thread> threads;
   for (int w = 1; w < workers; ++w) threads.emplace_back(work);

@@ -230,7 +230,8 @@ void NavCrowd::PrepareStep(Agent& agent, float) {
   if (!halt && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
       (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
     float left = dtVdist(ag->npos, ag->cornerVerts);
-    for (int i = 1; i < ag->ncorners; ++i) left += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    for (int i = 1; i < ag->ncorners; ++i)
+      left += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
     float slack = left - agent.settings.stoppingDistance;
     if (agent.settings.stoppingDistance > 0 && slack <= 0) {
       halt = true;

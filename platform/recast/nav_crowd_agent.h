@@ -9,8 +9,9 @@
 
 namespace navcrowd {
 
-constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                         DT_CROWD_SEPARATION;
 // A halted agent neither dodges nor spreads out: with no speed to spend, both would only jitter.
 constexpr unsigned char kHaltedFlags = kSteeringFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
 constexpr int kMaxCorridor = 256;  // the crowd's corridor length

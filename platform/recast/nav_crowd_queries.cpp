@@ -56,7 +56,7 @@ NavPathStatus NavCrowd::PathStatus(NavAgentHandle handle) const {
   switch (ag->targetState) {
     case DT_CROWDAGENT_TARGET_VALID:
       return !ag->partial && ag->corridor.getLastPoly() == ag->targetRef ? NavPathStatus::Complete
-                                                                          : NavPathStatus::Partial;
+                                                                         : NavPathStatus::Partial;
     case DT_CROWDAGENT_TARGET_REQUESTING:
     case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
     case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
@@ -150,7 +150,8 @@ float NavCrowd::Heading(NavAgentHandle handle) const {
 }
 
 void NavCrowd::SetHeading(NavAgentHandle handle, float degrees) {
-  if (Agent* agent = Find(handle, "SetHeading")) agent->heading = std::isfinite(degrees) ? WrapDegrees(degrees) : 0;
+  if (Agent* agent = Find(handle, "SetHeading"))
+    agent->heading = std::isfinite(degrees) ? WrapDegrees(degrees) : 0;
 }
 
 bool NavCrowd::IsOnMesh(NavAgentHandle handle) const {
@@ -166,15 +167,16 @@ float NavCrowd::RemainingDistance(NavAgentHandle handle) {
   std::array<float, (kMaxCorridor + 1) * 3> corners;
   int count = 0;
   int polys = std::min(ag->corridor.getPathCount(), kMaxCorridor);
-  mesh_.Query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), polys, corners.data(),
-                                  nullptr, nullptr, &count, kMaxCorridor + 1);
+  mesh_.Query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), polys,
+                                  corners.data(), nullptr, nullptr, &count, kMaxCorridor + 1);
   float total = 0;
   const float* from = ag->npos;
   for (int i = 0; i < count; ++i) {
     total += dtVdist(from, &corners[i * 3]);
     from = &corners[i * 3];
   }
-  bool pending = ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+  bool pending =
+      ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_NONE;
   if (pending) total += Distance(FromDetour(from), agent->destination);
   return total;
 }

@@ -22,7 +22,9 @@ std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPo
 // overflows single precision far sooner than the coordinates themselves do.
 constexpr float kMaxCoordinate = 1e6f;
 inline bool IsSaneCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
-inline bool IsSanePosition(Vec3 p) { return IsSaneCoordinate(p.x) && IsSaneCoordinate(p.y) && IsSaneCoordinate(p.z); }
+inline bool IsSanePosition(Vec3 p) {
+  return IsSaneCoordinate(p.x) && IsSaneCoordinate(p.y) && IsSaneCoordinate(p.z);
+}
 
 // Stands in for a position that is not sane: far from any mesh, so the agent there is off it.
 constexpr Vec3 kFarAway{kMaxCoordinate, kMaxCoordinate, kMaxCoordinate};

@@ -30,7 +30,8 @@ std::string NavMesh::CheckSettings(const NavBakeSettings& s) {
   return {};
 }
 
-NavMeshResult NavMeshAccess::Wrap(dtNavMesh* mesh, const NavBakeSettings& settings, std::uint64_t sourceHash) {
+NavMeshResult NavMeshAccess::Wrap(dtNavMesh* mesh, const NavBakeSettings& settings,
+                                  std::uint64_t sourceHash) {
   std::unique_ptr<NavMesh> wrapped(new NavMesh(mesh, settings));
   wrapped->sourceHash_ = sourceHash;
   wrapped->LabelRegions();
@@ -53,7 +54,8 @@ std::uint64_t NavMesh::HashSource(std::span<const Vec3> vertices, std::span<cons
     for (float f : {v.x, v.y, v.z}) mix(&f, sizeof f);
   }
   for (int index : triangles) mix(&index, sizeof index);
-  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight}) mix(&f, sizeof f);
+  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight})
+    mix(&f, sizeof f);
   mix(&s.tileSize, sizeof s.tileSize);
   return hash;
 }
@@ -101,8 +103,8 @@ NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& path) {
   if (!startRef || !endRef) return path.status;
 
   int polyCount = 0;
-  dtStatus status = query_->findPath(startRef, endRef, startOnMesh, endOnMesh, filter_.get(),
-                                     polys_.data(), &polyCount, kMaxPathPolys);
+  dtStatus status = query_->findPath(startRef, endRef, startOnMesh, endOnMesh, filter_.get(), polys_.data(),
+                                     &polyCount, kMaxPathPolys);
   if (dtStatusFailed(status) || polyCount == 0) return path.status;
 
   // A search that ran out of room or could not reach the end polygon stops at the explored
@@ -114,8 +116,8 @@ NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& path) {
 
   std::vector<float> cornerData(static_cast<std::size_t>(polyCount + 1) * 3);
   int cornerCount = 0;
-  status = query_->findStraightPath(startOnMesh, endOnMesh, polys_.data(), polyCount,
-                                    cornerData.data(), nullptr, nullptr, &cornerCount, polyCount + 1);
+  status = query_->findStraightPath(startOnMesh, endOnMesh, polys_.data(), polyCount, cornerData.data(),
+                                    nullptr, nullptr, &cornerCount, polyCount + 1);
   if (dtStatusFailed(status) || cornerCount == 0) return path.status;
   path.corners.reserve(cornerCount);
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back(FromDetour(&cornerData[i * 3]));

@@ -17,14 +17,14 @@ class dtQueryFilter;
 
 // How the mesh is baked. The agent values decide where an agent of that size can stand and walk.
 struct NavBakeSettings {
-  float agentRadius = 0.5f;   // metres, 0..5; walls and edges keep this clearance
-  float agentHeight = 2.0f;   // metres, 0.1..20; least headroom over walkable ground
-  float agentClimb = 0.4f;    // metres, 0..5; highest step an agent walks up or down
-  float agentSlope = 45.0f;   // degrees, 0..89; steepest walkable ground
-  float cellSize = 0.3f;      // metres, 0.05..5; horizontal sampling step (smaller: finer, slower)
-  float cellHeight = 0.2f;    // metres, 0.05..5; vertical sampling step
-  int tileSize = 64;          // cells per tile side, 16..1024; the bake works tile by tile
-  int workerThreads = 0;      // tiles baked in parallel; 0 = one per hardware thread (at most 8)
+  float agentRadius = 0.5f;  // metres, 0..5; walls and edges keep this clearance
+  float agentHeight = 2.0f;  // metres, 0.1..20; least headroom over walkable ground
+  float agentClimb = 0.4f;   // metres, 0..5; highest step an agent walks up or down
+  float agentSlope = 45.0f;  // degrees, 0..89; steepest walkable ground
+  float cellSize = 0.3f;     // metres, 0.05..5; horizontal sampling step (smaller: finer, slower)
+  float cellHeight = 0.2f;   // metres, 0.05..5; vertical sampling step
+  int tileSize = 64;         // cells per tile side, 16..1024; the bake works tile by tile
+  int workerThreads = 0;     // tiles baked in parallel; 0 = one per hardware thread (at most 8)
 };
 
 enum class NavPathStatus {

@@ -1,8 +1,8 @@
 // The mesh file: a small header (magic, version, bake settings, Detour mesh parameters), then
 // each tile as its size and Detour's own tile bytes. Little-endian, as on every target we ship.
 //
-//   "NAVM"  u32 version  u64 source hash  f32 x6 settings  i32 tileSize  f32 origin[3]  f32 tileWidth tileHeight
-//   i32 maxTiles  i32 maxPolysPerTile  u32 tileCount  { u32 size, size bytes } x tileCount
+//   "NAVM"  u32 version  u64 source hash  f32 x6 settings  i32 tileSize  f32 origin[3]  f32 tileWidth
+//   tileHeight i32 maxTiles  i32 maxPolysPerTile  u32 tileCount  { u32 size, size bytes } x tileCount
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
@@ -101,13 +101,15 @@ std::vector<std::uint8_t> NavMesh::ToBytes() const {
 }
 
 NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kHeaderSize) return Fail("too short to be a mesh file (" + std::to_string(bytes.size()) + " bytes)");
+  if (bytes.size() < kHeaderSize)
+    return Fail("too short to be a mesh file (" + std::to_string(bytes.size()) + " bytes)");
   if (std::memcmp(bytes.data(), kMagic, 4) != 0) return Fail("not a mesh file (wrong magic)");
   Reader r(bytes.subspan(4));
   std::uint32_t version = 0;
   r.Get(version);
   if (version != kVersion) {
-    return Fail("version " + std::to_string(version) + " is not supported (expected " + std::to_string(kVersion) + ")");
+    return Fail("version " + std::to_string(version) + " is not supported (expected " +
+                std::to_string(kVersion) + ")");
   }
   std::uint64_t sourceHash = 0;
   r.Get(sourceHash);
@@ -164,7 +166,7 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
       if (dtStatusFailed(status)) {
         dtFree(copy);
         error = dtStatusDetail(status, DT_ALREADY_OCCUPIED) ? "its grid position is taken by another tile"
-                                                             : "Detour refused it";
+                                                            : "Detour refused it";
       }
     }
     if (!error.empty()) {
@@ -185,7 +187,8 @@ NavMeshResult NavMesh::LoadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return Fail("cannot open " + path);
   std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes) return Fail(path + " is too large or unreadable");
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes)
+    return Fail(path + " is too large or unreadable");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Fail("cannot read " + path);

@@ -5,8 +5,8 @@
 #include <DetourNavMesh.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -64,12 +64,14 @@ std::string CheckPolys(const dtMeshHeader& h, const std::vector<dtPoly>& polys) 
   for (int i = 0; i < h.polyCount; ++i) {
     const dtPoly& p = polys[i];
     if (p.getType() != DT_POLYTYPE_GROUND) return "polygon " + std::to_string(i) + " is not ground";
-    if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON) return "polygon " + std::to_string(i) + " has a bad corner count";
+    if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON)
+      return "polygon " + std::to_string(i) + " has a bad corner count";
     for (int j = 0; j < p.vertCount; ++j) {
       if (p.verts[j] >= h.vertCount) return "polygon " + std::to_string(i) + " names a missing vertex";
       unsigned short nei = p.neis[j];
       bool internal = nei != 0 && (nei & DT_EXT_LINK) == 0;
-      if (internal && nei - 1 >= h.polyCount) return "polygon " + std::to_string(i) + " names a missing neighbour";
+      if (internal && nei - 1 >= h.polyCount)
+        return "polygon " + std::to_string(i) + " names a missing neighbour";
     }
   }
   return {};
@@ -119,12 +121,14 @@ std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPo
   dtMeshHeader h;
   std::memcpy(&h, data, sizeof h);
   if (h.magic != DT_NAVMESH_MAGIC) return "not tile data (wrong magic)";
-  if (h.version != DT_NAVMESH_VERSION) return "tile data version " + std::to_string(h.version) + " is not supported";
+  if (h.version != DT_NAVMESH_VERSION)
+    return "tile data version " + std::to_string(h.version) + " is not supported";
   for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
                     h.detailTriCount, h.bvNodeCount, h.offMeshConCount}) {
     if (count < 0 || count > kMaxCount) return "a count is out of range";
   }
-  if (h.polyCount < 1 || h.polyCount > maxPolysPerTile) return "bad polygon count " + std::to_string(h.polyCount);
+  if (h.polyCount < 1 || h.polyCount > maxPolysPerTile)
+    return "bad polygon count " + std::to_string(h.polyCount);
   // Detour links its free list through the link array, which must not be empty.
   if (h.maxLinkCount < 1) return "no room for links";
   if (h.offMeshConCount != 0) return "off-mesh connections are not supported";
@@ -133,7 +137,8 @@ std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPo
     return "bad grid position";
   }
   if (!Sane(h.bmin, 3) || !Sane(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
-      !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb)) {
+      !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
+      !std::isfinite(h.walkableClimb)) {
     return "a header value is not a finite number";
   }
   TileLayout layout = Layout(h);

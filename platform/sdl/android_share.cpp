@@ -40,19 +40,23 @@ bool AndroidShareText(const std::string& subject, const std::string& body, std::
     jstring extraSubject = constant("EXTRA_SUBJECT");
     jstring extraText = constant("EXTRA_TEXT");
     if (!actionSend || !extraSubject || !extraText) break;
-    jmethodID setAction = env->GetMethodID(intentClass, "setAction", "(Ljava/lang/String;)Landroid/content/Intent;");
-    jmethodID setType = env->GetMethodID(intentClass, "setType", "(Ljava/lang/String;)Landroid/content/Intent;");
-    jmethodID putExtra =
-        env->GetMethodID(intentClass, "putExtra", "(Ljava/lang/String;Ljava/lang/String;)Landroid/content/Intent;");
-    jmethodID createChooser = env->GetStaticMethodID(intentClass, "createChooser",
-                                                     "(Landroid/content/Intent;Ljava/lang/CharSequence;)Landroid/content/Intent;");
+    jmethodID setAction =
+        env->GetMethodID(intentClass, "setAction", "(Ljava/lang/String;)Landroid/content/Intent;");
+    jmethodID setType =
+        env->GetMethodID(intentClass, "setType", "(Ljava/lang/String;)Landroid/content/Intent;");
+    jmethodID putExtra = env->GetMethodID(intentClass, "putExtra",
+                                          "(Ljava/lang/String;Ljava/lang/String;)Landroid/content/Intent;");
+    jmethodID createChooser =
+        env->GetStaticMethodID(intentClass, "createChooser",
+                               "(Landroid/content/Intent;Ljava/lang/CharSequence;)Landroid/content/Intent;");
     if (Failed(env)) break;
     env->CallObjectMethod(intent, setAction, actionSend);
     env->CallObjectMethod(intent, setType, env->NewStringUTF("text/plain"));
     env->CallObjectMethod(intent, putExtra, extraSubject, env->NewStringUTF(subject.c_str()));
     env->CallObjectMethod(intent, putExtra, extraText, env->NewStringUTF(body.c_str()));
     if (Failed(env)) break;
-    jobject chooser = env->CallStaticObjectMethod(intentClass, createChooser, intent, env->NewStringUTF("Share Via"));
+    jobject chooser =
+        env->CallStaticObjectMethod(intentClass, createChooser, intent, env->NewStringUTF("Share Via"));
     if (Failed(env) || !chooser) break;
     jclass activityClass = env->GetObjectClass(activity);
     jmethodID startActivity = env->GetMethodID(activityClass, "startActivity", "(Landroid/content/Intent;)V");

@@ -43,7 +43,8 @@ const MixerAudioBackend::Converted* MixerAudioBackend::Convert(const AudioClip& 
   if (auto it = clips_.find(&clip); it != clips_.end()) return &it->second;
   if (clip.samples.empty() || clip.channels < 1 || clip.channels > 2 || clip.sampleRate <= 0) return nullptr;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate, format_, Uint8(channels_), frequency_) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate, format_, Uint8(channels_),
+                        frequency_) < 0) {
     Log::Error("Audio", "clip \"" + clip.name + "\" cannot be converted: " + SDL_GetError());
     return nullptr;
   }
@@ -74,7 +75,8 @@ int MixerAudioBackend::PlayOnChannel(Mix_Chunk* chunk, int loops) {
 }
 
 bool MixerAudioBackend::Owns(uint64_t voice, const Voice& v) const {
-  return v.channel >= 0 && size_t(v.channel) < channelOwner_.size() && channelOwner_[size_t(v.channel)] == voice;
+  return v.channel >= 0 && size_t(v.channel) < channelOwner_.size() &&
+         channelOwner_[size_t(v.channel)] == voice;
 }
 
 void MixerAudioBackend::Release(uint64_t voice) {
@@ -88,7 +90,8 @@ void MixerAudioBackend::Release(uint64_t voice) {
   voices_.erase(it);
 }
 
-void MixerAudioBackend::Start(uint64_t voice, const AudioClip& clip, float volume, bool loop, float startSeconds) {
+void MixerAudioBackend::Start(uint64_t voice, const AudioClip& clip, float volume, bool loop,
+                              float startSeconds) {
   Release(voice);
   const Converted* c = Convert(clip);
   if (!c) return;
@@ -100,7 +103,8 @@ void MixerAudioBackend::Start(uint64_t voice, const AudioClip& clip, float volum
   size_t offset = size_t(std::max(0.0f, startSeconds) * float(frequency_)) * frameBytes;
   if (!loop && offset > 0) {
     if (offset >= c->bytes.size()) return;  // already over
-    v.ownChunk = Mix_QuickLoad_RAW(const_cast<uint8_t*>(c->bytes.data()) + offset, Uint32(c->bytes.size() - offset));
+    v.ownChunk =
+        Mix_QuickLoad_RAW(const_cast<uint8_t*>(c->bytes.data()) + offset, Uint32(c->bytes.size() - offset));
     if (v.ownChunk) chunk = v.ownChunk;
   }
   v.channel = PlayOnChannel(chunk, loop ? -1 : 0);
@@ -132,8 +136,10 @@ void MixerAudioBackend::SetVolume(uint64_t voice, float volume) {
 
 void MixerAudioBackend::Apply(const Voice& v) const {
   if (v.channel < 0) return;
-  if (v.paused || globalPaused_ || appPaused_) Mix_Pause(v.channel);
-  else Mix_Resume(v.channel);
+  if (v.paused || globalPaused_ || appPaused_)
+    Mix_Pause(v.channel);
+  else
+    Mix_Resume(v.channel);
 }
 
 void MixerAudioBackend::SetPaused(uint64_t voice, bool paused) {

@@ -17,18 +17,30 @@ InputSystem::Event KeyEvent(KeyCode key, bool down) {
 
 KeyCode PadButton(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::JoystickButton0;
-    case SDL_CONTROLLER_BUTTON_B: return KeyCode::JoystickButton1;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::JoystickButton2;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::JoystickButton3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::JoystickButton4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::JoystickButton5;
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::JoystickButton6;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::JoystickButton7;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return KeyCode::JoystickButton8;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return KeyCode::JoystickButton9;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return KeyCode::JoystickButton10;
-    default: return KeyCode::None;
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::JoystickButton0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::JoystickButton1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::JoystickButton2;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::JoystickButton3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::JoystickButton4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::JoystickButton5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::JoystickButton6;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::JoystickButton7;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return KeyCode::JoystickButton8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return KeyCode::JoystickButton9;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return KeyCode::JoystickButton10;
+    default:
+      return KeyCode::None;
   }
 }
 }  // namespace
@@ -43,24 +55,41 @@ KeyCode SdlInputBridge::KeyFor(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (key - SDLK_F1));
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;  // Android's back key is the back key
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // Android's back key is the back key
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_BACKQUOTE:
+      return KeyCode::BackQuote;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -114,8 +143,10 @@ bool SdlInputBridge::Handle(const SDL_Event& event, InputSystem& input) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-      int index = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1
-                  : event.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int index = event.button.button == SDL_BUTTON_LEFT     ? 0
+                  : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                  : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                             : -1;
       if (index < 0) return true;
       Queue(input, Kind::MouseMove, 0, FromWindowPoint(event.button.x, event.button.y));
       input.Queue(KeyEvent(KeyCode(int(KeyCode::Mouse0) + index), event.type == SDL_MOUSEBUTTONDOWN));
@@ -128,7 +159,9 @@ bool SdlInputBridge::Handle(const SDL_Event& event, InputSystem& input) {
       int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
       if (slot < 0) return true;
       Vec2 p = FromTouch(event.tfinger.x, event.tfinger.y);
-      Kind kind = event.type == SDL_FINGERDOWN ? Kind::TouchDown : event.type == SDL_FINGERUP ? Kind::TouchUp : Kind::TouchMove;
+      Kind kind = event.type == SDL_FINGERDOWN ? Kind::TouchDown
+                  : event.type == SDL_FINGERUP ? Kind::TouchUp
+                                               : Kind::TouchMove;
       Queue(input, kind, slot, p);
       if (kind == Kind::TouchUp) fingers_.erase(event.tfinger.fingerId);
       return true;

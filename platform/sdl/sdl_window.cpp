@@ -1,18 +1,19 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <epoxy/gl.h>
 
 #include "platform/log.h"
 
 std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& whyNot) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // Probing for a display that is plainly absent only fills the terminal with the drivers' noise.
-  if (!options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+  if (!options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
     whyNot = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
@@ -45,8 +46,9 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   std::shared_ptr<SdlWindow> w(new SdlWindow());
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::clamp(options.width, 16, 16384), std::clamp(options.height, 16, 16384), flags);
+  w->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::clamp(options.width, 16, 16384), std::clamp(options.height, 16, 16384), flags);
   if (!w->window_) {
     whyNot = SDL_GetError();
     return nullptr;  // the destructor closes the video subsystem again
@@ -60,8 +62,8 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   // Adaptive vsync where the driver has it, plain vsync otherwise.
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
-  Log::Info("Window", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  Log::Info("Window", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                          " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return w;
 }
 
@@ -77,7 +79,9 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
 }
-void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width, &height); }
+void SdlWindow::WindowSize(int& width, int& height) const {
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
 void SdlWindow::MakeCurrent() {
   if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
 }
@@ -87,6 +91,7 @@ void SdlWindow::SetFullScreen(bool on) {
     Log::Warning("Window", std::string("full screen switch failed: ") + SDL_GetError());
 }
 void SdlWindow::SetSize(int width, int height) {
-  SDL_SetWindowSize(static_cast<SDL_Window*>(window_), std::clamp(width, 16, 16384), std::clamp(height, 16, 16384));
+  SDL_SetWindowSize(static_cast<SDL_Window*>(window_), std::clamp(width, 16, 16384),
+                    std::clamp(height, 16, 16384));
 }
 uint32_t SdlWindow::Id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }

@@ -10,8 +10,8 @@
 
 struct WindowOptions {
   std::string title = "City Brawl";
-  int width = 1280;   // points, 16..16384
-  int height = 720;   // points, 16..16384
+  int width = 1280;  // points, 16..16384
+  int height = 720;  // points, 16..16384
   bool vsync = true;
   bool hidden = false;  // no window on screen (screenshots from the console, benchmarks)
 };

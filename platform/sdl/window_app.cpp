@@ -69,7 +69,8 @@ bool WindowApp::Attach(Runtime& runtime, std::string& error) {
 
 void WindowApp::Detach() {
   if (!runtime_) return;
-  if (auto* rendering = runtime_->GetSystem<RenderingSystem>(); rendering && renderer_) rendering->SetBackend(nullptr);
+  if (auto* rendering = runtime_->GetSystem<RenderingSystem>(); rendering && renderer_)
+    rendering->SetBackend(nullptr);
   if (auto* audio = runtime_->GetSystem<AudioSystem>(); audio && mixer_) audio->SetBackend(nullptr);
   if (device_ && Device::Backend() == device_.get()) Device::UseBackend(nullptr);
   renderer_ = nullptr;
@@ -99,16 +100,24 @@ bool WindowApp::PumpEvents() {
         if (runtime_) runtime_->RequestQuit();
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID != window_->Id()) break;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            SetPaused(true);
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false); break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            SetPaused(false);
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (runtime_) SimulatedInput::ReleaseAll();
             break;
@@ -122,7 +131,8 @@ bool WindowApp::PumpEvents() {
             closed_ = true;
             if (runtime_) runtime_->RequestQuit();
             break;
-          default: break;
+          default:
+            break;
         }
         break;
       default:
@@ -146,8 +156,9 @@ int WindowApp::Run(const WindowRunOptions& options) {
       continue;
     }
     auto now = Clock::now();
-    double dt = options.fixedFrameTime ? runtime_->Options().frameTime
-                                       : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
+    double dt = options.fixedFrameTime
+                    ? runtime_->Options().frameTime
+                    : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
     last = now;
     runtime_->Frame(dt);
     if (options.frames > 0 && ++done >= options.frames) break;
@@ -162,7 +173,8 @@ int WindowApp::Run(const WindowRunOptions& options) {
     Log::Error("Window", "screenshot: " + error);
     return 1;
   }
-  Log::Info("Window", "screenshot of frame " + std::to_string(done) + " written to " + options.screenshotFile);
+  Log::Info("Window",
+            "screenshot of frame " + std::to_string(done) + " written to " + options.screenshotFile);
   return 0;
 }
 
@@ -170,7 +182,8 @@ std::string CaptureScreenshot(Runtime& runtime, const std::string& file) {
   if (file.empty()) return "no file name given";
   RenderingSystem* rendering = runtime.GetSystem<RenderingSystem>();
   if (!rendering) return "the runtime has no rendering system";
-  if (auto* gl = dynamic_cast<GlRenderBackend*>(rendering->Backend())) return WritePng(gl->CaptureNow(runtime), file);
+  if (auto* gl = dynamic_cast<GlRenderBackend*>(rendering->Backend()))
+    return WritePng(gl->CaptureNow(runtime), file);
   // Headless: a hidden window lends its GL context for this one picture.
   WindowOptions options;
   options.hidden = true;
@@ -228,8 +241,8 @@ void Window(const SdlWindow& window, WindowChange change, int width, int height)
   }
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = window.Id();
-  e.window.event = Uint8(change == WindowChange::Minimised  ? SDL_WINDOWEVENT_MINIMIZED
-                         : change == WindowChange::Restored ? SDL_WINDOWEVENT_RESTORED
+  e.window.event = Uint8(change == WindowChange::Minimised   ? SDL_WINDOWEVENT_MINIMIZED
+                         : change == WindowChange::Restored  ? SDL_WINDOWEVENT_RESTORED
                          : change == WindowChange::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
                                                              : SDL_WINDOWEVENT_SIZE_CHANGED);
   e.window.data1 = width;

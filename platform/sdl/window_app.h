@@ -16,9 +16,9 @@ class SdlDeviceBackend;
 class SdlInputBridge;
 
 struct WindowRunOptions {
-  int frames = 0;                // > 0: stop after this many frames
-  std::string screenshotFile;    // not empty: write the last frame there as PNG (needs frames > 0)
-  bool fixedFrameTime = false;   // frames advance the runtime's fixed frame time, not the clock
+  int frames = 0;               // > 0: stop after this many frames
+  std::string screenshotFile;   // not empty: write the last frame there as PNG (needs frames > 0)
+  bool fixedFrameTime = false;  // frames advance the runtime's fixed frame time, not the clock
 };
 
 class WindowApp {
@@ -71,8 +71,8 @@ std::string CaptureScreenshot(Runtime& runtime, const std::string& file);
 namespace DeviceEvents {
 // `key` is an SDL key name ("Escape", "A", "AC Back", "Left").
 void Key(const char* key, bool down);
-void MouseMove(int x, int y);                       // window points, y down
-void MouseButton(int button, bool down, int x, int y);  // 0 left, 1 right, 2 middle
+void MouseMove(int x, int y);                                  // window points, y down
+void MouseButton(int button, bool down, int x, int y);         // 0 left, 1 right, 2 middle
 void Finger(long long fingerId, int phase, float x, float y);  // phase 0 down, 1 move, 2 up; x, y 0..1
 enum class WindowChange { Minimised, Restored, Background, Foreground, FocusLost, Resized };
 void Window(const SdlWindow& window, WindowChange change, int width = 0, int height = 0);

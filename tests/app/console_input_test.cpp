@@ -11,7 +11,9 @@ class ConsoleClickProbe : public Behaviour {
  public:
   int clicks = 0;
   void Hit() { ++clicks; }
-  static void Describe(ClassInfo<ConsoleClickProbe>& c) { c.Field("clicks", &ConsoleClickProbe::clicks).Op("Hit", &ConsoleClickProbe::Hit); }
+  static void Describe(ClassInfo<ConsoleClickProbe>& c) {
+    c.Field("clicks", &ConsoleClickProbe::clicks).Op("Hit", &ConsoleClickProbe::Hit);
+  }
 };
 REGISTER_CLASS(ConsoleClickProbe);
 
@@ -28,8 +30,10 @@ TEST_F(ConsoleInput, ClickPressesOnlyAShownInteractableButton) {
       {"name": "Lock", "components": [{"type": "Image"},
         {"type": "Button", "interactable": false, "onClick": [{"target": "Receiver:ConsoleClickProbe", "op": "Hit"}]}]}]}]})");
   Console console(Rt());
-  EXPECT_EQ(Run(console, "click Hud/Lock"), (Json{{"ok", false}, {"error", "\"Hud/Lock\" is not interactable"}}));
-  EXPECT_EQ(Run(console, "click Hud/Nothing"), (Json{{"ok", false}, {"error", "no object at \"Hud/Nothing\""}}));
+  EXPECT_EQ(Run(console, "click Hud/Lock"),
+            (Json{{"ok", false}, {"error", "\"Hud/Lock\" is not interactable"}}));
+  EXPECT_EQ(Run(console, "click Hud/Nothing"),
+            (Json{{"ok", false}, {"error", "no object at \"Hud/Nothing\""}}));
   Get<Button>("Hud/Lock")->interactable = true;
   EXPECT_EQ(Run(console, "click Hud/Lock"), (Json{{"ok", true}, {"value", "Hud/Lock"}}));
   EXPECT_EQ(Get<ConsoleClickProbe>("Receiver")->clicks, 1);
@@ -52,7 +56,8 @@ TEST_F(ConsoleInput, KeyAndTouchQueueInputForTheNextFrames) {
   Frames(1);
   ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 200}));
-  for (const char* bad : {"key press a", "key tap nokey", "key", "touch down 1 x 2", "touch down 99 1 1", "touch lift 1 1 1"})
+  for (const char* bad :
+       {"key press a", "key tap nokey", "key", "touch down 1 x 2", "touch down 99 1 1", "touch lift 1 1 1"})
     EXPECT_EQ(Run(console, bad)["ok"], false) << bad;
 }
 }  // namespace

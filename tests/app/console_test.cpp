@@ -1,8 +1,9 @@
 // The console's answers for good and bad lines, over a small scene.
+#include "app/console.h"
+
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "app/console.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -27,7 +28,8 @@ class ConsoleLines : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    LoadScene(R"({"objects": [{"name": "HUD", "children": [{"name": "Score", "components": [{"type": "Counter"}]}]},
+    LoadScene(
+        R"({"objects": [{"name": "HUD", "children": [{"name": "Score", "components": [{"type": "Counter"}]}]},
                               {"name": "Other"}]})");
     console = std::make_unique<Console>(Rt());
   }
@@ -77,15 +79,17 @@ TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
     Json parsed = Json::parse(answer, nullptr, false);
     ASSERT_TRUE(parsed.is_object()) << line << " -> " << answer;
     EXPECT_EQ(parsed["ok"], false) << line;
-    EXPECT_NE(parsed["error"].get<std::string>().find(fragment), std::string::npos) << line << " -> " << answer;
+    EXPECT_NE(parsed["error"].get<std::string>().find(fragment), std::string::npos)
+        << line << " -> " << answer;
   }
   EXPECT_EQ(Run("get HUD/Score:Counter.count"), R"({"ok":true,"value":0})");
 }
 
 TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
   std::string error;
-  auto cl = ParseCommandLine({"--headless", "--console", "--data-dir", "/tmp/x", "--seed", "7", "--dt", "0.02",
-                              "--screen", "800x600"}, error);
+  auto cl = ParseCommandLine({"--headless", "--console", "--data-dir", "/tmp/x", "--seed", "7", "--dt",
+                              "0.02", "--screen", "800x600"},
+                             error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->runtime.headless && cl->console);
   EXPECT_EQ(cl->runtime.seed, 7u);

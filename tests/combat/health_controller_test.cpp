@@ -1,6 +1,7 @@
 // The one damage entry point: the hit latch, the floor at 0, the death steps, the enemy bars, the
 // kit health mirror, and the hero's death failing the level.
 #include "combat/health_controller.h"
+
 #include "level/game_system.h"
 #include "platform/kits/kit_health.h"
 #include "platform/ui.h"
@@ -19,7 +20,8 @@ std::string EnemyScene(bool imageBar = false) {
     {"name": "Enemy", "tag": "Enemy", "components": [
       {"type": "Animation", "controller": "controller:hero"},
       {"type": "AudioSource", "clip": "sound:death", "playOnStart": false},
-      {"type": "HealthController", "power": 200, "reward": 50, "healthBar": ")" + bar + R"(",
+      {"type": "HealthController", "power": 200, "reward": 50, "healthBar": ")" +
+         bar + R"(",
        "deathSound": "Enemy:AudioSource"}],
      "children": [{"name": "Bar", "scale": [1, 1.0098, 1.0098]}]}]})";
 }

@@ -1,8 +1,9 @@
 // The kit's health component: damage and its notifications, death once, a direct write that
 // notifies nothing (the revive), and the first one created in the scene.
+#include "platform/kits/kit_health.h"
+
 #include "level/game_system.h"
 #include "level/gameplay_handler.h"
-#include "platform/kits/kit_health.h"
 #include "tests/level/gameplay_fixture.h"
 
 namespace {

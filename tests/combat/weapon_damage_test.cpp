@@ -1,8 +1,9 @@
 // A weapon's trigger volume: it damages objects of its target tag through their health, skips ones
 // without health, and only reports the cars it touches. And a character's hit effect.
+#include "combat/weapon_damage.h"
+
 #include "combat/health_controller.h"
 #include "combat/on_takedamage.h"
-#include "combat/weapon_damage.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -10,15 +11,19 @@ namespace {
 // `withHealth`, 100 health.
 std::string WeaponScene(const std::string& targetTag, const std::string& tag, bool withHealth) {
   std::string health = withHealth ? R"(, {"type": "Animation", "controller": "controller:hero"},
-      {"type": "HealthController", "power": 100, "healthBar": "Target"})" : "";
+      {"type": "HealthController", "power": 100, "healthBar": "Target"})"
+                                  : "";
   return R"({"objects": [
     {"name": "Weapon", "tag": "Weapon", "components": [
       {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
       {"type": "SphereCollider", "isTrigger": true, "radius": 1},
-      {"type": "WeaponDamage", "OtherTag": ")" + targetTag + R"(", "damage": 25}]},
-    {"name": "Target", "tag": ")" + tag + R"(", "position": [1, 0, 0], "components": [
+      {"type": "WeaponDamage", "OtherTag": ")" +
+         targetTag + R"(", "damage": 25}]},
+    {"name": "Target", "tag": ")" +
+         tag + R"(", "position": [1, 0, 0], "components": [
       {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
-      {"type": "BoxCollider"})" + health + "]}]}";
+      {"type": "BoxCollider"})" +
+         health + "]}]}";
 }
 }  // namespace
 

@@ -25,8 +25,10 @@ class Cosmetics : public MenuSceneTest {
   // "1" for each shown piece: own hat, hats 1..4, glasses 1..4 ("10000 0000" without the space).
   std::string Worn() {
     std::string out = Find("Hero/Headwear/OriginalHat")->ActiveSelf() ? "1" : "0";
-    for (int k = 1; k <= 4; ++k) out += Find("Hero/Headwear/Hat" + std::to_string(k))->ActiveSelf() ? '1' : '0';
-    for (int k = 1; k <= 4; ++k) out += Find("Hero/Headwear/Shades" + std::to_string(k))->ActiveSelf() ? '1' : '0';
+    for (int k = 1; k <= 4; ++k)
+      out += Find("Hero/Headwear/Hat" + std::to_string(k))->ActiveSelf() ? '1' : '0';
+    for (int k = 1; k <= 4; ++k)
+      out += Find("Hero/Headwear/Shades" + std::to_string(k))->ActiveSelf() ? '1' : '0';
     return out;
   }
 };
@@ -101,7 +103,8 @@ TEST_F(Cosmetics, PreviewSwitchersShowOneOfFourOrNone) {
      "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]}]})");
   auto shown = [&] {
     std::string s;
-    for (const char* n : {"Preview/A", "Preview/B", "Preview/C", "Preview/D"}) s += Find(n)->ActiveSelf() ? '1' : '0';
+    for (const char* n : {"Preview/A", "Preview/B", "Preview/C", "Preview/D"})
+      s += Find(n)->ActiveSelf() ? '1' : '0';
     return s;
   };
   Get<HatsController>("Preview")->OnClickThree();

@@ -1,6 +1,7 @@
 // The level selection on the real menu scene: career buttons opened up to the save record's
 // frontier, the career and open-world choices and their loads.
 #include "frontend/level_system.h"
+
 #include "platform/ui.h"
 #include "progress/g_data.h"
 #include "progress/game_manager.h"
@@ -22,7 +23,8 @@ class LevelSelection : public MenuSceneTest {
   std::string UsableButtons() {
     std::string out;
     Transform& list = Levels().LevelsButton1->GetTransform();
-    for (size_t i = 1; i <= 10; ++i) out += list.GetChild(i)->GetGameObject().GetComponent<Button>()->interactable ? '1' : '0';
+    for (size_t i = 1; i <= 10; ++i)
+      out += list.GetChild(i)->GetGameObject().GetComponent<Button>()->interactable ? '1' : '0';
     return out;
   }
 };

@@ -89,7 +89,11 @@ TEST_F(MainMenu, BackKeyAnswersByTheShowingPanels) {
   const Case cases[] = {
       {"main panel: quit sequence", [](MenuSystem&) {}, "100010", false, true},
       {"privacy over the main panel", [](MenuSystem& m) { m.OnClickPrivecyB(); }, "100000", false, false},
-      {"settings over the main panel", [](MenuSystem& m) { m.OnClickSetting(); m.MenuPanel->SetActive(false); },
+      {"settings over the main panel",
+       [](MenuSystem& m) {
+         m.OnClickSetting();
+         m.MenuPanel->SetActive(false);
+       },
        "100000", false, false},
       {"quit confirmation", [](MenuSystem& m) { m.PanelActivity(false, false, false, true, false, false); },
        "100000", false, false},
@@ -106,7 +110,8 @@ TEST_F(MainMenu, BackKeyAnswersByTheShowingPanels) {
     EXPECT_EQ(Panels(), c.panelsAfter);
     EXPECT_EQ(Menu().PrivecyPanel->ActiveSelf(), c.privacyOpenAfter);
     EXPECT_EQ(Menu().IsCallPending("forQuit"), c.quitScheduled);
-    EXPECT_FALSE(StoreManager::instance->_DialoguePanel->ActiveSelf()) << "the store list's message is hidden";
+    EXPECT_FALSE(StoreManager::instance->_DialoguePanel->ActiveSelf())
+        << "the store list's message is hidden";
     Frames(1);
   }
 }
@@ -174,7 +179,10 @@ TEST_F(MainMenu, PageButtonsOpenTheirConfiguredAddresses) {
 }
 
 TEST(FloatText, GeneralFormatWithSevenSignificantDigits) {
-  const std::pair<float, const char*> cases[] = {
-      {0.0f, "0"}, {99.5f, "99.5"}, {1234567.0f, "1234567"}, {10000000.0f, "1E+07"}, {2147483647.0f, "2.147484E+09"}};
+  const std::pair<float, const char*> cases[] = {{0.0f, "0"},
+                                                 {99.5f, "99.5"},
+                                                 {1234567.0f, "1234567"},
+                                                 {10000000.0f, "1E+07"},
+                                                 {2147483647.0f, "2.147484E+09"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(FloatText(value), text) << value;
 }

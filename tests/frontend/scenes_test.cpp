@@ -1,11 +1,10 @@
 // The front end's real scenes: they load, start where a player expects, and carry the flow from
 // the boot screen through the menu, the store and the level selection to the gameplay load.
-#include "tests/support/runtime_fixture.h"
-
 #include "frontend/level_system.h"
 #include "frontend/menu_system.h"
 #include "frontend/store_system.h"
 #include "platform/ui.h"
+#include "tests/support/runtime_fixture.h"
 
 class FrontendScenes : public RuntimeTest {};
 

@@ -11,7 +11,8 @@
 class Social : public RuntimeTest {
  protected:
   void Open() {
-    LoadScene(R"({"objects": [{"name": "Social", "components": [{"type": "InAppControler"}, {"type": "ShareAppLink"}]}]})");
+    LoadScene(
+        R"({"objects": [{"name": "Social", "components": [{"type": "InAppControler"}, {"type": "ShareAppLink"}]}]})");
     Frames(1);
   }
   InAppControler& Rewards() { return *InAppControler::instance; }
@@ -95,7 +96,8 @@ TEST_F(SettingsFile, BadFilesAndValuesGiveOneErrorEachAndReadAsAbsent) {
   const Case cases[] = {
       {"{\"privacyPolicyPage\": ", "malformed JSON"},
       {"[\"https://a.example\"]", "expected an object of texts"},
-      {"{\"privacyPolicyPage\": 42, \"twitterPage\": \"https://t.example\"}", "\"privacyPolicyPage\" must be a text"},
+      {"{\"privacyPolicyPage\": 42, \"twitterPage\": \"https://t.example\"}",
+       "\"privacyPolicyPage\" must be a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,7 +105,8 @@ TEST_F(SettingsFile, BadFilesAndValuesGiveOneErrorEachAndReadAsAbsent) {
     EXPECT_TRUE(Log::CapturedContains(c.logged));
     EXPECT_EQ(GameConfig::Get(GameConfig::PrivacyPolicyPage), "");
   }
-  EXPECT_EQ(GameConfig::Get(GameConfig::TwitterPage), "https://t.example") << "good values of a file are kept";
+  EXPECT_EQ(GameConfig::Get(GameConfig::TwitterPage), "https://t.example")
+      << "good values of a file are kept";
 }
 
 TEST_F(SettingsFile, AMissingFileIsReportedAtStart) {

@@ -1,7 +1,8 @@
 // The store list on a small scene of its own: starting values, buying with fractional prices,
 // messages, the daily reward and selecting an owned entry.
-#include "frontend/menu_system.h"
 #include "frontend/store_manager.h"
+
+#include "frontend/menu_system.h"
 #include "platform/settings.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -35,7 +36,8 @@ std::string StoreListScene(float price1) {
        "_DialoguePanel": "Canvas/Dialogue",
        "StoreElements": [
          {"_Name": "Rookie", "_Price": 0, "Props": "sprite:frontend/coin", "_Element": "Stage/E0"},
-         {"_Name": "Runner", "_Price": )" + std::to_string(price1) + R"(, "Props": "sprite:frontend/lock", "_Element": "Stage/E1"},
+         {"_Name": "Runner", "_Price": )" +
+         std::to_string(price1) + R"(, "Props": "sprite:frontend/lock", "_Element": "Stage/E1"},
          {"_Name": "Boxer", "_Price": 50, "Props": "sprite:frontend/buy", "_Element": "Stage/E2"}]}]}]})";
 }
 }  // namespace

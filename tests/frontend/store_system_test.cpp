@@ -1,6 +1,7 @@
 // The character store on the real menu scene: ownership, buying, browsing, hats and glasses, and
 // leaving for the level selection.
 #include "frontend/store_system.h"
+
 #include "platform/settings.h"
 #include "tests/frontend/menu_test_support.h"
 
@@ -86,7 +87,7 @@ TEST_F(CharacterStore, NextAndPreviousWrapAndBrowseFromTheirOwnPosition) {
   EXPECT_EQ(Shown(), 5);
   Store().NextCar();  // from the last entry on to 0
   EXPECT_EQ(Shown(), 0);
-  Store().Bike4();    // a direct pick leaves the browsing position at 0
+  Store().Bike4();  // a direct pick leaves the browsing position at 0
   EXPECT_EQ(Shown(), 3);
   Store().NextCar();
   EXPECT_EQ(Shown(), 1);

@@ -1,6 +1,7 @@
 // Widget animations: the panel pop chain with its unscaled close button, the endless pulse and
 // the text bounce.
 #include "frontend/ui_animations.h"
+
 #include "tests/support/runtime_fixture.h"
 
 class WidgetAnimations : public RuntimeTest {

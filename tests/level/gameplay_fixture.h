@@ -19,7 +19,9 @@ class GameplayScene : public RuntimeTest {
     ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
   }
   // The scene holds two career records; a longer series repeats the empty level 2.
-  void LengthenCareerList(size_t count) { Level().Career_GameLevel.resize(count, Level().Career_GameLevel[1]); }
+  void LengthenCareerList(size_t count) {
+    Level().Career_GameLevel.resize(count, Level().Career_GameLevel[1]);
+  }
   void RunUntilScene(const std::string& name, int maxFrames = 600) {
     for (int i = 0; i < maxFrames && Rt().ActiveScene()->Name() != name; ++i) Frames(1);
   }

@@ -83,7 +83,8 @@ TEST_F(LevelSetup, SafePlaceShowsOnlyAfterTheLastKill) {
   Constants::enemiesKilled = 3;
   Level().ActiveSafePlace();
   EXPECT_TRUE(Shown("SafePlaceMarker"));
-  EXPECT_EQ(Find("SafePlaceMarker")->GetTransform().Position(), Find("Levels/Career1/SafePlace")->GetTransform().Position());
+  EXPECT_EQ(Find("SafePlaceMarker")->GetTransform().Position(),
+            Find("Levels/Career1/SafePlace")->GetTransform().Position());
   EXPECT_TRUE(Shown("Panels/HomeTextPanel"));
   RunFor(3.9);
   EXPECT_TRUE(Shown("Panels/HomeTextPanel"));

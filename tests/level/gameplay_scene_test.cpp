@@ -27,7 +27,8 @@ TEST_F(GameplayScene, SetsUpCareerLevelOne) {
   EXPECT_FALSE(Shown("Levels/Career2"));
   EXPECT_FALSE(Shown("Levels/Open1"));
   EXPECT_FALSE(Shown("Finish"));
-  EXPECT_EQ(Find("PlayerCar")->GetTransform().Position(), Find("Levels/Career1/CarStart")->GetTransform().Position());
+  EXPECT_EQ(Find("PlayerCar")->GetTransform().Position(),
+            Find("Levels/Career1/CarStart")->GetTransform().Position());
   EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/EnemiesText")->text, "Enemies: 0/3");
   EXPECT_TRUE(Shown("GameScreen/GameplayUI/TimerText"));
   EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/TimerText")->text, "00:59");
@@ -145,7 +146,8 @@ TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
   EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
   EXPECT_TRUE(Shown("Levels/Open1"));
   EXPECT_FALSE(Shown("Levels/Career1"));
-  EXPECT_EQ(Find("Hero0")->GetTransform().Position(), Find("Levels/Open1/PlayerStart")->GetTransform().Position());
+  EXPECT_EQ(Find("Hero0")->GetTransform().Position(),
+            Find("Levels/Open1/PlayerStart")->GetTransform().Position());
   EXPECT_EQ(Constants::totalEnemies, 0);
   EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
 }

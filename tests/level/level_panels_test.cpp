@@ -29,8 +29,9 @@ TEST_F(LevelPanels, FeedbackAndStorePages) {
   Hud().OnClickOtherGame();
   Level().OnClickOtherGame1();
   Level().OnClickOtherGame2();
-  std::vector<std::string> expected = {GameConfig::Get(GameConfig::GameStorePage), GameConfig::Get(GameConfig::OtherGamePage),
-                                       GameConfig::Get(GameConfig::OtherGamePage1), GameConfig::Get(GameConfig::OtherGamePage2)};
+  std::vector<std::string> expected = {
+      GameConfig::Get(GameConfig::GameStorePage), GameConfig::Get(GameConfig::OtherGamePage),
+      GameConfig::Get(GameConfig::OtherGamePage1), GameConfig::Get(GameConfig::OtherGamePage2)};
   EXPECT_EQ(Opened(), expected);
   for (const std::string& url : expected) EXPECT_FALSE(url.empty());
 }

@@ -1,8 +1,9 @@
 // The record-driven set-up: the level's resource places the hero, spawns its enemies with their
 // health, counts every opponent kind but the super-villains, and hands over the instruction texts.
+#include "level/level_spawner.h"
+
 #include "combat/health_controller.h"
 #include "level/instructions.h"
-#include "level/level_spawner.h"
 #include "progress/constants.h"
 #include "progress/level_details.h"
 #include "progress/level_selection_state.h"

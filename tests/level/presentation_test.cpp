@@ -46,7 +46,8 @@ class Instructions : public RuntimeTest {
       {"name": "Overlay", "components": [{"type": "Canvas"}], "children": [
         {"name": "Panel", "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]},
       {"name": "Backdrop", "active": false},
-      {"name": "Instructions", "components": [{"type": "instructions", "mainString": )" + list.dump() + R"(,
+      {"name": "Instructions", "components": [{"type": "instructions", "mainString": )" +
+              list.dump() + R"(,
         "text": "Overlay/Panel/Text:Text", "gamescreen": "Screen:Canvas", "BG": "Backdrop"}]}]})");
     Frames(1);
   }
@@ -68,7 +69,7 @@ TEST_F(Instructions, TierStartShowsEachTextForNineSeconds) {
   RunFor(17.4);  // 27.35 s
   EXPECT_FALSE(ScreenOn());
   EXPECT_TRUE(PanelShown());
-  RunFor(0.2);   // 27.55 s
+  RunFor(0.2);  // 27.55 s
   EXPECT_TRUE(ScreenOn());
   EXPECT_FALSE(PanelShown());
 }

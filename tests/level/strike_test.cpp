@@ -16,14 +16,16 @@ std::string StrikeScene(const std::vector<float>& enemyX) {
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
         {"type": "Animation", "controller": "controller:hero"},
-        {"type": "HealthController", "power": 200, "healthBar": "Enemy)" + std::to_string(i) + R"("}]})";
+        {"type": "HealthController", "power": 200, "healthBar": "Enemy)" +
+               std::to_string(i) + R"("}]})";
   }
   return R"({"objects": [
     {"name": "Level", "components": [{"type": "GameSystem", "enabled": false}]},
     {"name": "Striker", "components": [
       {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
       {"type": "SphereCollider", "isTrigger": true, "radius": 2},
-      {"type": "KillEverything"}]})" + enemies + "]}";
+      {"type": "KillEverything"}]})" +
+         enemies + "]}";
 }
 }  // namespace
 
@@ -94,7 +96,8 @@ TEST_F(CombatButtons, SpecialAttackArmsTheHeroAfterItsBurst) {
   Hud().OnSpecialAttackPressed();
   EXPECT_TRUE(Get<Animation>("Hero0")->GetBool("SpecialAttack"));
   EXPECT_TRUE(Hud().specialAttackPressed);
-  EXPECT_EQ(Rt().FindObjectsOfType<ParticleEffect>().size(), effects + 1) << "a copy of the burst at the hero";
+  EXPECT_EQ(Rt().FindObjectsOfType<ParticleEffect>().size(), effects + 1)
+      << "a copy of the burst at the hero";
   RunFor(1.0);
   EXPECT_FALSE(Get<KillEverything>("Hero0")->attack);
   RunFor(0.15);
@@ -114,7 +117,7 @@ TEST_F(EnemyCounterRule, RevealsTheTaskPointOnlyOnAnExactMatch) {
     bool revealed;
   };
   const Case cases[] = {
-      {0, {}, true},       // nothing to kill: shown at once
+      {0, {}, true},  // nothing to kill: shown at once
       {3, {1, 2}, false},
       {3, {1, 3}, true},
       {3, {1, 4}, false},  // moved past the total within one frame

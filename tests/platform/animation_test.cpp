@@ -1,7 +1,8 @@
+#include "platform/animation.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/animation_library.h"
-#include "platform/animation.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -58,13 +59,13 @@ Json RigNodes() {
 
 std::string Character(const std::string& name, const std::string& controller, bool rootMotion,
                       Vec3 rotation = {}) {
-  Json o = {{"name", name},
-            {"rotation", {rotation.x, rotation.y, rotation.z}},
-            {"components",
-             {{{"type", "Animation"}, {"controller", "controller:" + controller},
-               {"applyRootMotion", rootMotion}},
-              {{"type", "AnimProbe"}}}},
-            {"children", RigNodes()}};
+  Json o = {
+      {"name", name},
+      {"rotation", {rotation.x, rotation.y, rotation.z}},
+      {"components",
+       {{{"type", "Animation"}, {"controller", "controller:" + controller}, {"applyRootMotion", rootMotion}},
+        {{"type", "AnimProbe"}}}},
+      {"children", RigNodes()}};
   return o.dump();
 }
 
@@ -104,8 +105,7 @@ TEST_F(AnimationComponent, ClipEventsCallTheObjectsOperationsOncePerPass) {
 }
 
 TEST_F(AnimationComponent, RootMotionMovesTheObjectUnlessAHookTakesIt) {
-  LoadCharacters({Character("Walker", "character", true, {0, 90, 0}),
-                  Character("Taken", "character", true)});
+  LoadCharacters({Character("Walker", "character", true, {0, 90, 0}), Character("Taken", "character", true)});
   Get<AnimProbe>("Taken")->takeRootMotion = true;
   for (const char* name : {"Walker", "Taken"}) {
     Get<Animation>(name)->SetBool("IsMove", true);
@@ -145,13 +145,15 @@ TEST_F(AnimationComponent, IkHookPullsTheHandToItsGoal) {
   probe->reach = true;
   probe->reachTarget = shoulder + Vec3{0.2f, -0.1f, 0.3f};
   Frames(3);
-  EXPECT_LT(Distance(WorldPosition("Rig/Hips/Spine/RightUpperArm/RightLowerArm/RightHand"),
-                     probe->reachTarget), 0.01f);
+  EXPECT_LT(
+      Distance(WorldPosition("Rig/Hips/Spine/RightUpperArm/RightLowerArm/RightHand"), probe->reachTarget),
+      0.01f);
   // Goals last one pass: without the hook the hand hangs as animated again.
   probe->reach = false;
   Frames(1);
-  EXPECT_GT(Distance(WorldPosition("Rig/Hips/Spine/RightUpperArm/RightLowerArm/RightHand"),
-                     probe->reachTarget), 0.1f);
+  EXPECT_GT(
+      Distance(WorldPosition("Rig/Hips/Spine/RightUpperArm/RightLowerArm/RightHand"), probe->reachTarget),
+      0.1f);
 }
 
 TEST_F(AnimationComponent, ConsoleViewShowsStateTimeAndParameters) {
@@ -191,7 +193,8 @@ TEST_F(AnimationComponent, BadNamesAndMissingControllersLogOnceAndAnimateNothing
   EXPECT_EQ(warnings, 1u);
 
   std::string error = LoadScene(R"({"objects": [{"name": "X", "components": [
-      {"type": "Animation", "controller": "controller:missing"}]}]})", true);
+      {"type": "Animation", "controller": "controller:missing"}]}]})",
+                                true);
   EXPECT_NE(error.find("controller:missing"), std::string::npos) << error;
 }
 

@@ -1,8 +1,9 @@
 // Audio: sources stop at their clip's end, loop, play one-shots; the global pause holds and
 // resumes everything; WAV files are checked; the backend sees the same state.
+#include "platform/audio.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/audio.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -10,7 +11,8 @@ std::string Wav(int format, int channels, int rate, int bits, std::string_view d
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   std::string fmt = "fmt " + u32(16) + u16(uint16_t(format)) + u16(uint16_t(channels)) + u32(uint32_t(rate)) +
-                    u32(uint32_t(rate * channels * bits / 8)) + u16(uint16_t(channels * bits / 8)) + u16(uint16_t(bits));
+                    u32(uint32_t(rate * channels * bits / 8)) + u16(uint16_t(channels * bits / 8)) +
+                    u16(uint16_t(bits));
   std::string body = "WAVE" + fmt + (withData ? "data" + u32(uint32_t(data.size())) + std::string(data) : "");
   return "RIFF" + u32(uint32_t(body.size())) + body;
 }
@@ -87,7 +89,8 @@ TEST_F(AudioSources, TheBackendFollowsSourcesAndThePause) {
   Frames(1);
   AudioListener::SetPause(false);
   Frames(10);  // the clip ends
-  EXPECT_EQ(calls, (std::vector<std::string>{"start click", "global pause", "volume 50", "global resume", "stop"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"start click", "global pause", "volume 50", "global resume", "stop"}));
   // Disabled sources refuse to play rather than play unheard.
   s->SetEnabled(false);
   s->Play();
@@ -96,7 +99,8 @@ TEST_F(AudioSources, TheBackendFollowsSourcesAndThePause) {
 }
 
 TEST_F(AudioSources, PlayOnStartAndBadClipsAreReportedOnce) {
-  LoadScene(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "sound:menu_loop", "loop": true}]}]})");
+  LoadScene(
+      R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "sound:menu_loop", "loop": true}]}]})");
   EXPECT_TRUE(Get<AudioSource>("Music")->IsPlaying());
   EXPECT_EQ(LoadAudioClip("no_such_sound"), nullptr);
   EXPECT_EQ(LoadAudioClip("no_such_sound"), nullptr);

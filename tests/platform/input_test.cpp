@@ -1,7 +1,8 @@
 // Input: key states across frames, key names, axes and buttons, touches, the back key.
+#include "platform/input.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -13,7 +14,8 @@ class InputState : public RuntimeTest {
   }
   // "held/down/up" of a key in the current frame.
   std::string StateOf(KeyCode k) {
-    return std::string(Input::GetKey(k) ? "H" : "-") + (Input::GetKeyDown(k) ? "D" : "-") + (Input::GetKeyUp(k) ? "U" : "-");
+    return std::string(Input::GetKey(k) ? "H" : "-") + (Input::GetKeyDown(k) ? "D" : "-") +
+           (Input::GetKeyUp(k) ? "U" : "-");
   }
 };
 
@@ -50,11 +52,12 @@ TEST_F(InputState, KeyNamesCoverTheGamesKeys) {
     const char* name;
     KeyCode key;
   };
-  for (Case c : {Case{"a", KeyCode::A}, Case{"Z", KeyCode::Z}, Case{"7", KeyCode::Alpha7}, Case{"return", KeyCode::Return},
-                 Case{"escape", KeyCode::Escape}, Case{"tab", KeyCode::Tab}, Case{"space", KeyCode::Space},
-                 Case{"left shift", KeyCode::LeftShift}, Case{"left ctrl", KeyCode::LeftControl}, Case{"`", KeyCode::BackQuote},
-                 Case{"f12", KeyCode::F12}, Case{"joystick button 3", KeyCode::JoystickButton3}, Case{"mouse 1", KeyCode::Mouse1},
-                 Case{"shift", KeyCode::None}}) {
+  for (Case c : {Case{"a", KeyCode::A}, Case{"Z", KeyCode::Z}, Case{"7", KeyCode::Alpha7},
+                 Case{"return", KeyCode::Return}, Case{"escape", KeyCode::Escape}, Case{"tab", KeyCode::Tab},
+                 Case{"space", KeyCode::Space}, Case{"left shift", KeyCode::LeftShift},
+                 Case{"left ctrl", KeyCode::LeftControl}, Case{"`", KeyCode::BackQuote},
+                 Case{"f12", KeyCode::F12}, Case{"joystick button 3", KeyCode::JoystickButton3},
+                 Case{"mouse 1", KeyCode::Mouse1}, Case{"shift", KeyCode::None}}) {
     EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
     if (c.key != KeyCode::None) {
       EXPECT_EQ(KeyFromName(KeyName(c.key)), c.key) << c.name;
@@ -66,7 +69,8 @@ TEST_F(InputState, KeyNamesCoverTheGamesKeys) {
   EXPECT_FALSE(Input::GetKey("hyper"));
   EXPECT_FALSE(Input::GetKey("hyper"));
   int reports = 0;
-  for (const LogLine& l : Log::Captured()) reports += l.text.find("unknown key \"hyper\"") != std::string::npos;
+  for (const LogLine& l : Log::Captured())
+    reports += l.text.find("unknown key \"hyper\"") != std::string::npos;
   EXPECT_EQ(reports, 1) << "an unknown name is reported once";
 }
 

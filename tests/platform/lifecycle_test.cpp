@@ -63,7 +63,8 @@ TEST_F(Lifecycle, HooksRunInDocumentedOrderAcrossAFrame) {
   EXPECT_EQ(Take(), (Lines{"a.create", "a.enable", "b.create", "b.enable"}));
   // A 0.02 s frame holds exactly one fixed step.
   Rt().Frame(0.02);
-  EXPECT_EQ(Take(), (Lines{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update", "a.after", "b.after"}));
+  EXPECT_EQ(Take(), (Lines{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update", "a.after",
+                           "b.after"}));
   Rt().Destroy(Find("A"));
   EXPECT_EQ(Take(), Lines{});  // freed at the end of the frame
   Rt().Frame(0.01);
@@ -85,15 +86,16 @@ TEST_F(Lifecycle, StartRunsOnceBeforeFirstFrameAlsoWhenActivatedOrInstantiatedMi
   Find("Spawner")->SetActive(false);
   Find("Spawner")->SetActive(true);
   Rt().Frame(0.004);
-  EXPECT_EQ(Take(), (Lines{"s.disable", "clone.disable", "s.enable", "clone.enable", "s.update", "clone.update",
-                           "s.after", "clone.after"}));
+  EXPECT_EQ(Take(), (Lines{"s.disable", "clone.disable", "s.enable", "clone.enable", "s.update",
+                           "clone.update", "s.after", "clone.after"}));
   // An inactive object's behaviour is created on its first activation.
   Find("Template")->SetActive(true);
   EXPECT_EQ(Take(), (Lines{"t.create", "t.enable"}));
 }
 
 TEST_F(Lifecycle, DestroyedObjectsReadAsEmptyThroughEveryRef) {
-  LoadScene(R"({"objects": [{"name": "A", "children": [{"name": "Child", "components": [{"type": "HookRecorder"}]}]}]})");
+  LoadScene(
+      R"({"objects": [{"name": "A", "children": [{"name": "Child", "components": [{"type": "HookRecorder"}]}]}]})");
   Ref<GameObject> a = Find("A");
   Ref<GameObject> child = Find("A/Child");
   Ref<HookRecorder> recorder = Get<HookRecorder>("A/Child");

@@ -15,7 +15,9 @@ class NavChaser : public Behaviour {
  public:
   Ref<GameObject> quarry;
   void Update() override { GetComponent<NavAgent>()->SetDestination(quarry->GetTransform().Position()); }
-  static void Describe(ClassInfo<NavChaser>& c) { c.Inherit<Behaviour>().Field("quarry", &NavChaser::quarry); }
+  static void Describe(ClassInfo<NavChaser>& c) {
+    c.Inherit<Behaviour>().Field("quarry", &NavChaser::quarry);
+  }
 };
 REGISTER_CLASS(NavChaser);
 
@@ -158,7 +160,8 @@ TEST_F(Navigation, ScenesWithoutMeshOrWithBadSettingsAreReported) {
   Frames(10);
 
   Log::ClearCaptured();
-  LoadScene(WallScene("", R"({"navigation": {"agentRadius": "wide", "cellSize": 0, "tileSize": 32, "colour": 1}})"));
+  LoadScene(WallScene(
+      "", R"({"navigation": {"agentRadius": "wide", "cellSize": 0, "tileSize": 32, "colour": 1}})"));
   EXPECT_TRUE(Log::CapturedContains("navigation.agentRadius must be a number"));
   EXPECT_TRUE(Log::CapturedContains("navigation.cellSize: cell size must be"));
   EXPECT_TRUE(Log::CapturedContains("navigation.colour is not a navigation setting"));

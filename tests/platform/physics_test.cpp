@@ -1,9 +1,10 @@
 // Colliders, rigid bodies and character controllers in scenes: the hooks they drive and the queries.
+#include "platform/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/physics.h"
 #include "platform/physics_system.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -128,7 +129,7 @@ TEST_F(PhysicsComponents, KinematicBodiesPushWhenCarriedAndJumpWhenPutFarAway) {
     Frames(1);
   }
   EXPECT_GT(Find("Crate")->GetTransform().Position().x, 1.9f);  // pushed ahead of it
-  plough.SetPosition({5.3f, 0.5f, 0});  // a respawn partly into the bystander
+  plough.SetPosition({5.3f, 0.5f, 0});                          // a respawn partly into the bystander
   Frames(3);
   EXPECT_LT(Get<Rigidbody>("Bystander")->Speed(), 1.0f);
 }
@@ -198,8 +199,8 @@ TEST_F(PhysicsComponents, QueriesUseLayersAndTheTriggerOption) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, kInfinity, c.mask, c.triggers)) << c.expected;
     EXPECT_EQ(hit.collider->GetGameObject().Name(), c.expected);
   }
-  EXPECT_TRUE(Physics::Linecast({0, 0, 7}, {0, 0, 12}));                                         // the wall
-  EXPECT_FALSE(Physics::Linecast({0, 0, 7}, {0, 0, 8}));                                         // short of it
+  EXPECT_TRUE(Physics::Linecast({0, 0, 7}, {0, 0, 12}));  // the wall
+  EXPECT_FALSE(Physics::Linecast({0, 0, 7}, {0, 0, 8}));  // short of it
   EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 5}, kAllLayers, TriggerQuery::Ignore));
   auto near = Physics::OverlapSphere({0, 0, 4.5f}, 1.2f);
   ASSERT_EQ(near.size(), 2u);

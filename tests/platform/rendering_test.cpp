@@ -1,11 +1,12 @@
 // Rendering objects: camera projection both ways, built-in and OBJ meshes, PNG and material files,
 // the sky from scene settings, particle bursts, and the frames a backend receives.
+#include "platform/rendering.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/audio.h"
-#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -13,9 +14,10 @@ namespace {
 class Rendering : public RuntimeTest {
  protected:
   Camera* CameraAt(Vec3 position, Vec3 euler, float fov) {
-    LoadScene(R"({"objects": [{"name": "Eye", "tag": "MainCamera", "position": [)" + std::to_string(position.x) + "," +
-              std::to_string(position.y) + "," + std::to_string(position.z) + R"(], "rotation": [)" + std::to_string(euler.x) +
-              "," + std::to_string(euler.y) + "," + std::to_string(euler.z) +
+    LoadScene(R"({"objects": [{"name": "Eye", "tag": "MainCamera", "position": [)" +
+              std::to_string(position.x) + "," + std::to_string(position.y) + "," +
+              std::to_string(position.z) + R"(], "rotation": [)" + std::to_string(euler.x) + "," +
+              std::to_string(euler.y) + "," + std::to_string(euler.z) +
               R"(], "components": [{"type": "Camera", "fieldOfView": )" + std::to_string(fov) + "}]}]}");
     return Get<Camera>("Eye");
   }
@@ -34,8 +36,9 @@ TEST_F(Rendering, WorldToScreenCountsYFromTheBottomAndInvertsThroughRays) {
   struct Case {
     Vec3 world, screen;
   };
-  for (Case c : {Case{{0, 0, 10}, {640, 360, 10}}, Case{{0, 5, 10}, {640, 540, 10}}, Case{{0, -10, 10}, {640, 0, 10}},
-                 Case{{10, 0, 10}, {640 + 640 * 0.5625f, 360, 10}}, Case{{-3, 2, 4}, {640 - 640 * 0.421875f, 540, 4}}}) {
+  for (Case c : {Case{{0, 0, 10}, {640, 360, 10}}, Case{{0, 5, 10}, {640, 540, 10}},
+                 Case{{0, -10, 10}, {640, 0, 10}}, Case{{10, 0, 10}, {640 + 640 * 0.5625f, 360, 10}},
+                 Case{{-3, 2, 4}, {640 - 640 * 0.421875f, 540, 4}}}) {
     Vec3 s = cam->WorldToScreenPoint(c.world);
     ExpectNear(s, c.screen);
     ExpectNear(cam->ScreenToWorldPoint(s), c.world);
@@ -62,11 +65,14 @@ TEST_F(Rendering, BuiltInMeshesAreClosedOutwardFacingTriangleLists) {
     ASSERT_EQ(m->uvs.size(), m->positions.size());
     ASSERT_EQ(m->indices.size() % 3, 0u);
     ASSERT_FALSE(m->indices.empty());
-    Vec3 centre = std::string(name) == "plane" ? Vec3{0, -1, 0} : std::string(name) == "quad" ? Vec3{0, 0, 1} : Vec3{};
+    Vec3 centre = std::string(name) == "plane"  ? Vec3{0, -1, 0}
+                  : std::string(name) == "quad" ? Vec3{0, 0, 1}
+                                                : Vec3{};
     int inward = 0;
     for (size_t i = 0; i < m->indices.size(); i += 3) {
       ASSERT_LT(m->indices[i + 2], m->positions.size());
-      Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+      Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
+           c = m->positions[m->indices[i + 2]];
       Vec3 n = Cross(b - a, c - a);
       if (n.LengthSquared() < 1e-12f) continue;  // the poles' slivers
       inward += Dot(n, (a + b + c) / 3 - centre) < 0;
@@ -89,9 +95,12 @@ TEST_F(Rendering, ObjFilesAreParsedAndBadOnesRejectedWithTheLine) {
     const char* text;
     const char* error;
   };
-  for (Case c : {Case{"v 0 0 zero\n", "line 1: expected three numbers"}, Case{"v 0 0 0\nv 1 0 0\nf 1 2 3\n", "line 3: face vertex \"3\""},
-                 Case{"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2\n", "line 4: a face needs"}, Case{"# only a comment\nv 0 0 0\n", "no faces"},
-                 Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/9 2 3\n", "refers to no defined vertex"}, Case{"v nan 0 0\n", "line 1"}}) {
+  for (Case c : {Case{"v 0 0 zero\n", "line 1: expected three numbers"},
+                 Case{"v 0 0 0\nv 1 0 0\nf 1 2 3\n", "line 3: face vertex \"3\""},
+                 Case{"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2\n", "line 4: a face needs"},
+                 Case{"# only a comment\nv 0 0 0\n", "no faces"},
+                 Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/9 2 3\n", "refers to no defined vertex"},
+                 Case{"v nan 0 0\n", "line 1"}}) {
     EXPECT_FALSE(ParseObj(c.text, error).has_value()) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
@@ -118,7 +127,9 @@ TEST_F(Rendering, RenderersTakeBuiltInAndFileMeshesAndMaterialsFromData) {
   box->SetEnabled(false);
   EXPECT_EQ(Rt().GetSystem<RenderingSystem>()->BuildFrame().renderers.size(), 2u);
 
-  std::string error = LoadScene(R"({"objects": [{"name": "X", "components": [{"type": "MeshRenderer", "mesh": "mesh:teapot"}]}]})", true);
+  std::string error = LoadScene(
+      R"({"objects": [{"name": "X", "components": [{"type": "MeshRenderer", "mesh": "mesh:teapot"}]}]})",
+      true);
   EXPECT_NE(error.find("meshes/teapot.obj"), std::string::npos) << error;
 }
 
@@ -200,7 +211,8 @@ TEST_F(BadContent, EachBadFileGivesOneClearErrorAndNoAsset) {
     const char* message;
   };
   std::vector<Case> cases = {
-      {[] { return LoadTexture("garbage") != nullptr; }, "sprite \"garbage\" cannot be loaded: sprites/garbage.png: not a PNG"},
+      {[] { return LoadTexture("garbage") != nullptr; },
+       "sprite \"garbage\" cannot be loaded: sprites/garbage.png: not a PNG"},
       {[] { return LoadTexture("cut") != nullptr; }, "sprites/cut.png: malformed PNG"},
       {[] { return LoadMesh("broken") != nullptr; }, "meshes/broken.obj: line 1: expected three numbers"},
       {[] { return LoadMaterial("odd") != nullptr; }, "materials/odd.json: \"colour\""},

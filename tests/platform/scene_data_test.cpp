@@ -73,7 +73,8 @@ TEST_F(SceneData, FieldsNamedLikeDataKeysAreSetThroughAFieldsObject) {
   EXPECT_EQ(Get<Pointer>("A")->mode, Mode::OpenWorld);
   EXPECT_EQ(Get<Pointer>("A")->speed, 2.0f);
   std::string error = LoadScene(R"({"objects": [{"name": "A", "components": [
-      {"type": "Pointer", "fields": {"nope": 1}}]}]})", /*expectError=*/true);
+      {"type": "Pointer", "fields": {"nope": 1}}]}]})",
+                                /*expectError=*/true);
   EXPECT_NE(error.find(R"(unknown field "nope")"), std::string::npos) << error;
 }
 
@@ -121,20 +122,27 @@ TEST_F(SceneData, BadFilesGiveOneClearErrorAndTheSceneDoesNotStart) {
        R"(test scene: object "A": unknown class "Nope")"},
       {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "sped": 2}]}]})",
        R"(object "A": component Pointer: unknown field "sped")"},
-      {"wrong type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Pointer", "speed": "fast"}]}]}]})",
+      {"wrong type",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Pointer", "speed": "fast"}]}]}]})",
        R"(object "A/B": component Pointer: field "speed": expected a number, got "fast")"},
       {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "mode": "Arcade"}]}]})",
        "expected one of Career, OpenWorld"},
-      {"bad path", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "target": "Nowhere/X"}]}]})",
+      {"bad path",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "target": "Nowhere/X"}]}]})",
        R"(object "A": component Pointer: field "target": no object at "Nowhere/X")"},
-      {"missing component", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "self": "A:Waiter"}]}]})",
+      {"missing component",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "self": "A:Waiter"}]}]})",
        R"(field "self": object "A" has no Waiter)"},
-      {"unknown operation", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "onUse": [{"target": "A:Pointer", "op": "Fly"}]}]}]})",
+      {"unknown operation",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "onUse": [{"target": "A:Pointer", "op": "Fly"}]}]}]})",
        R"(field "onUse": [0]: unknown operation "Fly" on Pointer)"},
-      {"missing argument", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "onUse": [{"target": "A:Pointer", "op": "Add"}]}]}]})",
+      {"missing argument",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "onUse": [{"target": "A:Pointer", "op": "Add"}]}]}]})",
        "needs an argument of type int"},
-      {"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", R"(unknown object key "colour")"},
-      {"record field", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "slots": [{"cnt": 1}]}]}]})",
+      {"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})",
+       R"(unknown object key "colour")"},
+      {"record field",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "slots": [{"cnt": 1}]}]}]})",
        R"(field "slots": [0]: unknown field "cnt")"},
       {"bad template", R"({"objects": [{"template": "Absent"}]})", R"(template "Absent" is not available)"},
       {"layer", R"({"objects": [{"name": "A", "layer": 40}]})", "within 0..31"},

@@ -7,8 +7,8 @@ namespace {
 class Waiter : public Behaviour {
  public:
   float seconds = 1;
-  int steps = 0;      // waits completed
-  int fired = 0;      // delayed calls received
+  int steps = 0;  // waits completed
+  int fired = 0;  // delayed calls received
   double finishedAt = -1;
 
   Sequence WaitLoop() {
@@ -156,7 +156,7 @@ TEST_F(Scenes, LoadReplacesAtEndOfFrameAndAKeptObjectDestroysLaterDuplicates) {
   Rt().LoadScene(1);
   Frames(2);
   EXPECT_EQ(Rt().ActiveScene()->Name(), "Second");
-  EXPECT_TRUE(keeper);  // survived
+  EXPECT_TRUE(keeper);                                     // survived
   EXPECT_EQ(Rt().FindObjectsOfType<Keeper>().size(), 1u);  // the duplicate destroyed itself
   EXPECT_EQ(Find("Waiter"), nullptr);
 }

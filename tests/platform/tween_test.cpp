@@ -1,8 +1,9 @@
 // Tweens: values over time with easing, loops (restart and back and forth), unscaled time in
 // chains, completion callbacks, kills, and targets destroyed under a running tween.
+#include "platform/tween.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/tween.h"
 #include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -11,7 +12,8 @@ class Tweening : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    LoadScene(R"({"objects": [{"name": "Box"}, {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    LoadScene(
+        R"({"objects": [{"name": "Box"}, {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
       {"name": "Fader", "components": [{"type": "Image", "color": [0, 0, 0, 0]}]},
       {"name": "Title", "position": [0, 400, 0], "components": [{"type": "Text"}]}]}]})");
     box = &Find("Box")->GetTransform();
@@ -28,9 +30,10 @@ TEST_F(Tweening, EasingsStartAtZeroEndAtOneAndShapeTheMiddle) {
     Ease ease;
     float t, value;
   };
-  for (Case c : {Case{Ease::Linear, 0.3f, 0.3f}, Case{Ease::InQuad, 0.5f, 0.25f}, Case{Ease::OutQuad, 0.5f, 0.75f},
-                 Case{Ease::InOutQuad, 0.25f, 0.125f}, Case{Ease::InOutQuad, 0.75f, 0.875f},
-                 Case{Ease::OutBounce, 0.5f, 0.765625f}, Case{Ease::OutBounce, 1 / 2.75f, 1}}) {
+  for (Case c :
+       {Case{Ease::Linear, 0.3f, 0.3f}, Case{Ease::InQuad, 0.5f, 0.25f}, Case{Ease::OutQuad, 0.5f, 0.75f},
+        Case{Ease::InOutQuad, 0.25f, 0.125f}, Case{Ease::InOutQuad, 0.75f, 0.875f},
+        Case{Ease::OutBounce, 0.5f, 0.765625f}, Case{Ease::OutBounce, 1 / 2.75f, 1}}) {
     EXPECT_NEAR(EaseValue(c.ease, c.t), c.value, 1e-5f) << int(c.ease) << " at " << c.t;
   }
 }
@@ -62,7 +65,10 @@ TEST_F(Tweening, BackAndForthLoopsPlayForwardThenBackward) {
   // Two finite cycles end where they started; restart loops end at the target.
   int done = 0;
   box->SetLocalScale({1, 1, 1});
-  Tweens::Play(Tweens::ScaleAxisTo(*box, TweenAxis::X, 2, 0.5f).SetLoops(2, LoopType::BackAndForth).OnComplete([&] { ++done; }));
+  Tweens::Play(
+      Tweens::ScaleAxisTo(*box, TweenAxis::X, 2, 0.5f).SetLoops(2, LoopType::BackAndForth).OnComplete([&] {
+        ++done;
+      }));
   Tweens::Play(Tweens::LocalMoveAxisTo(*box, TweenAxis::Z, 4, 0.25f).SetLoops(3));
   Frames(119);
   EXPECT_EQ(done, 0);

@@ -1,9 +1,10 @@
 // Widgets: layout against the screen, hit-testing order and refusals, pointer callbacks, button
 // event lists, fill clamping, the GUI pass, and the console's click and tree.
+#include "platform/ui.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
-#include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -17,7 +18,10 @@ class UiClickProbe : public Behaviour {
   void Add(int n) { added += n; }
   void SetLabel(std::string text) { label = std::move(text); }
   static void Describe(ClassInfo<UiClickProbe>& c) {
-    c.Field("plain", &UiClickProbe::plain).Op("Plain", &UiClickProbe::Plain).Op("Add", &UiClickProbe::Add).Op("SetLabel", &UiClickProbe::SetLabel);
+    c.Field("plain", &UiClickProbe::plain)
+        .Op("Plain", &UiClickProbe::Plain)
+        .Op("Add", &UiClickProbe::Add)
+        .Op("SetLabel", &UiClickProbe::SetLabel);
   }
 };
 REGISTER_CLASS(UiClickProbe);
@@ -52,8 +56,8 @@ class UiGuiDrawer : public Behaviour {
   void OnGui() override {
     const Texture* t = LoadTexture(crosshair);
     if (!t) return;
-    Gui::DrawTexture({(float(Screen::Width()) - float(t->width)) / 2, (float(Screen::Height()) - float(t->height)) / 2,
-                      float(t->width), float(t->height)},
+    Gui::DrawTexture({(float(Screen::Width()) - float(t->width)) / 2,
+                      (float(Screen::Height()) - float(t->height)) / 2, float(t->width), float(t->height)},
                      t);
   }
   static void Describe(ClassInfo<UiGuiDrawer>& c) { c.Field("crosshair", &UiGuiDrawer::crosshair); }
@@ -106,7 +110,8 @@ TEST_F(Widgets, HitTestTakesTheTopMostShownWidgetOfAnEnabledCanvas) {
 }
 
 TEST_F(Widgets, RectanglesFollowAnchorsPivotAndTheCanvasScale) {
-  LoadScene(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas", "matchWidthOrHeight": 1}], "children": [
+  LoadScene(
+      R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas", "matchWidthOrHeight": 1}], "children": [
     {"name": "Corner", "position": [-10, -20, 0], "components": [
       {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 50]}],
      "children": [{"name": "Inner", "scale": [0.5, 0.5, 1], "components": [{"type": "Image"}]}]},
@@ -163,9 +168,12 @@ TEST_F(Widgets, ClickRefusesHiddenDisabledCanvasAndNotInteractableButtons) {
     const char* error;
   };
   std::vector<Case> cases = {
-      {"hidden parent", [&](bool f) { Find("Hud/Panel")->SetActive(!f); }, "is not shown in the hierarchy (\"Hud/Panel\" is inactive)"},
-      {"disabled canvas", [&](bool f) { Get<Canvas>("Hud")->SetEnabled(!f); }, "is inside a disabled canvas (\"Hud\")"},
-      {"not interactable", [&](bool f) { go->GetComponent<Button>()->interactable = !f; }, "is not interactable"},
+      {"hidden parent", [&](bool f) { Find("Hud/Panel")->SetActive(!f); },
+       "is not shown in the hierarchy (\"Hud/Panel\" is inactive)"},
+      {"disabled canvas", [&](bool f) { Get<Canvas>("Hud")->SetEnabled(!f); },
+       "is inside a disabled canvas (\"Hud\")"},
+      {"not interactable", [&](bool f) { go->GetComponent<Button>()->interactable = !f; },
+       "is not interactable"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,14 +204,15 @@ TEST_F(Widgets, PointerCallbacksReachTheHitObjectForMouseAndTouch) {
   SimulatedInput::MouseMove({1000, 100});  // dragged across before release: no click
   SimulatedInput::MouseButton(0, false);
   Frames(4);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Left.enter#-1", "Left.down#-1", "Left.exit#-1", "Right.enter#-1",
-                                               "Left.up#-1"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Left.enter#-1", "Left.down#-1", "Left.exit#-1",
+                                               "Right.enter#-1", "Left.up#-1"}));
   journal.clear();
   SimulatedInput::TouchDown(2, {1000, 300});
   SimulatedInput::EndFrame();
   SimulatedInput::TouchUp(2, {1010, 300});
   Frames(3);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Right.enter#2", "Right.down#2", "Right.up#2", "Right.click#2", "Right.exit#2"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Right.enter#2", "Right.down#2", "Right.up#2", "Right.click#2",
+                                               "Right.exit#2"}));
   // A tap quicker than a frame still presses and clicks; a canceled touch does not click.
   journal.clear();
   SimulatedInput::TouchDown(0, {100, 100});
@@ -213,8 +222,9 @@ TEST_F(Widgets, PointerCallbacksReachTheHitObjectForMouseAndTouch) {
   SimulatedInput::EndFrame();
   SimulatedInput::TouchCancel(1);
   Frames(4);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Left.enter#0", "Left.down#0", "Left.up#0", "Left.click#0", "Left.exit#0",
-                                               "Left.enter#1", "Left.down#1", "Left.up#1", "Left.exit#1"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Left.enter#0", "Left.down#0", "Left.up#0", "Left.click#0",
+                                               "Left.exit#0", "Left.enter#1", "Left.down#1", "Left.up#1",
+                                               "Left.exit#1"}));
 }
 
 TEST_F(Widgets, FillAmountStaysWithinZeroAndOne) {
@@ -252,7 +262,8 @@ TEST_F(Widgets, SliderClampsAndFollowsADrag) {
 }
 
 TEST_F(Widgets, GuiPassDrawsTexturesInScreenRectangles) {
-  LoadScene(R"({"objects": [{"name": "Gui", "components": [{"type": "UiGuiDrawer", "crosshair": "sprite:crosshair"}]}]})");
+  LoadScene(
+      R"({"objects": [{"name": "Gui", "components": [{"type": "UiGuiDrawer", "crosshair": "sprite:crosshair"}]}]})");
   Frames(2);
   ASSERT_EQ(Gui::Draws().size(), 1u) << "one pass per frame; the last frame's draws are kept";
   const GuiDraw& d = Gui::Draws()[0];

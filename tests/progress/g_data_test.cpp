@@ -70,7 +70,8 @@ TEST_F(GDataTest, ChaneDataSavesOpenWorldLevelThreeAndKeepsTheRest) {
   GData& data = Spawn(R"(, "Career_Current_Level": 6, "Coins": 12, "Current_Player": 2)");
   data.ChaneData();
   Restart();
-  LoadScene(R"({"objects": [{"name": "Mode", "components": [{"type": "GameManager", "Game_Mode": "OpenWorld"}]}]})");
+  LoadScene(
+      R"({"objects": [{"name": "Mode", "components": [{"type": "GameManager", "Game_Mode": "OpenWorld"}]}]})");
   GData& next = Spawn();
   next.LoadGameData();
   EXPECT_EQ(Values(next), SaveValues(10, 10, 3, 6, 12, 0, 2));

@@ -1,8 +1,7 @@
-#include "progress/level.h"
-#include "progress/level_details.h"
-
 #include <fstream>
 
+#include "progress/level.h"
+#include "progress/level_details.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -40,7 +39,9 @@ class LevelRecords : public RuntimeTest {
 class LevelListHolder : public Behaviour {
  public:
   std::vector<Level> levels;
-  static void Describe(ClassInfo<LevelListHolder>& c) { c.Inherit<Behaviour>().Field("levels", &LevelListHolder::levels); }
+  static void Describe(ClassInfo<LevelListHolder>& c) {
+    c.Inherit<Behaviour>().Field("levels", &LevelListHolder::levels);
+  }
 };
 REGISTER_CLASS(LevelListHolder);
 }  // namespace

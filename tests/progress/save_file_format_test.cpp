@@ -14,14 +14,45 @@ namespace {
 
 // The file for the values 1 to 7 and the library name "Lib", written out by hand from the layout.
 const std::string kKnownFile = std::string(
-    "\x00" "\x01\x00\x00\x00" "\xff\xff\xff\xff" "\x01\x00\x00\x00" "\x00\x00\x00\x00"
-    "\x0c" "\x02\x00\x00\x00" "\x03" "Lib"
-    "\x05" "\x01\x00\x00\x00" "\x0b" "NewGameData" "\x07\x00\x00\x00"
-    "\x0f" "OpenWorld_Level" "\x0c" "Career_Level" "\x12" "Open_Current_Level"
-    "\x14" "Career_Current_Level" "\x05" "Coins" "\x04" "Gems" "\x0e" "Current_Player"
-    "\x00\x00\x00\x00\x00\x00\x00" "\x08\x08\x08\x08\x08\x08\x08" "\x02\x00\x00\x00"
-    "\x01\x00\x00\x00" "\x02\x00\x00\x00" "\x03\x00\x00\x00" "\x04\x00\x00\x00"
-    "\x05\x00\x00\x00" "\x06\x00\x00\x00" "\x07\x00\x00\x00" "\x0b",
+    "\x00"
+    "\x01\x00\x00\x00"
+    "\xff\xff\xff\xff"
+    "\x01\x00\x00\x00"
+    "\x00\x00\x00\x00"
+    "\x0c"
+    "\x02\x00\x00\x00"
+    "\x03"
+    "Lib"
+    "\x05"
+    "\x01\x00\x00\x00"
+    "\x0b"
+    "NewGameData"
+    "\x07\x00\x00\x00"
+    "\x0f"
+    "OpenWorld_Level"
+    "\x0c"
+    "Career_Level"
+    "\x12"
+    "Open_Current_Level"
+    "\x14"
+    "Career_Current_Level"
+    "\x05"
+    "Coins"
+    "\x04"
+    "Gems"
+    "\x0e"
+    "Current_Player"
+    "\x00\x00\x00\x00\x00\x00\x00"
+    "\x08\x08\x08\x08\x08\x08\x08"
+    "\x02\x00\x00\x00"
+    "\x01\x00\x00\x00"
+    "\x02\x00\x00\x00"
+    "\x03\x00\x00\x00"
+    "\x04\x00\x00\x00"
+    "\x05\x00\x00\x00"
+    "\x06\x00\x00\x00"
+    "\x07\x00\x00\x00"
+    "\x0b",
     189);
 }  // namespace
 
@@ -30,11 +61,12 @@ TEST(SaveFileFormat, WritesTheLayoutByteForByte) {
 }
 
 TEST(SaveFileFormat, RoundTripsValuesWhateverTheLibraryName) {
-  const NewGameData cases[] = {SaveValues(10, 10, 1, 1, 0, 0, 0), SaveValues(INT_MIN, INT_MAX, -1, 0, 41, -1000, 3),
+  const NewGameData cases[] = {SaveValues(10, 10, 1, 1, 0, 0, 0),
+                               SaveValues(INT_MIN, INT_MAX, -1, 0, 41, -1000, 3),
                                SaveValues(-7, -6, -5, -4, -3, -2, -1)};
   // Names of 127 and 128 bytes straddle the one-byte length prefix.
-  for (const std::string& name : {std::string(), std::string("x"), std::string(127, 'n'), std::string(128, 'n'),
-                                  std::string(3000, 'n')})
+  for (const std::string& name : {std::string(), std::string("x"), std::string(127, 'n'),
+                                  std::string(128, 'n'), std::string(3000, 'n')})
     for (const NewGameData& data : cases) {
       SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(SaveFileFormat::Encode(data, name));
       ASSERT_TRUE(decoded.data) << decoded.problem << " with a name of " << name.size();
@@ -56,14 +88,20 @@ TEST(SaveFileFormat, RefusesEverythingButThatOneRecord) {
       {"empty", "", "truncated in the header"},
       {"random bytes", "\x13\x37 random text, not a save", "not a save file"},
       {"another class", replaced(kKnownFile, "NewGameData", "OldGameData"), "another class"},
-      {"members in GData's order", replaced(kKnownFile, "\x0f" "OpenWorld_Level\x0c" "Career_Level",
-                                            "\x0c" "Career_Level\x0f" "OpenWorld_Level"),
+      {"members in GData's order",
+       replaced(kKnownFile,
+                "\x0f"
+                "OpenWorld_Level\x0c"
+                "Career_Level",
+                "\x0c"
+                "Career_Level\x0f"
+                "OpenWorld_Level"),
        "members"},
       {"a member of another type", replaced(kKnownFile, "\x08\x08\x08\x02", "\x08\x08\x09\x02"), "types"},
       {"a library name longer than the file", replaced(kKnownFile, "\x03Lib", std::string("\xff\x7f", 2)),
        "truncated in the library name"},
-      {"a length prefix of six bytes", replaced(kKnownFile, "\x03Lib", std::string("\x80\x80\x80\x80\x80\x00", 6)),
-       "more than five bytes"},
+      {"a length prefix of six bytes",
+       replaced(kKnownFile, "\x03Lib", std::string("\x80\x80\x80\x80\x80\x00", 6)), "more than five bytes"},
       {"trailing garbage", kKnownFile + "?", "trailing"},
       {"no end marker", kKnownFile.substr(0, kKnownFile.size() - 1) + "\x0c", "end marker"},
       {"over the size limit", SaveFileFormat::Encode(NewGameData(), std::string(4000, 'n')), "larger than"},
@@ -96,7 +134,8 @@ TEST(SaveFileFormat, SweepOfTruncationsAndByteChanges) {
         ASSERT_TRUE(decoded.data && *decoded.data == original) << "name byte " << at;
       } else if (at >= valuesStart && at < valuesEnd) {
         NewGameData expected;
-        std::memcpy(&expected, changed.data() + valuesStart, sizeof expected);  // the test host is little-endian
+        std::memcpy(&expected, changed.data() + valuesStart,
+                    sizeof expected);  // the test host is little-endian
         ASSERT_TRUE(decoded.data && *decoded.data == expected) << "value byte " << at;
       } else {
         ASSERT_FALSE(decoded.data) << "byte " << at << " set to " << byte;
@@ -117,7 +156,8 @@ TEST(SaveFileFormat, ReplaysTheFuzzCorpus) {
       continue;
     }
     ++accepted;
-    EXPECT_EQ(SaveFileFormat::Decode(SaveFileFormat::Encode(*decoded.data)).data, decoded.data) << entry.path();
+    EXPECT_EQ(SaveFileFormat::Decode(SaveFileFormat::Encode(*decoded.data)).data, decoded.data)
+        << entry.path();
   }
   EXPECT_GT(files, 0u);
   EXPECT_GT(accepted, 0u);

@@ -36,4 +36,3 @@ inline int KillWhileWriting(const std::function<void(int confirmFd)>& writeLoop,
   close(pipeFds[0]);
   return last;
 }
-

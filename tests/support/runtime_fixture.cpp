@@ -1,7 +1,8 @@
 #include "tests/support/runtime_fixture.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};

@@ -13,7 +13,9 @@ class FourMaterials : public WindowTest {
       TempFolder f;
       std::filesystem::create_directories(f.path / "materials");
       const char* colours[] = {"[1, 0, 0, 1]", "[0, 1, 0, 1]", "[0, 0, 1, 1]", "[1, 1, 0, 1]"};
-      for (int i = 0; i < 4; ++i) std::ofstream(f.path / "materials" / ("m" + std::to_string(i) + ".json")) << "{\"colour\": " << colours[i] << "}";
+      for (int i = 0; i < 4; ++i)
+        std::ofstream(f.path / "materials" / ("m" + std::to_string(i) + ".json"))
+            << "{\"colour\": " << colours[i] << "}";
       std::ofstream(f.path / "materials" / "sky.json") << R"({"colour": [0.9, 0.5, 0.2, 1]})";
       std::ofstream(f.path / "build.json") << R"({"scenes": []})";
       return f;
@@ -36,8 +38,9 @@ TEST_F(FourMaterials, TwoThousandBoxesAreAFewDrawCalls) {
   std::string boxes;
   for (int i = 0; i < 2000; ++i) {
     int x = i % 50, z = i / 50;
-    boxes += ",{\"name\": \"B" + std::to_string(i) + "\", \"position\": [" + std::to_string(x * 2 - 50) + ", 0.5, " +
-             std::to_string(z * 2) + "], \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"mesh:cube\", " +
+    boxes += ",{\"name\": \"B" + std::to_string(i) + "\", \"position\": [" + std::to_string(x * 2 - 50) +
+             ", 0.5, " + std::to_string(z * 2) +
+             "], \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"mesh:cube\", " +
              "\"materials\": [\"material:m" + std::to_string(i % 4) + "\"]}]}";
   }
   LoadScene(SceneWith(boxes));
@@ -82,7 +85,8 @@ TEST_F(FourMaterials, ParticleBurstsDrawAsBillboardsUntilTheyDie) {
                      "startColor": [1, 1, 1, 1]}]})"));
   Vec3 at = Camera::Main()->WorldToScreenPoint(Find("Burst")->GetTransform().Position());
   Pixel p = PixelAt(Draw(1), at.x, at.y);
-  EXPECT_TRUE(p.r > 240 && p.g > 240 && p.b > 240) << p.r << " " << p.g << " " << p.b;  // white over the orange sky
+  EXPECT_TRUE(p.r > 240 && p.g > 240 && p.b > 240)
+      << p.r << " " << p.g << " " << p.b;  // white over the orange sky
   Pixel beside = PixelAt(Renderer().ReadPixels(), at.x + 200, at.y);
   EXPECT_LT(beside.b, 120);
   p = PixelAt(Draw(90), at.x, at.y);  // 1.5 s: every particle has died

@@ -1,8 +1,8 @@
 // The command line's frame count and screenshot file: accepted together, refused alone or with
 // the console, each refusal saying what is wrong.
-#include <gtest/gtest.h>
-
 #include "app/command_line.h"
+
+#include <gtest/gtest.h>
 
 TEST(CommandLineScreenshot, FramesAndScreenshotGoTogether) {
   std::string error;
@@ -17,12 +17,12 @@ TEST(CommandLineScreenshot, FramesAndScreenshotGoTogether) {
     std::vector<std::string> args;
     const char* message;
   };
-  for (const Case& c : {Case{{"--screenshot", "out.png"}, "needs --frames"},
-                        Case{{"--frames", "0"}, "--frames needs a whole number"},
-                        Case{{"--frames", "ten"}, "--frames needs a whole number"},
-                        Case{{"--frames", "5", "--screenshot", ""}, "needs a file name"},
-                        Case{{"--frames"}, "needs a value"},
-                        Case{{"--console", "--frames", "5", "--screenshot", "a.png"}, "console"}}) {
+  for (const Case& c :
+       {Case{{"--screenshot", "out.png"}, "needs --frames"},
+        Case{{"--frames", "0"}, "--frames needs a whole number"},
+        Case{{"--frames", "ten"}, "--frames needs a whole number"},
+        Case{{"--frames", "5", "--screenshot", ""}, "needs a file name"}, Case{{"--frames"}, "needs a value"},
+        Case{{"--console", "--frames", "5", "--screenshot", "a.png"}, "console"}}) {
     error.clear();
     EXPECT_FALSE(ParseCommandLine(c.args, error)) << c.args[0];
     EXPECT_NE(error.find(c.message), std::string::npos) << error;

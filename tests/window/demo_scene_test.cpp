@@ -73,7 +73,8 @@ TEST_F(DemoScene, ConsoleScreenshotWritesTheCurrentFrame) {
   uint64_t frame = Rt().Time().frameCount;
   Console console(Rt());
   std::filesystem::path file = dataDir / "shot.png";
-  EXPECT_EQ(console.Execute("screenshot " + file.string()), R"({"ok":true,"value":")" + file.string() + "\"}");
+  EXPECT_EQ(console.Execute("screenshot " + file.string()),
+            R"({"ok":true,"value":")" + file.string() + "\"}");
   EXPECT_EQ(Rt().Time().frameCount, frame);  // drawn now, no time passed
   auto png = ReadPng(file);
   ASSERT_TRUE(png);
@@ -94,7 +95,10 @@ TEST_F(DemoScene, RunWritesTheLastOfItsFramesAsPng) {
   ASSERT_TRUE(png);
   ExpectDemo(Rt(), FromTexture(*png));
   // A file that cannot be written fails the run.
-  EXPECT_EQ(Window().Run({.frames = 1, .screenshotFile = (dataDir / "absent" / "x.png").string(), .fixedFrameTime = true}), 1);
+  EXPECT_EQ(
+      Window().Run(
+          {.frames = 1, .screenshotFile = (dataDir / "absent" / "x.png").string(), .fixedFrameTime = true}),
+      1);
 }
 
 TEST_F(DemoScene, AResizedWindowDrawsAtItsNewSize) {

@@ -9,7 +9,9 @@ class ClickCounter : public Behaviour {
  public:
   int clicks = 0;
   void Count() { ++clicks; }
-  static void Describe(ClassInfo<ClickCounter>& c) { c.Field("clicks", &ClickCounter::clicks).Op("Count", &ClickCounter::Count); }
+  static void Describe(ClassInfo<ClickCounter>& c) {
+    c.Field("clicks", &ClickCounter::clicks).Op("Count", &ClickCounter::Count);
+  }
 };
 REGISTER_CLASS(ClickCounter);
 }  // namespace
@@ -21,9 +23,10 @@ TEST_F(DeviceInput, KeysArriveAsTheEngineNamesThem) {
     const char* sdlName;
     KeyCode key;
   };
-  for (Case c : {Case{"A", KeyCode::A}, Case{"7", KeyCode::Alpha7}, Case{"Left", KeyCode::LeftArrow},
-                 Case{"Return", KeyCode::Return}, Case{"Left Shift", KeyCode::LeftShift}, Case{"F5", KeyCode::F5},
-                 Case{"Escape", KeyCode::Escape}, Case{"AC Back", KeyCode::Escape}}) {
+  for (Case c :
+       {Case{"A", KeyCode::A}, Case{"7", KeyCode::Alpha7}, Case{"Left", KeyCode::LeftArrow},
+        Case{"Return", KeyCode::Return}, Case{"Left Shift", KeyCode::LeftShift}, Case{"F5", KeyCode::F5},
+        Case{"Escape", KeyCode::Escape}, Case{"AC Back", KeyCode::Escape}}) {
     SCOPED_TRACE(c.sdlName);
     DeviceEvents::Key(c.sdlName, true);
     Draw(1);
@@ -84,8 +87,9 @@ TEST_F(DeviceInput, FingersAreTouchesInPixels) {
 }
 
 TEST_F(DeviceInput, TheLoopHoldsWhileMinimisedOrInTheBackground) {
-  for (auto [away, back] : {std::pair{DeviceEvents::WindowChange::Minimised, DeviceEvents::WindowChange::Restored},
-                            std::pair{DeviceEvents::WindowChange::Background, DeviceEvents::WindowChange::Foreground}}) {
+  for (auto [away, back] :
+       {std::pair{DeviceEvents::WindowChange::Minimised, DeviceEvents::WindowChange::Restored},
+        std::pair{DeviceEvents::WindowChange::Background, DeviceEvents::WindowChange::Foreground}}) {
     uint64_t start = Rt().Time().frameCount;
     DeviceEvents::Key("A", true);
     Draw(1);

@@ -14,7 +14,9 @@ class FakeDevice : public DeviceBackend {
   std::vector<std::string> urls;
   std::vector<std::pair<std::string, std::string>> shares;
   void OpenUrl(const std::string& url) override { urls.push_back(url); }
-  void ShareText(const std::string& subject, const std::string& body) override { shares.emplace_back(subject, body); }
+  void ShareText(const std::string& subject, const std::string& body) override {
+    shares.emplace_back(subject, body);
+  }
   void SetFullScreen(bool) override {}
 };
 
@@ -62,8 +64,8 @@ TEST_F(DeviceServices, ScoresAreKeptOnlyWhenSignedIn) {
 
 TEST_F(DeviceServices, BadLeaderboardIdsAreRefused) {
   GameServices::SetSignedIn(true);
-  for (std::string id : {std::string(), std::string("two\nlines"), std::string("tab\there"), std::string(129, 'x'),
-                         std::string("spa ce")}) {
+  for (std::string id : {std::string(), std::string("two\nlines"), std::string("tab\there"),
+                         std::string(129, 'x'), std::string("spa ce")}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Report(1, id), false);
   }

@@ -22,9 +22,11 @@ TEST_F(FrontendScreens, MainMenuShowsItsPanelCashAndButtons) {
   ASSERT_EQ(Rt().LoadSceneNow("MenuScene"), "");
   CapturedImage image = Draw(5);
   // The play button's green, the orange of the left column's buttons, the blue of the social ones.
-  Pixel play = PixelAt(image, RectOf(Rt(), "Canvas/MenuPanel/Play").Center().x, RectOf(Rt(), "Canvas/MenuPanel/Play").y + 8);
+  Pixel play = PixelAt(image, RectOf(Rt(), "Canvas/MenuPanel/Play").Center().x,
+                       RectOf(Rt(), "Canvas/MenuPanel/Play").y + 8);
   EXPECT_GT(play.g, play.r + 60);
-  for (const char* orange : {"Canvas/MenuPanel/Settings", "Canvas/MenuPanel/RateUs", "Canvas/MenuPanel/MoreGames"}) {
+  for (const char* orange :
+       {"Canvas/MenuPanel/Settings", "Canvas/MenuPanel/RateUs", "Canvas/MenuPanel/MoreGames"}) {
     ScreenRect r = RectOf(Rt(), orange);
     Pixel p = PixelAt(image, r.x + 20, r.y + 8);
     EXPECT_TRUE(p.r > 200 && p.g > 130 && p.b < 90) << orange << ": " << p.r << " " << p.g << " " << p.b;
@@ -47,15 +49,19 @@ TEST_F(FrontendScreens, StoreShowsItsCharacter) {
   MenuSystem::instance->OnclickPlay();
   CapturedImage image = Draw(5);
   Camera* storeCamera = Rt().Find("StoreElements/StoreCamera")->GetComponent<Camera>();
-  Vec3 body = storeCamera->WorldToScreenPoint(Rt().Find("StoreElements/Characters/Character0/Body")->GetTransform().Position());
+  Vec3 body = storeCamera->WorldToScreenPoint(
+      Rt().Find("StoreElements/Characters/Character0/Body")->GetTransform().Position());
   ASSERT_GT(body.z, 0);
   Pixel p = PixelAt(image, body.x, body.y);
   EXPECT_GT(p.r, 120);  // the first character's red skin, lit
   EXPECT_GT(p.r, p.g + 50);
-  Vec3 face = storeCamera->WorldToScreenPoint(Rt().Find("StoreElements/Characters/Character0/Head")->GetTransform().Position());
+  Vec3 face = storeCamera->WorldToScreenPoint(
+      Rt().Find("StoreElements/Characters/Character0/Head")->GetTransform().Position());
   Pixel f = PixelAt(image, face.x, face.y);
   EXPECT_GT(f.r, 150);  // skin-coloured face
   EXPECT_GT(f.g, 100);
   // The price reads "Ready" for the owned first entry.
-  EXPECT_GT(CountIn(image, RectOf(Rt(), "Canvas/StorePanel/CarPrice"), [](Pixel q) { return q.r > 200 && q.g > 150 && q.b < 90; }), 30);
+  EXPECT_GT(CountIn(image, RectOf(Rt(), "Canvas/StorePanel/CarPrice"),
+                    [](Pixel q) { return q.r > 200 && q.g > 150 && q.b < 90; }),
+            30);
 }

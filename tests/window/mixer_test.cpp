@@ -41,12 +41,16 @@ TEST_F(Mixer, PausesStackWithoutLosingOneAnother) {
 
   for (bool app : {false, true}) {
     SCOPED_TRACE(app ? "app in the background" : "global pause");
-    if (app) mixer->SetAppPaused(true);
-    else mixer->SetGlobalPause(true);
+    if (app)
+      mixer->SetAppPaused(true);
+    else
+      mixer->SetGlobalPause(true);
     EXPECT_TRUE(mixer->IsVoiceHeld(1));
     EXPECT_TRUE(mixer->IsVoiceHeld(2));
-    if (app) mixer->SetAppPaused(false);
-    else mixer->SetGlobalPause(false);
+    if (app)
+      mixer->SetAppPaused(false);
+    else
+      mixer->SetGlobalPause(false);
     EXPECT_TRUE(mixer->IsVoiceHeld(1));  // still held by its own pause
     EXPECT_FALSE(mixer->IsVoiceHeld(2));
   }
@@ -97,8 +101,8 @@ class MixerScene : public WindowTest {
       auto u32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
       auto u16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
       const uint32_t rate = 22050, bytes = rate * 2 * 2;
-      wav.write("RIFF", 4), u32(36 + bytes), wav.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
-          u16(2), u16(16), wav.write("data", 4), u32(bytes);
+      wav.write("RIFF", 4), u32(36 + bytes), wav.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
+          u32(rate * 2), u16(2), u16(16), wav.write("data", 4), u32(bytes);
       std::string silence(bytes, '\0');
       wav.write(silence.data(), std::streamsize(silence.size()));
       return f;
@@ -108,7 +112,8 @@ class MixerScene : public WindowTest {
   // Voices are numbered from 1 by the audio system; a scene's first few are enough here.
   int VoicesPlaying(bool held) {
     int n = 0;
-    for (uint64_t v = 1; v < 32; ++v) n += Window().Mixer()->IsVoicePlaying(v) && Window().Mixer()->IsVoiceHeld(v) == held;
+    for (uint64_t v = 1; v < 32; ++v)
+      n += Window().Mixer()->IsVoicePlaying(v) && Window().Mixer()->IsVoiceHeld(v) == held;
     return n;
   }
 };

@@ -17,9 +17,11 @@ REGISTER_CLASS(GuiSquare);
 
 // A white widget placed by its bottom-left corner, in canvas units (1:1 on the test screen).
 std::string Widget(const char* name, int x, int y, int w, int h, const std::string& components) {
-  return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+  return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) + ", " +
+         std::to_string(y) +
          R"(, 0], "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-           "sizeDelta": [)" + std::to_string(w) + ", " + std::to_string(h) + "]}, " + components + "]}";
+           "sizeDelta": [)" +
+         std::to_string(w) + ", " + std::to_string(h) + "]}, " + components + "]}";
 }
 const Color kWhite = Color::White();
 const Color kBlack = Color::Black();
@@ -31,17 +33,24 @@ class Widgets : public WindowTest {
     WindowTest::SetUp();
     ASSERT_EQ(Screen::Width(), 1280);
     ASSERT_EQ(Screen::Height(), 720);
-    LoadScene(R"({"objects": [
+    LoadScene(
+        R"({"objects": [
       {"name": "Cam", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}, {"type": "GuiSquare"}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
-              Widget("Horizontal", 100, 100, 200, 100,
-                     R"({"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5})") + "," +
-              Widget("FromRight", 100, 300, 200, 100,
-                     R"({"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 1, "fillAmount": 0.25})") + "," +
-              Widget("Radial", 400, 100, 200, 200,
-                     R"({"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.25})") + "," +
-              Widget("Disabled", 700, 100, 100, 100, R"({"type": "Image"}, {"type": "Button", "interactable": false})") + "," +
-              Widget("Pressable", 900, 100, 100, 100, R"({"type": "Image"}, {"type": "Button"})") + "]}]}");
+        Widget("Horizontal", 100, 100, 200, 100,
+               R"({"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5})") +
+        "," +
+        Widget(
+            "FromRight", 100, 300, 200, 100,
+            R"({"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 1, "fillAmount": 0.25})") +
+        "," +
+        Widget(
+            "Radial", 400, 100, 200, 200,
+            R"({"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.25})") +
+        "," +
+        Widget("Disabled", 700, 100, 100, 100,
+               R"({"type": "Image"}, {"type": "Button", "interactable": false})") +
+        "," + Widget("Pressable", 900, 100, 100, 100, R"({"type": "Image"}, {"type": "Button"})") + "]}]}");
   }
 };
 
@@ -55,7 +64,8 @@ TEST_F(Widgets, FilledImagesShowTheirShare) {
   EXPECT_TRUE(IsNear(PixelAt(image, 220, 350), kBlack));
   // Radial from the top, clockwise, a quarter turn: the top-right quarter of the square.
   EXPECT_TRUE(IsNear(PixelAt(image, 550, 250), kWhite));
-  for (Vec2 p : {Vec2{450, 250}, Vec2{450, 150}, Vec2{550, 150}}) EXPECT_TRUE(IsNear(PixelAt(image, p.x, p.y), kBlack)) << p.x << "," << p.y;
+  for (Vec2 p : {Vec2{450, 250}, Vec2{450, 150}, Vec2{550, 150}})
+    EXPECT_TRUE(IsNear(PixelAt(image, p.x, p.y), kBlack)) << p.x << "," << p.y;
 
   // A changed amount shows at the next frame.
   Find("Canvas/Horizontal")->GetComponent<Image>()->SetFillAmount(1);

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/gl/gl_render_backend.h"
 #include "platform/app.h"
+#include "platform/gl/gl_render_backend.h"
 #include "platform/gl/gl_scene_pass.h"
-#include "platform/ui.h"
 #include "platform/sdl/window_app.h"
+#include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
 
 // A pixel of a captured frame, 0..255 a channel; y counts from the bottom, as screen points do.
@@ -31,9 +31,9 @@ inline bool Near(Pixel p, Color c, int tolerance = 4) {
 }
 inline ::testing::AssertionResult IsNear(Pixel p, Color c, int tolerance = 4) {
   if (Near(p, c, tolerance)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << p.r << ", " << p.g << ", " << p.b << ") is not near ("
-                                       << std::lround(c.r * 255) << ", " << std::lround(c.g * 255) << ", "
-                                       << std::lround(c.b * 255) << ")";
+  return ::testing::AssertionFailure()
+         << "pixel (" << p.r << ", " << p.g << ", " << p.b << ") is not near (" << std::lround(c.r * 255)
+         << ", " << std::lround(c.g * 255) << ", " << std::lround(c.b * 255) << ")";
 }
 
 class WindowTest : public RuntimeTest {

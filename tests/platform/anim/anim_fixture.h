@@ -27,7 +27,7 @@ inline AnimationLibrary LibraryWith(const std::string& clips, const std::string&
 
 // Runs `seconds` of updates of `dt` each; returns every event operation crossed, in order.
 inline std::vector<std::string> Play(AnimationMachine& machine, float seconds, float dt,
-                                    AnimationFrame& frame) {
+                                     AnimationFrame& frame) {
   std::vector<std::string> fired;
   for (float t = 0; t < seconds - 1e-6f; t += dt) {
     machine.Update(dt, frame);

@@ -51,43 +51,57 @@ INSTANTIATE_TEST_SUITE_P(
                 "/states/0/lop: unknown field"},
         BadFile{"UnknownRig", false, R"({ "rig": "robot", "states": [] })", "/rig: unknown rig"},
         BadFile{"UnknownParameter", false,
-                ControllerWith(kState, R"(, "anyState": [ { "to": "A", "conditions": [ { "parameter": "x" } ] } ])"),
+                ControllerWith(kState,
+                               R"(, "anyState": [ { "to": "A", "conditions": [ { "parameter": "x" } ] } ])"),
                 "/anyState/0/conditions/0/parameter: unknown parameter \"x\""},
-        BadFile{"GreaterOnBool", false,
-                ControllerWith(kState, R"(, "anyState": [ { "to": "A", "conditions": [ { "parameter": "b", "greater": 1 } ] } ])"),
-                "/anyState/0/conditions/0/greater: \"greater\" and \"less\" test an int or float"},
-        BadFile{"BoolWithoutTest", false,
-                ControllerWith(kState, R"(, "transitions": [ { "from": "A", "to": "A", "conditions": [ { "parameter": "b" } ] } ])"),
-                "/transitions/0/conditions/0: parameter \"b\" is no trigger"},
+        BadFile{
+            "GreaterOnBool", false,
+            ControllerWith(
+                kState,
+                R"(, "anyState": [ { "to": "A", "conditions": [ { "parameter": "b", "greater": 1 } ] } ])"),
+            "/anyState/0/conditions/0/greater: \"greater\" and \"less\" test an int or float"},
+        BadFile{
+            "BoolWithoutTest", false,
+            ControllerWith(
+                kState,
+                R"(, "transitions": [ { "from": "A", "to": "A", "conditions": [ { "parameter": "b" } ] } ])"),
+            "/transitions/0/conditions/0: parameter \"b\" is no trigger"},
         BadFile{"UnknownState", false,
                 ControllerWith(kState, R"(, "transitions": [ { "from": "A", "to": "B", "exitTime": 1 } ])"),
                 "/transitions/0/to: unknown state \"B\""},
         BadFile{"TransitionThatAlwaysFires", false,
                 ControllerWith(kState, R"(, "transitions": [ { "from": "A", "to": "A" } ])"),
                 "/transitions/0: a transition needs conditions or an exit time"},
-        BadFile{"NegativeBlend", false,
-                ControllerWith(kState, R"(, "transitions": [ { "from": "A", "to": "A", "exitTime": 1, "blend": -1 } ])"),
-                "/transitions/0/blend: blend duration must be at least 0"},
+        BadFile{
+            "NegativeBlend", false,
+            ControllerWith(kState,
+                           R"(, "transitions": [ { "from": "A", "to": "A", "exitTime": 1, "blend": -1 } ])"),
+            "/transitions/0/blend: blend duration must be at least 0"},
         BadFile{"NoStates", false, ControllerWith("[]"), "/states: a controller needs at least one state"},
-        BadFile{"DefaultOfWrongType", false,
-                R"({ "rig": "humanoid", "parameters": [ { "name": "i", "type": "int", "default": 1.5 } ], "states": [] })",
-                "/parameters/0/default: expected a whole number"},
-        BadFile{"DuplicateParameter", false,
-                R"({ "rig": "humanoid", "parameters": [ { "name": "i", "type": "int" }, { "name": "i", "type": "bool" } ], "states": [] })",
-                "/parameters/1/name: parameter \"i\" is declared twice"},
-        BadFile{"KeyPastTheEnd", true,
-                R"({ "clips": { "C.New": { "duration": 1, "bones": { "head": { "rotation": [[0, 0, 0, 0], [1.5, 0, 0, 0]] } } } } })",
-                "/clips/C.New/bones/head/rotation/1/0: time 1.5"},
+        BadFile{
+            "DefaultOfWrongType", false,
+            R"({ "rig": "humanoid", "parameters": [ { "name": "i", "type": "int", "default": 1.5 } ], "states": [] })",
+            "/parameters/0/default: expected a whole number"},
+        BadFile{
+            "DuplicateParameter", false,
+            R"({ "rig": "humanoid", "parameters": [ { "name": "i", "type": "int" }, { "name": "i", "type": "bool" } ], "states": [] })",
+            "/parameters/1/name: parameter \"i\" is declared twice"},
+        BadFile{
+            "KeyPastTheEnd", true,
+            R"({ "clips": { "C.New": { "duration": 1, "bones": { "head": { "rotation": [[0, 0, 0, 0], [1.5, 0, 0, 0]] } } } } })",
+            "/clips/C.New/bones/head/rotation/1/0: time 1.5"},
         BadFile{"KeysOutOfOrder", true,
                 R"({ "clips": { "C.New": { "duration": 1, "curves": { "w": [[0.5, 1], [0.2, 0]] } } } })",
                 "/clips/C.New/curves/w/1/0: key times must increase"},
-        BadFile{"UnknownBone", true,
-                R"({ "clips": { "C.New": { "duration": 1, "bones": { "tail": { "rotation": [[0, 0, 0, 0]] } } } } })",
-                "/clips/C.New/bones/tail: unknown bone \"tail\""},
+        BadFile{
+            "UnknownBone", true,
+            R"({ "clips": { "C.New": { "duration": 1, "bones": { "tail": { "rotation": [[0, 0, 0, 0]] } } } } })",
+            "/clips/C.New/bones/tail: unknown bone \"tail\""},
         BadFile{"EventWithoutOperation", true,
                 R"({ "clips": { "C.New": { "duration": 1, "events": [ { "time": 0.5 } ] } } })",
                 "/clips/C.New/events/0: missing field \"operation\""},
-        BadFile{"DuplicateClip", true, R"({ "clips": { "C.New": { "duration": 1 }, "C.A": { "duration": 1 } } })",
+        BadFile{"DuplicateClip", true,
+                R"({ "clips": { "C.New": { "duration": 1 }, "C.A": { "duration": 1 } } })",
                 "/clips/C.A: a clip named \"C.A\" already exists"},
         BadFile{"ZeroDuration", true, R"({ "clips": { "C.New": { "duration": 0 } } })",
                 "/clips/C.New/duration: duration must be at least 0.01 s"}),
@@ -95,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AnimationData, RigNeedsEveryBoneOnce) {
   AnimationLibrary library;
-  EXPECT_NE(library.AddRig(R"({ "bones": { "hips": { "node": "H", "position": [0, 1, 0] } } })",
-                           "rig.json", "r").find("rig.json: /bones: missing field \"spine\""),
-            std::string::npos);
+  EXPECT_NE(
+      library.AddRig(R"({ "bones": { "hips": { "node": "H", "position": [0, 1, 0] } } })", "rig.json", "r")
+          .find("rig.json: /bones: missing field \"spine\""),
+      std::string::npos);
   EXPECT_EQ(library.FindRig("r"), nullptr);
   EXPECT_NE(library.LoadFolder("/nonexistent").find("no such animation folder"), std::string::npos);
 }
@@ -116,8 +131,8 @@ TEST(AnimationContent, ControllersHaveTheGamesParametersAndEvents) {
   for (const Expect& e : std::vector<Expect>{
            {"hero",
             {"punchR", "punchL", "kickR", "kickL", "SpecialAttack", "isGettingHit", "isDead"},
-            {"Idle", "Walk", "Run", "PunchL", "PunchR", "KickL", "KickR", "SpecialAttack",
-             "GetHit", "Death", "Shoot"},
+            {"Idle", "Walk", "Run", "PunchL", "PunchR", "KickL", "KickR", "SpecialAttack", "GetHit", "Death",
+             "Shoot"},
             {}},
            {"enemy",
             {"run", "attack", "move", "shoot", "Death", "HitBullit", "isGettingHit", "isDead"},
@@ -125,12 +140,10 @@ TEST(AnimationContent, ControllersHaveTheGamesParametersAndEvents) {
             {"EnemyShooting"}},
            {"monster", {"Jump", "isDead"}, {"Jump", "Land"}, {}},
            {"character",
-            {"IsAim", "Vertical", "Horizontal", "IsMove", "Steering", "AimAngle", "IsArmed",
-             "IsReloadWeapon", "UseItem", "ItemIndex", "IsMelee", "leftFootWeight",
-             "rightFootWeight", "FootstepCurve"},
+            {"IsAim", "Vertical", "Horizontal", "IsMove", "Steering", "AimAngle", "IsArmed", "IsReloadWeapon",
+             "UseItem", "ItemIndex", "IsMelee", "leftFootWeight", "rightFootWeight", "FootstepCurve"},
             {"Idle", "Walk", "Run", "GetInCar", "Sit", "GetOutCar", "UseItem"},
-            {"StartInteraction", "RetrieveControlToCharacter", "ShowItem", "HideItem",
-             "UseItemFinished"}}}) {
+            {"StartInteraction", "RetrieveControlToCharacter", "ShowItem", "HideItem", "UseItemFinished"}}}) {
     auto def = library.FindController(e.controller);
     ASSERT_NE(def, nullptr) << e.controller;
     for (const std::string& p : e.parameters)

@@ -61,7 +61,7 @@ TEST_F(MachineTest, ParametersStartAtDefaultsAndRejectWrongNamesAndTypes) {
   EXPECT_EQ(machine.GetFloat("speed"), 0.5f);
   EXPECT_EQ(machine.GetInt(NameId::Of("mode")), 3);
   EXPECT_EQ(machine.GetBool("go"), false);
-  EXPECT_FALSE(machine.SetBool("speed", true));       // float, not bool
+  EXPECT_FALSE(machine.SetBool("speed", true));  // float, not bool
   EXPECT_FALSE(machine.SetFloat("nope", 1));
   EXPECT_FALSE(machine.SetFloat("speed", NAN));
   EXPECT_FALSE(machine.GetInt("go").has_value());
@@ -142,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"SmallSteps", 1 / 60.0f, 1.9f, {"Step", "Tick", "Step", "Tick"}},
         EventCase{"StepsLandOnEventTimes", 0.2f, 1.2f, {"Step", "Tick", "Step"}},
         EventCase{"OneUpdateSpansAnEventAndTheWrap", 0.7f, 1.4f, {"Step", "Tick", "Step"}},
-        EventCase{"OneUpdateSpansSeveralPasses", 3, 3,
-                  {"Step", "Tick", "Step", "Tick", "Step", "Tick"}}),
+        EventCase{"OneUpdateSpansSeveralPasses", 3, 3, {"Step", "Tick", "Step", "Tick", "Step", "Tick"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MachineTest, OneShotEventsFireOnceIncludingTheOneAtTheEnd) {

@@ -1,6 +1,7 @@
+#include "platform/anim/ik.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/ik.h"
 #include "tests/platform/anim/anim_fixture.h"
 
 namespace {

@@ -42,8 +42,10 @@ class EnvironmentVariable {
     if (value != nullptr) saved_ = value;
   }
   ~EnvironmentVariable() {
-    if (saved_) setenv(name_, saved_->c_str(), 1);
-    else unsetenv(name_);
+    if (saved_)
+      setenv(name_, saved_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
   void Set(const std::string& value) { setenv(name_, value.c_str(), 1); }
 
@@ -75,7 +77,8 @@ TEST_F(FilesTest, DefaultFolderFollowsXdgThenHomeAndIsCreated) {
 
 TEST_F(FilesTest, NamesThatLeaveTheFolderAreRefused) {
   std::ofstream(folder / "outside") << "keep";
-  for (const char* name : {"", ".", "..", "../outside", "sub/file", "/etc/hostname", "a\\b", "x..y", ".tmp-GameData.fun"}) {
+  for (const char* name :
+       {"", ".", "..", "../outside", "sub/file", "/etc/hostname", "a\\b", "x..y", ".tmp-GameData.fun"}) {
     SCOPED_TRACE(name);
     Log::ClearCaptured();
     EXPECT_FALSE(Files::PathOf(name));
@@ -142,7 +145,8 @@ TEST_F(FilesTest, FailedRewriteKeepsTheOldContentAndNoTemporary) {
 
 TEST_F(FilesTest, LeftoverTemporariesAreRemovedAtStart) {
   ASSERT_TRUE(Files::WriteAtomically("GameData.fun", "keep"));
-  for (const char* leftover : {".tmp-GameData.fun-abc", ".tmp-other"}) std::ofstream(data / leftover) << "torn";
+  for (const char* leftover : {".tmp-GameData.fun-abc", ".tmp-other"})
+    std::ofstream(data / leftover) << "torn";
   std::ofstream(data / "tmp-not-ours") << "keep";
   Files::RemoveLeftoverTemporaries();
   EXPECT_EQ(FileNames(data), (std::vector<std::string>{"GameData.fun", "tmp-not-ours"}));

@@ -54,7 +54,8 @@ TEST_F(KillTest, StoreKeepsEveryConfirmedWrite) {
     Log::ClearCaptured();
     SettingsStore store(file);
     int stored = store.GetInt("counter");
-    ASSERT_TRUE(stored == confirmed || stored == confirmed + 1) << stored << " after confirming " << confirmed;
+    ASSERT_TRUE(stored == confirmed || stored == confirmed + 1)
+        << stored << " after confirming " << confirmed;
     ASSERT_FALSE(Log::CapturedContains(".corrupt"));
   }
 }

@@ -53,7 +53,8 @@ TEST_F(SettingsStoreTest, ValuesRoundTripAndKeepTheirKind) {
     ASSERT_TRUE(store.SetInt("TotalCash", value));
     EXPECT_EQ(store.GetInt("TotalCash", 7), value);
   }
-  for (std::string text : {std::string(), std::string("false"), std::string("caf\xc3\xa9"), std::string("a\0b", 3)}) {
+  for (std::string text :
+       {std::string(), std::string("false"), std::string("caf\xc3\xa9"), std::string("a\0b", 3)}) {
     ASSERT_TRUE(store.SetString("DailyReward", text));
     EXPECT_EQ(store.GetString("DailyReward", "x"), text);
   }
@@ -113,9 +114,9 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreGoesOn) {
     const char* name;
     std::string bytes;
   };
-  for (const Case& c : {Case{"random bytes", std::string(3000, '\x5a')},
-                        Case{"a header only", realDatabase.substr(0, 100)},
-                        Case{"a damaged page", damagedPages}}) {
+  for (const Case& c :
+       {Case{"random bytes", std::string(3000, '\x5a')}, Case{"a header only", realDatabase.substr(0, 100)},
+        Case{"a damaged page", damagedPages}}) {
     SCOPED_TRACE(c.name);
     Log::ClearCaptured();
     fs::remove(fs::path(file.string() + ".corrupt"));

@@ -215,7 +215,8 @@ std::vector<Pose> RunPile() {
     BodyDesc d;
     d.shape = i % 2 ? ShapeDesc::Sphere(0.4f) : ShapeDesc::Box({0.4f, 0.3f, 0.5f});
     d.type = BodyType::Dynamic;
-    d.pose = {{0.3f * (i % 3), 1.0f + i * 0.9f, 0.2f * (i % 4)}, Quat::FromEulerDegrees({i * 7.0f, i * 13.0f, 0})};
+    d.pose = {{0.3f * (i % 3), 1.0f + i * 0.9f, 0.2f * (i % 4)},
+              Quat::FromEulerDegrees({i * 7.0f, i * 13.0f, 0})};
     bodies.push_back(w.CreateBody(d));
   }
   StepTimes(w, 200);

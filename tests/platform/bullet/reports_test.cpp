@@ -35,7 +35,8 @@ std::string PairLetters(const std::vector<Report>& reports, BodyId a, BodyId b) 
 
 // Steps the world `steps` times, calling `advance` before each, and strings together what the
 // pair (trigger, other) was told each step ("-" for nothing).
-std::string Timeline(World& w, BodyId trigger, BodyId other, int steps, const std::function<void(int)>& advance) {
+std::string Timeline(World& w, BodyId trigger, BodyId other, int steps,
+                     const std::function<void(int)>& advance) {
   std::string line;
   for (int i = 0; i < steps; ++i) {
     advance(i);
@@ -55,7 +56,7 @@ std::string Timeline(World& w, BodyId trigger, BodyId other, int steps, const st
 TEST_F(Reports, TriggerHearsEveryKindOfBodyPassThrough) {
   struct Case {
     const char* kind;
-    std::function<BodyId(World&)> make;                  // the body crossing the trigger
+    std::function<BodyId(World&)> make;                     // the body crossing the trigger
     std::function<void(World&, BodyId, BodyId, int)> move;  // (world, trigger, body, step)
   } cases[] = {
       {"dynamic",
@@ -66,10 +67,20 @@ TEST_F(Reports, TriggerHearsEveryKindOfBodyPassThrough) {
          return b;
        },
        [](World&, BodyId, BodyId, int) {}},
-      {"kinematic", [](World& w) { return AddSphere(w, {-3, 0, 0}, 0.5f, BodyType::Kinematic); },
-       [](World& w, BodyId, BodyId b, int i) { w.MoveKinematic(b, {{-3 + 0.1f * (i + 1), 0, 0}, {}}); }},
-      {"static (the trigger moves)", [](World& w) { return AddSphere(w, {0, 0, 0}, 0.5f, BodyType::Static); },
-       [](World& w, BodyId t, BodyId, int i) { w.SetPose(t, {{3 - 0.1f * (i + 1), 0, 0}, {}}); }},
+      {"kinematic",
+       [](World& w) {
+         return AddSphere(w, {-3, 0, 0}, 0.5f, BodyType::Kinematic);
+       },
+       [](World& w, BodyId, BodyId b, int i) {
+         w.MoveKinematic(b, {{-3 + 0.1f * (i + 1), 0, 0}, {}});
+       }},
+      {"static (the trigger moves)",
+       [](World& w) {
+         return AddSphere(w, {0, 0, 0}, 0.5f, BodyType::Static);
+       },
+       [](World& w, BodyId t, BodyId, int i) {
+         w.SetPose(t, {{3 - 0.1f * (i + 1), 0, 0}, {}});
+       }},
       {"character",
        [](World& w) {
          CharacterDesc d;
@@ -78,7 +89,9 @@ TEST_F(Reports, TriggerHearsEveryKindOfBodyPassThrough) {
          d.position = {-3, 0, 0};
          return w.CreateCharacter(d);
        },
-       [](World& w, BodyId, BodyId b, int) { w.MoveCharacter(b, {0.1f, 0, 0}); }},
+       [](World& w, BodyId, BodyId b, int) {
+         w.MoveCharacter(b, {0.1f, 0, 0});
+       }},
   };
   for (const Case& c : cases) {
     World w;
@@ -93,7 +106,8 @@ TEST_F(Reports, TriggerHearsEveryKindOfBodyPassThrough) {
     ASSERT_NE(exit, std::string::npos) << c.kind << ": " << line;
     EXPECT_EQ(line.find_first_not_of('-'), enter) << c.kind << ": " << line;
     EXPECT_EQ(line.find_last_not_of('-'), exit) << c.kind << ": " << line;
-    EXPECT_EQ(line.substr(enter + 1, exit - enter - 1), std::string(exit - enter - 1, 'S')) << c.kind << ": " << line;
+    EXPECT_EQ(line.substr(enter + 1, exit - enter - 1), std::string(exit - enter - 1, 'S'))
+        << c.kind << ": " << line;
     // The sphere and the 2 m box overlap over 3 m of travel: 30 steps, give or take one.
     EXPECT_NEAR(double(exit - enter), 30, 2) << c.kind << ": " << line;
   }

@@ -150,7 +150,7 @@ TEST_F(NavCrowdTest, HeadingTurnsTowardTheMotionAtTheAngularSpeed) {
   settings.angularSpeed = 90;
   settings.acceleration = 100;
   NavAgentHandle agent = crowd.Add({0, 0, 0}, settings);
-  crowd.SetHeading(agent, 0);  // facing +z
+  crowd.SetHeading(agent, 0);                // facing +z
   crowd.SetDestination(agent, {-15, 0, 0});  // to the left: a heading of -90
   float previous = 0;
   for (int i = 0; i < 30; ++i) {

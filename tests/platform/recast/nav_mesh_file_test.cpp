@@ -35,9 +35,11 @@ TEST(NavMeshFile, RoundTripsThroughBytesAndFiles) {
   EXPECT_EQ(loaded.mesh->Settings().tileSize, 48);
   EXPECT_NE(loaded.mesh->SourceHash(), 0u);
   NavGeometry wall = navtest::GroundWithWall();
-  EXPECT_EQ(loaded.mesh->SourceHash(), NavMesh::HashSource(wall.vertices, wall.triangles, loaded.mesh->Settings()));
+  EXPECT_EQ(loaded.mesh->SourceHash(),
+            NavMesh::HashSource(wall.vertices, wall.triangles, loaded.mesh->Settings()));
   wall.vertices[0].x += 0.001f;
-  EXPECT_NE(loaded.mesh->SourceHash(), NavMesh::HashSource(wall.vertices, wall.triangles, loaded.mesh->Settings()));
+  EXPECT_NE(loaded.mesh->SourceHash(),
+            NavMesh::HashSource(wall.vertices, wall.triangles, loaded.mesh->Settings()));
 
   TempFolder folder;
   std::string path = (folder / "city.navmesh").string();
@@ -74,7 +76,8 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
       {"tile of another format", [](auto& b) { Poke<int>(b, kFileHeader + 4, 12345); }, "wrong magic"},
       {"origin far outside the world", [](auto& b) { Poke<float>(b, 44, 1e30f); }, "origin"},
       {"tile counts disagree with its size",
-       [](auto& b) { Poke<int>(b, kFileHeader + 4 + offsetof(dtMeshHeader, polyCount), 3); }, "bytes but it has"},
+       [](auto& b) { Poke<int>(b, kFileHeader + 4 + offsetof(dtMeshHeader, polyCount), 3); },
+       "bytes but it has"},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = good;
@@ -93,7 +96,8 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
   EXPECT_NE(NavMesh::FromBytes(bytes).error.find("missing neighbour"), std::string::npos);
   // A polygon without detail triangles would leave Detour's nearest-point search with nothing to
   // measure, which it does not survive.
-  const std::size_t details = polys + sizeof(dtPoly) * header.polyCount + ((sizeof(dtLink) * header.maxLinkCount + 3) & ~3u);
+  const std::size_t details =
+      polys + sizeof(dtPoly) * header.polyCount + ((sizeof(dtLink) * header.maxLinkCount + 3) & ~3u);
   bytes = good;
   Poke<unsigned char>(bytes, details + offsetof(dtPolyDetail, triCount), 0);
   EXPECT_NE(NavMesh::FromBytes(bytes).error.find("no detail triangles"), std::string::npos);
@@ -109,7 +113,8 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
   EXPECT_NE(NavMesh::FromBytes(bytes).error.find("1,000,000 m"), std::string::npos);
 
   TempFolder folder;
-  EXPECT_NE(NavMesh::LoadFile((folder / "absent.navmesh").string()).error.find("cannot open"), std::string::npos);
+  EXPECT_NE(NavMesh::LoadFile((folder / "absent.navmesh").string()).error.find("cannot open"),
+            std::string::npos);
 }
 
 // Every prefix of a good file, and many randomly damaged copies, either load or fail cleanly;
@@ -127,7 +132,8 @@ TEST(NavMeshFile, TruncatedOrDamagedBytesNeverCrash) {
   for (int round = 0; round < 400; ++round) {
     std::vector<std::uint8_t> bytes = good;
     int flips = 1 + static_cast<int>(random() % 4);
-    for (int f = 0; f < flips; ++f) bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+    for (int f = 0; f < flips; ++f)
+      bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
     NavMeshResult result = NavMesh::FromBytes(bytes);
     if (!result) {
       ASSERT_FALSE(result.error.empty());

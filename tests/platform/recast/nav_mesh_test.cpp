@@ -31,7 +31,8 @@ bool SegmentCrossesRect(Vec3 a, Vec3 b, float minX, float maxX, float minZ, floa
 
 float Length(const NavPath& path) {
   float total = 0;
-  for (std::size_t i = 1; i < path.corners.size(); ++i) total += Distance(path.corners[i - 1], path.corners[i]);
+  for (std::size_t i = 1; i < path.corners.size(); ++i)
+    total += Distance(path.corners[i - 1], path.corners[i]);
   return total;
 }
 
@@ -43,7 +44,8 @@ TEST(NavMesh, PathAroundAWallIsCompleteAndGoesAroundIt) {
   EXPECT_NEAR(path.corners.front().z, -8, 0.01f);
   EXPECT_NEAR(path.corners.back().z, 8, 0.01f);
   for (std::size_t i = 1; i < path.corners.size(); ++i) {
-    EXPECT_FALSE(SegmentCrossesRect(path.corners[i - 1], path.corners[i], -10, 10, -0.5f, 0.5f)) << "segment " << i;
+    EXPECT_FALSE(SegmentCrossesRect(path.corners[i - 1], path.corners[i], -10, 10, -0.5f, 0.5f))
+        << "segment " << i;
   }
   // Around an end of the wall: at least out to x = 10 and back, keeping the agent's clearance.
   EXPECT_GT(Length(path), 2 * std::hypot(10.0f, 8.0f));
