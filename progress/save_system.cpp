@@ -39,7 +39,8 @@ std::optional<NewGameData> SaveSystem::LoadGameData() {
   std::optional<std::filesystem::path> path = Files::PathOf(kFileName);
   if (!path) return std::nullopt;
   if (!Files::Exists(kFileName)) {
-    Log::Error(kTag, "File Path Doest not Exist" + path->string());
+    // Expected until the first save (a fresh install): worth a note, not an error.
+    Log::Info(kTag, "File Path Doest not Exist" + path->string());
     return std::nullopt;
   }
   std::optional<std::string> bytes = Files::ReadAll(kFileName, SaveFileFormat::kMaxSaveFileBytes);

@@ -40,9 +40,18 @@ TEST_F(GDataTest, FreshInstallShowsLevelOneAndWritesNoFile) {
   EXPECT_EQ(data.Open_Current_Level, 1);
   data.LoadGameData();
   EXPECT_TRUE(Log::CapturedContains("File Path Doest not Exist" + SaveFile().string()));
+  EXPECT_EQ(ErrorLines(), 0u) << "a save that does not exist yet is expected on a first start";
   EXPECT_EQ(Values(data), SaveValues(10, 10, 1, 1, 0, 0, 0));
   Frames(2);
   EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+}
+
+TEST_F(GDataTest, LoadsAnIndependentWritersMidGameSave) {
+  std::filesystem::copy_file(std::filesystem::path(SOURCE_DIR) / "tests/data/save/midgame.fun", SaveFile());
+  GData& data = Spawn();
+  data.LoadGameData();
+  EXPECT_EQ(Values(data), SaveValues(10, 10, 4, 7, 0, 0, 0));
+  EXPECT_TRUE(Log::CapturedContains("Your Career_Game Level is 7"));
 }
 
 TEST_F(GDataTest, SavesTheSevenValuesUnderTheirOwnNamesAndLoadsThemBack) {

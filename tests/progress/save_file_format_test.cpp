@@ -162,3 +162,20 @@ TEST(SaveFileFormat, ReplaysTheFuzzCorpus) {
   EXPECT_GT(files, 0u);
   EXPECT_GT(accepted, 0u);
 }
+
+// Two files written by an independent writer of the same stream layout (tests/data/save/README.md).
+TEST(SaveFileFormat, ReadsAndWritesTheIndependentWritersFiles) {
+  const std::string otherLibrary = "GameLogic, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  const std::pair<const char*, NewGameData> files[] = {{"defaults.fun", SaveValues(10, 10, 1, 1, 0, 0, 0)},
+                                                       {"midgame.fun", SaveValues(10, 10, 4, 7, 0, 0, 0)}};
+  for (const auto& [name, values] : files) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::filesystem::path(SOURCE_DIR) / "tests/data/save" / name, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.size(), 250u);
+    SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(bytes);
+    ASSERT_TRUE(decoded.data) << decoded.problem;
+    EXPECT_EQ(*decoded.data, values);
+    EXPECT_EQ(SaveFileFormat::Encode(values, otherLibrary), bytes);
+  }
+}
