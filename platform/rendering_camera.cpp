@@ -1,7 +1,7 @@
 // Cameras: registration, projection between the world and the screen.
 #include <algorithm>
 
-#include "platform/rendering.h"
+#include "platform/rendering_system.h"
 
 namespace {
 RenderingSystem* System() {

@@ -1,7 +1,7 @@
 // Renderers, lights and particle effects.
 #include <algorithm>
 
-#include "platform/rendering.h"
+#include "platform/rendering_system.h"
 #include "platform/state_field.h"
 
 namespace {

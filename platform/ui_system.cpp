@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/input.h"
+#include "platform/rendering_system.h"
 #include "platform/ui_layout.h"
 
 namespace {

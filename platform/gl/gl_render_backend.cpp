@@ -12,6 +12,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurfa
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   b->surface_ = std::move(surface);
   if (b->surface_) b->surface_->MakeCurrent();
+  auto text = [](GLenum what) {
+    const GLubyte* t = glGetString(what);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+  };
+  b->rendererName_ = text(GL_RENDERER);
+  b->versionText_ = text(GL_VERSION);
   b->resources_ = std::make_unique<GlResources>();
   b->scene_ = std::make_unique<GlScenePass>();
   b->ui_ = std::make_unique<GlUiPass>();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rendering.h"
+#include "platform/rendering_system.h"
 
 struct GlFrameStats;
 class GlResources;
@@ -51,6 +51,9 @@ class GlRenderBackend : public RenderBackend {
   // Counts of the last finished frame.
   const GlFrameStats& LastFrameStats() const;
   uint64_t FramesPresented() const { return framesPresented_; }
+  // What the context reports: GL_RENDERER (the device's name for its GPU) and GL_VERSION.
+  const std::string& RendererName() const { return rendererName_; }
+  const std::string& VersionText() const { return versionText_; }
   // Skip the copy to the window (benchmarks and tests that only read pixels back).
   bool presentToSurface = true;
 
@@ -66,6 +69,7 @@ class GlRenderBackend : public RenderBackend {
   unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int width_ = 0, height_ = 0;
   uint64_t framesPresented_ = 0;
+  std::string rendererName_, versionText_;
 };
 
 // Writes `image` as a PNG file at `path` (a path the user chose). "" on success, else the reason.

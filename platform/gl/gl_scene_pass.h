@@ -8,7 +8,7 @@
 
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_resources.h"
-#include "platform/rendering.h"
+#include "platform/rendering_system.h"
 
 // What the last frame cost the GPU driver; read by tests, the bench and the console.
 struct GlFrameStats {

@@ -12,7 +12,7 @@
 #include "platform/gl/gl_render_backend.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/rendering.h"
+#include "platform/rendering_system.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_input.h"

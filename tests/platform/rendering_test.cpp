@@ -1,6 +1,6 @@
 // Rendering objects: camera projection both ways, built-in and OBJ meshes, PNG and material files,
 // the sky from scene settings, particle bursts, and the frames a backend receives.
-#include "platform/rendering.h"
+#include "platform/rendering_system.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/gl/gl_render_backend.h"
 #include "platform/gl/gl_scene_pass.h"
+#include "platform/rendering_system.h"
 #include "platform/sdl/window_app.h"
 #include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"

@@ -1,0 +1,78 @@
+// The rendering system: registration of the drawn components, the scene's sky setting, particle
+// simulation and the frame handed to the backend.
+#include "platform/rendering_system.h"
+
+#include <algorithm>
+
+#include "platform/rendering_content.h"
+
+RenderingSystem::RenderingSystem(Runtime& runtime)
+    : width(std::max(1, runtime.Options().screenWidth)),
+      height(std::max(1, runtime.Options().screenHeight)),
+      runtime_(runtime) {}
+RenderingSystem::~RenderingSystem() = default;
+
+void RenderingSystem::SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+
+template <class T>
+static void AddOnce(std::vector<T*>& list, T& item) {
+  if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+template <class T>
+static void RemoveItem(std::vector<T*>& list, T& item) {
+  list.erase(std::remove(list.begin(), list.end(), &item), list.end());
+}
+
+void RenderingSystem::Add(Camera& c) { AddOnce(cameras_, c); }
+void RenderingSystem::Remove(Camera& c) { RemoveItem(cameras_, c); }
+void RenderingSystem::Add(Renderer& r) { AddOnce(renderers_, r); }
+void RenderingSystem::Remove(Renderer& r) { RemoveItem(renderers_, r); }
+void RenderingSystem::Add(Light& l) { AddOnce(lights_, l); }
+void RenderingSystem::Remove(Light& l) { RemoveItem(lights_, l); }
+void RenderingSystem::Add(ParticleEffect& p) { AddOnce(particles_, p); }
+void RenderingSystem::Remove(ParticleEffect& p) { RemoveItem(particles_, p); }
+
+void RenderingSystem::OnSceneLoaded(Scene& scene) {
+  const Json& settings = scene.Settings();
+  if (!settings.contains("sky")) return;
+  std::string error;
+  MaterialAsset sky;
+  if (ReadMaterialName(sky, settings["sky"], error))
+    skybox = sky;
+  else
+    Log::Error("Rendering", "scene \"" + scene.Name() + "\": settings \"sky\": " + error);
+}
+
+void RenderingSystem::Animate(float dt) {
+  // Effects may stop or disable themselves while simulating; walk a copy.
+  std::vector<ParticleEffect*> effects = particles_;
+  for (ParticleEffect* p : effects)
+    if (std::find(particles_.begin(), particles_.end(), p) != particles_.end()) p->Simulate(dt);
+}
+
+RenderFrame RenderingSystem::BuildFrame() const {
+  RenderFrame f;
+  f.screenWidth = width;
+  f.screenHeight = height;
+  for (const Camera* c : cameras_)
+    if (!c->IsDestroyPending()) f.cameras.push_back(c);
+  std::stable_sort(f.cameras.begin(), f.cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (const Renderer* r : renderers_)
+    if (r->IsVisible()) f.renderers.push_back(r);
+  for (const Light* l : lights_) f.lights.push_back(l);
+  for (const ParticleEffect* p : particles_)
+    if (p->IsAlive()) f.particles.push_back(p);
+  f.sky = LoadMaterial(skybox);
+  f.ambientLight = ambientLight;
+  return f;
+}
+
+void RenderingSystem::EndOfFrame() {
+  if (!backend_) return;
+  backend_->DrawFrame(BuildFrame());
+  ++framesDrawn_;
+  // The UI system (after this one) draws the widgets over this frame and presents it.
+}
+
+REGISTER_SYSTEM(RenderingSystem, 600);

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The phone's renderer path: builds the OpenGL ES 3.0 variant (CMake option GLES) into build/gles
+# and runs the window tests in it under Xvfb, whose software GL offers ES 3 contexts. Only the
+# window tests run here; the other suites do not touch GL and run in the Release build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=build/gles
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLES=ON >/dev/null
+fi
+cmake --build "$dir" --target tests_window -- -j"${BUILD_JOBS:-$(nproc)}"
+cd "$dir"
+ctest -R '^window$' --output-on-failure
