@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "level/game_system.h"
-#include "level/scene_lookup.h"
+#include "combat/health_reports.h"
+#include "common/scene_lookup.h"
 #include "platform/kits/kit_health.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
@@ -17,14 +17,18 @@ constexpr float kBarDepthScale = 1.0098f;
 }  // namespace
 
 void HealthController::Start() {
-  hud = LevelScene::FindBeside<GameSystem>(*this);
+  hud = dynamic_cast<Behaviour*>(SceneLookup::FindBeside<HealthReports>(*this));
   anim = GetComponent<Animation>();
   total_power = power;
 }
 
-GameSystem& HealthController::Hud() {
-  if (!hud) hud = GameSystem::Instance;
-  return *hud;
+HealthReports& HealthController::Hud() {
+  auto* listener = dynamic_cast<HealthReports*>(hud.Get());
+  if (!listener) {
+    listener = SceneLookup::FindIn<HealthReports>(Runtime::Get().ActiveScene());
+    hud = dynamic_cast<Behaviour*>(listener);
+  }
+  return SceneLookup::Required(listener);
 }
 
 void HealthController::Update() {
@@ -40,7 +44,7 @@ void HealthController::HealthDeduct(float damage) {
   power = power - damage > 0 ? power - damage : 0;
 
   if (isPlayer) {
-    Hud().UpdateHealthBar(power);
+    Hud().HeroHealthChanged(power);
   } else {
     // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
     float fraction = total_power > 0 ? power / total_power : 0;
@@ -65,7 +69,7 @@ void HealthController::HealthDeduct(float damage) {
     StartSequence(PlayerGap());
     return;
   }
-  Hud().reward += reward;
+  Hud().EnemyRewardEarned(reward);
   healthBar->SetActive(false);
 }
 
@@ -75,12 +79,9 @@ void HealthController::DisableIsHit() {
 }
 
 Sequence HealthController::PlayerGap() {
-  GameSystem& level = Hud();
-  level.gameplayUI->SetActive(false);
-  level.touchControlUI->SetActive(false);
-  level.isLevelEnd = true;
+  Hud().HeroDown();
   co_await Wait(kDeathToFailSeconds);
-  Hud().LevelFailed();
+  Hud().HeroDeathOver();
 }
 
 void HealthController::Describe(ClassInfo<HealthController>& c) {

@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 
-class GameSystem;
+class HealthReports;
 
 class HealthController : public Behaviour {
  public:
@@ -22,7 +22,8 @@ class HealthController : public Behaviour {
   bool isHit = true;      // latch: a deduction is taken only while true
   bool isPlayer = false;  // this object is the hero
   bool isDead = false;    // death has been handled
-  Ref<GameSystem> hud;    // the scene's level controller, found at start (again when gone)
+  // The scene's level controller (a HealthReports), found at start (again when gone).
+  Ref<Behaviour> hud;
   Ref<AudioSource> deathSound;
   Ref<AudioSource> powerUpSound;  // not read
   Ref<Animation> anim;            // the object's own, taken at start
@@ -38,7 +39,7 @@ class HealthController : public Behaviour {
 
  private:
   Sequence PlayerGap();  // the hero's death: hide the controls, 3 s, fail the level
-  // The level controller: `hud`, or the current scene's once that one is gone (a hero kept across
+  // The level controller: `hud`, or the active scene's once that one is gone (a hero kept across
   // a load outlives the controller it started with).
-  GameSystem& Hud();
+  HealthReports& Hud();
 };

@@ -1,6 +1,6 @@
 #include "frontend/in_app_controler.h"
 
-#include "frontend/game_config.h"
+#include "common/game_config.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "progress/progress_keys.h"

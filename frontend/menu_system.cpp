@@ -1,7 +1,8 @@
 #include "frontend/menu_system.h"
 
-#include "frontend/cash_text.h"
-#include "frontend/game_config.h"
+#include "common/game_config.h"
+#include "common/sprite_lookup.h"
+#include "common/text_format.h"
 #include "frontend/store_manager.h"
 #include "platform/app.h"
 #include "platform/audio.h"

@@ -1,6 +1,6 @@
 #include "frontend/share_app_link.h"
 
-#include "frontend/game_config.h"
+#include "common/game_config.h"
 #include "platform/share.h"
 
 void ShareAppLink::OnCreate() {

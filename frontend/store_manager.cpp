@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "frontend/cash_text.h"
+#include "common/text_format.h"
 #include "frontend/menu_system.h"
 #include "platform/settings.h"
 #include "progress/progress_keys.h"

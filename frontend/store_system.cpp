@@ -1,6 +1,6 @@
 #include "frontend/store_system.h"
 
-#include "frontend/cash_text.h"
+#include "common/text_format.h"
 #include "frontend/menu_system.h"
 #include "platform/settings.h"
 #include "progress/progress_keys.h"

@@ -2,9 +2,10 @@
 // level ends (complete, time up, failed). Buttons, combat and bars are in game_system_controls.cpp.
 #include "level/game_system.h"
 
+#include "common/scene_lookup.h"
+#include "common/text_format.h"
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
-#include "level/scene_lookup.h"
 #include "platform/settings.h"
 #include "progress/constants.h"
 #include "progress/g_data.h"
@@ -32,7 +33,7 @@ GameObject* GameSystem::SelectedHero() const {
 
 void GameSystem::Start() {
   Time::SetTimeScale(1);
-  GameplayHandler& setup = LevelScene::Required(LevelScene::FindBeside<GameplayHandler>(*this));
+  GameplayHandler& setup = SceneLookup::Required(SceneLookup::FindBeside<GameplayHandler>(*this));
   size_t index = size_t(Settings::GetInt(ProgressKeys::SelectedPlayer));
   Player = index < setup.Player.size() ? setup.Player[index] : Ref<GameObject>();
   anim = Player->GetComponent<Animation>();
@@ -75,8 +76,8 @@ void GameSystem::LevelComplete() {
   int cash = Settings::GetInt(ProgressKeys::TotalCash) + kLevelReward;
   Settings::SetInt(ProgressKeys::TotalCash, cash);
   // The balance read on the last frame: the panel shows it before this reward.
-  TotalCash->text = LevelScene::FloatText(_TotalCash);
-  CompleteCash->text = LevelScene::FloatText(_CompleteCash);
+  TotalCash->text = FloatText(_TotalCash);
+  CompleteCash->text = FloatText(_CompleteCash);
   GData::Instance->SavaGameData();
 }
 

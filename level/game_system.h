@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "combat/health_reports.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 
-class GameSystem : public Behaviour {
+class GameSystem : public Behaviour, public HealthReports {
  public:
   // The controller of the current gameplay scene; taken at creation when empty or destroyed.
   static inline Ref<GameSystem> Instance;
@@ -102,6 +103,12 @@ class GameSystem : public Behaviour {
   void UpdateTimerBar(float time);  // fill = time / totalTime
   void UpdateTimerBarHandler();     // starts the one-second timer-bar sequence
   void UpdateScore();
+
+  // --- what the fighters' health reports (HealthReports) ---
+  void HeroHealthChanged(float power) override;  // UpdateHealthBar
+  void EnemyRewardEarned(int amount) override;   // adds to reward
+  void HeroDown() override;                      // hides the on-screen controls; isLevelEnd
+  void HeroDeathOver() override;                 // LevelFailed
 
   void PlayerAlive();         // revives the hero: kit health 100, not dead, no notification
   void postScore(int score);  // leaderboard report (the "leaderboardId" setting) when signed in

@@ -1,11 +1,11 @@
 // The level controller's buttons: pause and the result panels, the combat buttons, the bars, the
 // revive, the leaderboard report and the feedback panel.
-#include "frontend/game_config.h"
+#include "combat/kill_everything.h"
+#include "common/game_config.h"
+#include "common/scene_lookup.h"
 #include "level/game_system.h"
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
-#include "level/kill_everything.h"
-#include "level/scene_lookup.h"
 #include "platform/device.h"
 #include "platform/kits/kit_health.h"
 #include "platform/settings.h"
@@ -105,7 +105,7 @@ Sequence GameSystem::SpecialAttack() {
   Vec3 at = Player->GetTransform().Position();
   Instantiate(Effect->GetGameObject(), at, Quat::Identity());
   co_await Wait(1.1f);
-  LevelScene::Required(Player->GetComponent<KillEverything>()).attack = true;
+  SceneLookup::Required(Player->GetComponent<KillEverything>()).attack = true;
   Cracks->GetTransform().SetPosition(Player->GetTransform().Position());
   Effect->Play();
   Cracks->SetActive(true);
@@ -122,6 +122,18 @@ void GameSystem::UpdateHealthBar(float currentHealth) {
   else
     heartBeatSound->Stop();
 }
+
+void GameSystem::HeroHealthChanged(float power) { UpdateHealthBar(power); }
+
+void GameSystem::EnemyRewardEarned(int amount) { reward += amount; }
+
+void GameSystem::HeroDown() {
+  gameplayUI->SetActive(false);
+  touchControlUI->SetActive(false);
+  isLevelEnd = true;
+}
+
+void GameSystem::HeroDeathOver() { LevelFailed(); }
 
 void GameSystem::UpdateTimerBar(float time) { timeBar->SetFillAmount(time / totalTime); }
 
@@ -149,7 +161,7 @@ void GameSystem::UpdateScore() {
 void GameSystem::PlayerAlive() {
   GameplayHandler& setup = *GameplayHandler::instance;
   KitHealth& health =
-      LevelScene::Required(LevelScene::Required(setup.SelectedHero()).GetComponent<KitHealth>());
+      SceneLookup::Required(SceneLookup::Required(setup.SelectedHero()).GetComponent<KitHealth>());
   // Written directly: a revive is not a change the health listeners hear about.
   health.currentHealth = 100;
   health.isDead = false;

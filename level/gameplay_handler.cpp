@@ -3,9 +3,9 @@
 // gameplay_handler_actions.cpp.
 #include "level/gameplay_handler.h"
 
+#include "common/scene_lookup.h"
 #include "level/game_system.h"
 #include "level/game_timer.h"
-#include "level/scene_lookup.h"
 #include "platform/settings.h"
 #include "progress/constants.h"
 #include "progress/game_manager.h"
@@ -70,7 +70,7 @@ void GameplayHandler::Start() {
   Constants::totalEnemies = record->EnemyCount();
   ActivePlayer();
   ActiveCar();
-  LevelScene::Required(instance->LevelTimer()).SetEnabled(true);
+  SceneLookup::Required(instance->LevelTimer()).SetEnabled(true);
   Constants::levelComplete = false;
   Constants::isEscapeLevel = false;
   finish->SetActive(false);
@@ -82,8 +82,8 @@ void GameplayHandler::Start() {
 }
 
 void GameplayHandler::ActivePlayer() {
-  GameObject& hero = LevelScene::Required(SelectedHero());
-  const Level& record = LevelScene::Required(CurrentRecord());
+  GameObject& hero = SceneLookup::Required(SelectedHero());
+  const Level& record = SceneLookup::Required(CurrentRecord());
   PlaceAt(hero, *record.PlayerPos);
   if (!openWorld_) Active_Gun();
   hero.SetActive(true);
@@ -91,18 +91,18 @@ void GameplayHandler::ActivePlayer() {
 }
 
 void GameplayHandler::ActiveCar() {
-  const Level& record = LevelScene::Required(CurrentRecord());
+  const Level& record = SceneLookup::Required(CurrentRecord());
   PlaceAt(*Player_car, *record.PlayerCarPos);
   Player_car->SetActive(true);
 }
 
 void GameplayHandler::Active_Gun() {
-  GameObject& hero = LevelScene::Required(SelectedHero());
+  GameObject& hero = SceneLookup::Required(SelectedHero());
   Instantiate(Gun, hero.GetTransform().Position(), Quat::Identity());
 }
 
 void GameplayHandler::ActiveLevelObject() {
-  const Level& record = LevelScene::Required(CurrentRecord());
+  const Level& record = SceneLookup::Required(CurrentRecord());
   if (!record.Level_Object) {
     Log::Info(kTag, "Drag Your Level Object You Want to Activate");
     return;

@@ -1,10 +1,11 @@
 // The level set-up during play: enemy placement, the safe place, the monster-form switch, the
 // objective sequence, the end-of-level bookkeeping and the store-page buttons.
-#include "frontend/game_config.h"
-#include "frontend/ui_animations.h"
+#include "common/game_config.h"
+#include "common/scene_lookup.h"
+#include "common/text_anim.h"
+#include "common/text_format.h"
 #include "level/game_system.h"
 #include "level/gameplay_handler.h"
-#include "level/scene_lookup.h"
 #include "platform/kits/kit_health.h"
 #include "progress/constants.h"
 
@@ -24,7 +25,7 @@ void PlaceAt(GameObject& object, const Transform& pose) {
 }  // namespace
 
 void GameplayHandler::ActiveEnemy() {
-  const Level& record = LevelScene::Required(CareerRecord());
+  const Level& record = SceneLookup::Required(CareerRecord());
   if (record.Enemy.size() < record.EnemyPos.size())
     Log::Error(kTag, "level " + std::to_string(Level_No) +
                          " has more enemy points than enemies; the extra points stay empty");
@@ -38,13 +39,13 @@ void GameplayHandler::ActiveEnemy() {
 }
 
 void GameplayHandler::ActiveSafePlace() {
-  const Level& record = LevelScene::Required(CareerRecord());
+  const Level& record = SceneLookup::Required(CareerRecord());
   if (!record.SafePlace || Constants::totalEnemies != Constants::enemiesKilled) return;
   PlaceAt(*Marker, *record.SafePlace);
   Marker->SetActive(true);
   HometextPanel->SetActive(true);
   HomeText->SetActive(true);
-  LevelScene::Required(HomeText->GetComponent<TextAnim>()).OnText();
+  SceneLookup::Required(HomeText->GetComponent<TextAnim>()).OnText();
   StartSequence(HideHomeText());
 }
 
@@ -54,7 +55,7 @@ Sequence GameplayHandler::HideHomeText() {
 }
 
 void GameplayHandler::ActiveNewMonster() {
-  GameObject& hero = LevelScene::Required(SelectedHero());
+  GameObject& hero = SceneLookup::Required(SelectedHero());
   Transform& heroPose = hero.GetTransform();
   Instantiate(Effect, heroPose.Position(), BurstRotation());
   PlaceAt(*MonsterPlayer, heroPose);
@@ -63,12 +64,12 @@ void GameplayHandler::ActiveNewMonster() {
   hero.SetActive(false);
   KeepAcrossLoads(MonsterPlayer.Get());
   Transform1->SetActive(false);
-  MonsterHealth->SetValue(LevelScene::Required(MonsterPlayer->GetComponent<KitHealth>()).currentHealth);
+  MonsterHealth->SetValue(SceneLookup::Required(MonsterPlayer->GetComponent<KitHealth>()).currentHealth);
   isActive = false;
 }
 
 void GameplayHandler::ReverseMonster() {
-  GameObject& hero = LevelScene::Required(SelectedHero());
+  GameObject& hero = SceneLookup::Required(SelectedHero());
   Transform& monsterPose = MonsterPlayer->GetTransform();
   Instantiate(Effect, monsterPose.Position(), BurstRotation());
   PlaceAt(hero, monsterPose);
@@ -81,7 +82,7 @@ void GameplayHandler::ReverseMonster() {
 }
 
 void GameplayHandler::PlayerParent() {
-  GameObject& hero = LevelScene::Required(SelectedHero());
+  GameObject& hero = SceneLookup::Required(SelectedHero());
   hero.GetTransform().SetParent(&MonsterPlayer->GetTransform());
   MonsterPlayer->SetActive(true);
   KeepAcrossLoads(MonsterPlayer.Get());
@@ -91,14 +92,13 @@ void GameplayHandler::PlayerParent() {
 void GameplayHandler::Show_Objectives() { StartSequence(ObjectiveSequence()); }
 
 Sequence GameplayHandler::ObjectiveSequence() {
-  const Level& record = LevelScene::Required(CareerRecord());
+  const Level& record = SceneLookup::Required(CareerRecord());
   std::string objective = record.Mission_Objective;  // copied: the sequence outlives this frame
   GameScreen->SetEnabled(false);
   Objective_Panel->SetActive(true);
   // The text is added to what the field holds; a replay types the objective again after it.
   for (size_t at = 0; at < objective.size();) {
-    size_t length =
-        std::min(LevelScene::Utf8Length(static_cast<unsigned char>(objective[at])), objective.size() - at);
+    size_t length = std::min(Utf8Length(static_cast<unsigned char>(objective[at])), objective.size() - at);
     co_await Wait(kLetterDelay);
     Objective_text->text += objective.substr(at, length);
     at += length;

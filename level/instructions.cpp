@@ -1,6 +1,6 @@
 #include "level/instructions.h"
 
-#include "level/scene_lookup.h"
+#include "common/text_format.h"
 #include "progress/level_selection_state.h"
 
 namespace {
@@ -38,7 +38,7 @@ Sequence instructions::Run() {
 Sequence instructions::Type(std::string line) {
   std::string shown;
   for (size_t at = 0; at < line.size();) {
-    size_t length = std::min(LevelScene::Utf8Length(static_cast<unsigned char>(line[at])), line.size() - at);
+    size_t length = std::min(Utf8Length(static_cast<unsigned char>(line[at])), line.size() - at);
     shown += line.substr(at, length);
     text->text = shown;
     at += length;

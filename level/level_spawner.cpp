@@ -1,9 +1,9 @@
 #include "level/level_spawner.h"
 
 #include "combat/health_controller.h"
+#include "common/scene_lookup.h"
 #include "level/game_system.h"
 #include "level/instructions.h"
-#include "level/scene_lookup.h"
 #include "platform/settings.h"
 #include "progress/constants.h"
 #include "progress/level_details.h"
@@ -15,7 +15,7 @@ constexpr std::string_view kTag = "LevelSpawner";
 }
 
 void LevelSpawner::OnCreate() {
-  hud = LevelScene::FindBeside<GameSystem>(*this);
+  hud = SceneLookup::FindBeside<GameSystem>(*this);
   Constants::levelComplete = false;
   Constants::isEscapeLevel = false;
   finish->SetActive(false);
@@ -33,7 +33,7 @@ void LevelSpawner::Spawning() {
   const LevelDetails& record = *levelDef;
 
   size_t index = size_t(Settings::GetInt(ProgressKeys::SelectedPlayer));
-  GameObject& hero = LevelScene::Required(index < Player.size() ? Player[index].Get() : nullptr);
+  GameObject& hero = SceneLookup::Required(index < Player.size() ? Player[index].Get() : nullptr);
   hero.SetActive(true);
   hero.GetTransform().SetPositionAndRotation(record.player->Position(), record.player->Rotation());
 
@@ -43,7 +43,7 @@ void LevelSpawner::Spawning() {
     const Transform& pose = point->GetTransform();
     GameObject* enemy = Instantiate(Enemy, pose.Position(), pose.Rotation());
     if (!enemy) continue;  // the runtime has said why
-    LevelScene::Required(enemy->GetComponent<HealthController>()).power = point->health;
+    SceneLookup::Required(enemy->GetComponent<HealthController>()).power = point->health;
   }
   if (const Transform* at = record.finish.Get()) {
     finish->GetTransform().SetPositionAndRotation(at->Position(), at->Rotation());

@@ -1,5 +1,7 @@
 // The boot screen on the real boot scene, and the loading bars.
-#include "frontend/loading_bar.h"
+#include "frontend/evr_loader.h"
+#include "frontend/loading_scene.h"
+#include "frontend/start_loading.h"
 #include "tests/support/runtime_fixture.h"
 
 class BootScreen : public RuntimeTest {

@@ -2,8 +2,7 @@
 // display, quitting and the gameplay load.
 #include <functional>
 
-#include "frontend/cash_text.h"
-#include "frontend/game_config.h"
+#include "common/game_config.h"
 #include "frontend/store_manager.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -176,13 +175,4 @@ TEST_F(MainMenu, PageButtonsOpenTheirConfiguredAddresses) {
   EXPECT_EQ(opened[1], GameConfig::Get(GameConfig::GameStorePage));
   EXPECT_EQ(opened[2], GameConfig::Get(GameConfig::DeveloperPage));
   EXPECT_EQ(opened[3], GameConfig::Get(GameConfig::OtherGamePage));
-}
-
-TEST(FloatText, GeneralFormatWithSevenSignificantDigits) {
-  const std::pair<float, const char*> cases[] = {{0.0f, "0"},
-                                                 {99.5f, "99.5"},
-                                                 {1234567.0f, "1234567"},
-                                                 {10000000.0f, "1E+07"},
-                                                 {2147483647.0f, "2.147484E+09"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(FloatText(value), text) << value;
 }

@@ -1,7 +1,7 @@
 // Social rewards, the share sheet and the settings file behind the web addresses.
 #include <fstream>
 
-#include "frontend/game_config.h"
+#include "common/game_config.h"
 #include "frontend/in_app_controler.h"
 #include "frontend/share_app_link.h"
 #include "platform/device.h"

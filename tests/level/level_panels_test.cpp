@@ -1,6 +1,6 @@
 // The controller's smaller panels and bars: feedback and store pages, the leaderboard report, the
 // in-level reward figure and the timer bar.
-#include "frontend/game_config.h"
+#include "common/game_config.h"
 #include "platform/device.h"
 #include "tests/level/gameplay_fixture.h"
 

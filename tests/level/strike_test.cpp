@@ -1,8 +1,8 @@
 // The special attack: the combat buttons' triggers, the strike that arms the hero's KillEverything,
 // the one blow it deals, and the enemy counter's task point.
 #include "combat/health_controller.h"
+#include "combat/kill_everything.h"
 #include "level/enemy_counter.h"
-#include "level/kill_everything.h"
 #include "progress/constants.h"
 #include "tests/level/gameplay_fixture.h"
 

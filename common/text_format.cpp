@@ -1,9 +1,9 @@
-#include "level/scene_lookup.h"
+#include "common/text_format.h"
 
 #include <cmath>
 #include <cstdio>
 
-std::string LevelScene::FloatText(float value) {
+std::string FloatText(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buffer[32];

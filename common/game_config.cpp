@@ -1,4 +1,4 @@
-#include "frontend/game_config.h"
+#include "common/game_config.h"
 
 #include "platform/browser.h"
 #include "platform/log.h"

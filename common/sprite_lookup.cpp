@@ -1,14 +1,8 @@
-#include "frontend/cash_text.h"
+#include "common/sprite_lookup.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/log.h"
-
-std::string FloatText(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7G", double(value));
-  return buffer;
-}
 
 SpriteAsset SpriteAt(const std::vector<SpriteAsset>& sprites, size_t index, const char* what) {
   if (index < sprites.size()) return sprites[index];

@@ -1,10 +1,7 @@
-// Motion for menu widgets over the tween facility: a panel that pops in and wobbles (OnAnimation),
-// a button that pulses without end (ButtonAnimation) and a text that bounces in and away
-// (TextAnim). Kept together: each is one operation building one tween or chain.
+// OnAnimation: a panel that pops in, wobbles, and grows its close button last.
 #pragma once
 
 #include "platform/engine.h"
-#include "platform/tween.h"
 
 class OnAnimation : public Behaviour {
  public:
@@ -24,26 +21,4 @@ class OnAnimation : public Behaviour {
   void OnPanelClick();
 
   static void Describe(ClassInfo<OnAnimation>& c);
-};
-
-class ButtonAnimation : public Behaviour {
- public:
-  Ref<GameObject> OfferBtn;
-
-  // Shows the button and pulses its uniform scale to 1 and back over 1 s each way, without end.
-  void OnButttonAnim();
-
-  static void Describe(ClassInfo<ButtonAnimation>& c);
-};
-
-class TextAnim : public Behaviour {
- public:
-  Ref<GameObject> MyText;
-
-  void Start() override;  // OnText
-  // Bounces the text's local height (y) to 80 over 3 s, then to 725 over 3 s (out-bounce easing,
-  // unscaled time).
-  void OnText();
-
-  static void Describe(ClassInfo<TextAnim>& c);
 };

@@ -1,4 +1,4 @@
-#include "level/kill_everything.h"
+#include "combat/kill_everything.h"
 
 #include "combat/health_controller.h"
 #include "platform/physics.h"

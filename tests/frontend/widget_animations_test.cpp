@@ -1,7 +1,9 @@
 // Widget animations: the panel pop chain with its unscaled close button, the endless pulse and
 // the text bounce.
-#include "frontend/ui_animations.h"
-
+#include "common/text_anim.h"
+#include "frontend/button_animation.h"
+#include "frontend/on_animation.h"
+#include "platform/tween.h"
 #include "tests/support/runtime_fixture.h"
 
 class WidgetAnimations : public RuntimeTest {

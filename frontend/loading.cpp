@@ -1,0 +1,14 @@
+#include "frontend/loading.h"
+
+#include "frontend/loading_bar.h"
+
+void Loading::Start() { StartSequence(WaitThreeSeconds()); }
+
+void Loading::Update() { FillLoadingBar(*loadingBar, 0.5f, &*loadingText); }
+
+void Loading::Describe(ClassInfo<Loading>& c) {
+  c.Inherit<Behaviour>()
+      .Field("loadingBar", &Loading::loadingBar)
+      .Field("loadingText", &Loading::loadingText);
+}
+REGISTER_CLASS(Loading);

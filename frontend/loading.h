@@ -1,0 +1,15 @@
+// Loading: a bar with a text that fills at 0.5 per second; nothing else happens.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+class Loading : public Behaviour {
+ public:
+  Ref<Image> loadingBar;
+  Ref<Text> loadingText;
+
+  void Start() override;
+  void Update() override;
+  static void Describe(ClassInfo<Loading>& c);
+};
