@@ -17,29 +17,32 @@ void LevelSystem::OnCreate() {
 
 void LevelSystem::Start() {
   GData::Instance->LoadGameData();
-  if (GameManager::Instance->Game_Mode == GameMode::Career) {
-    Unlockedlevels = GData::Instance->Career_Current_Level;
-    Log::Info(kTag, "Unlocked career levels: " + std::to_string(Unlockedlevels));
-  }
-  RefreshCareerButtons();
+  content = LevelContent::OfGameplayScene();
+  RefreshButtons();
 }
 
-void LevelSystem::RefreshCareerButtons() {
-  if (Unlockedlevels < 1 || Unlockedlevels > kCareerLevels) return;
+void LevelSystem::RefreshButtons() {
+  // Whatever mode the last run left, the career panel shows the saved frontier.
+  Unlockedlevels = GData::Instance->Career_Current_Level;
+  Log::Info(kTag, "Unlocked career levels: " + std::to_string(Unlockedlevels));
   Transform& list = LevelsButton1->GetTransform();
-  // The frontier is read again at every step, as the save record may move it meanwhile.
-  for (int index = 1; index <= GData::Instance->Career_Current_Level; ++index) {
+  for (int index = 1; index <= kCareerLevels; ++index) {
     if (size_t(index) >= list.ChildCount()) {
       Log::Error(kTag, "the career list has no button for level " + std::to_string(index));
-      return;
+      break;
     }
-    list.GetChild(size_t(index))->GetGameObject().GetComponent<Button>()->interactable = true;
-    Log::Info(kTag, "career level " + std::to_string(index) + " usable");
+    bool usable = (index == 1 || index <= Unlockedlevels) && content.HasContent(GameMode::Career, index);
+    list.GetChild(size_t(index))->GetGameObject().GetComponent<Button>()->interactable = usable;
   }
+  // The set-up plays level 1 for an open-world number past its list; judge the level it will play.
+  int openNo = GData::Instance->Open_Current_Level;
+  if (openNo < 1 || openNo > int(content.openWorld.size())) openNo = 1;
+  if (Button* open = OpenWorldButton.Get()) open->interactable = content.HasContent(GameMode::OpenWorld, openNo);
 }
 
 void LevelSystem::OnClickMode1() {
   GameManager::Instance->Game_Mode = GameMode::Career;
+  RefreshButtons();
   Mode1->SetActive(true);
 }
 
@@ -65,7 +68,6 @@ void LevelSystem::OnClickLevelsBack() {
 void LevelSystem::onClickLevel(int Levels) {
   MenuSystem::instance->LoadingPanel->SetActive(true);
   Career_Level_No = Levels;
-  GData::Instance->Career_Current_Level = Levels;
   CallLater("LoadGame", kCareerLoadDelay);
 }
 
@@ -93,6 +95,7 @@ void LevelSystem::Describe(ClassInfo<LevelSystem>& c) {
       .Field("Mode2", &LevelSystem::Mode2)
       .Field("Mode3", &LevelSystem::Mode3)
       .Field("Modespanle", &LevelSystem::Modespanle)
+      .Field("OpenWorldButton", &LevelSystem::OpenWorldButton)
       .Field("Unlockedlevels", &LevelSystem::Unlockedlevels)
       .Op("OnClickMode1", &LevelSystem::OnClickMode1)
       .Op("OnClickMode2", &LevelSystem::OnClickMode2)

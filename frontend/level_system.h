@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/ui.h"
+#include "progress/level_content.h"
 #include "progress/level_selection_state.h"
 
 class LevelSystem : public Behaviour, public LevelSystemStatics {
@@ -24,19 +26,21 @@ class LevelSystem : public Behaviour, public LevelSystemStatics {
   Ref<GameObject> LevelsButton1;
   Ref<GameObject> Mode1, Mode2, Mode3;   // the career panel and the panels of modes 2 and 3
   Ref<GameObject> Modespanle;            // the mode chooser
+  Ref<Button> OpenWorldButton;           // usable only while the open-world level has content
   std::shared_ptr<LoadOperation> async;  // the running load of "Gameplay"
-  int Unlockedlevels = 0;                // career levels open, copied from the save record at start
+  int Unlockedlevels = 0;                // the saved career frontier, copied at start
 
   void OnCreate() override;
-  // Loads the save file; in career mode copies the frontier and makes buttons 1..frontier usable.
+  // Loads the save file, copies the frontier and refreshes the buttons.
   void Start() override;
 
-  void OnClickMode1();  // career mode; career panel shown
+  void OnClickMode1();  // career mode; career panel shown, its buttons refreshed
   void OnClickMode2();
   void OnClickMode3();
   void OnClickLevelsBack();  // mode panels hidden, mode chooser shown
-  // Career level `Levels` (1..10): loading panel, the level number and the save record's frontier
-  // set to it (in memory), and LoadGame in 5 s. Another press in the wait overrides the numbers.
+  // Career level `Levels` (1..10): loading panel, the level number to play, and LoadGame in 5 s.
+  // The frontier only ever rises: a replay of an earlier level leaves it. Another press in the
+  // wait overrides the level number.
   void onClickLevel(int Levels);
   void LoadGame();          // background load of "Gameplay"
   void OnClickOpenWorld();  // open-world mode at the save record's open-world level; menu's LoadGamePlay
@@ -45,6 +49,8 @@ class LevelSystem : public Behaviour, public LevelSystemStatics {
 
   static void Describe(ClassInfo<LevelSystem>& c);
 
- private:
-  void RefreshCareerButtons();
+  // Buttons up to the saved frontier are usable when their level has content, the others locked;
+  // the open-world button by its level's content.
+  void RefreshButtons();
+  LevelContent::Survey content;  // what the gameplay scene's levels hold, read at start
 };

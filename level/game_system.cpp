@@ -18,6 +18,7 @@ void ResetGameSystemSlot() { GameSystem::Instance.Reset(); }
 REGISTER_RUN_STATICS(ResetGameSystemSlot);
 
 constexpr int kLevelReward = 1000;
+constexpr int kLastCareerLevel = 10;  // the menu's career panel has ten level buttons
 
 GameMode CurrentMode() { return GameManager::Instance ? GameManager::Instance->Game_Mode : GameMode::Career; }
 }  // namespace
@@ -53,9 +54,9 @@ void GameSystem::Update() {
   No_of_enemies->text =
       "Enemies: " + std::to_string(Constants::enemiesKilled) + "/" + std::to_string(Constants::totalEnemies);
   _TotalCash = float(Settings::GetInt(ProgressKeys::TotalCash));
-  // A level the set-up found no record for was never played: it must not pay or advance.
+  // A level without content was never played: it must not pay or advance.
   GameplayHandler* setup = GameplayHandler::instance.Get();
-  bool levelSetUp = setup && setup->CurrentRecord();
+  bool levelSetUp = setup && setup->IsPlayable();
   if (Constants::totalEnemies == Constants::enemiesKilled && !IsComplete && !_isOpenWorld && levelSetUp) {
     LevelComplete();
     IsComplete = true;
@@ -68,6 +69,7 @@ void GameSystem::LevelComplete() {
   levelFailedScreen->SetActive(false);
   LoadingPanel->SetActive(false);
   levelCompleteScreen->SetActive(true);
+  if (GameObject* next = nextButton.Get()) next->SetActive(NextCareerLevel() > 0);
   // A won level keeps no countdown: left running, it would fail the level behind the panel.
   if (GameplayHandler* setup = GameplayHandler::instance.Get())
     if (::GameTimer* timer = setup->LevelTimer()) timer->SetEnabled(false);
@@ -81,19 +83,35 @@ void GameSystem::LevelComplete() {
   GData::Instance->SavaGameData();
 }
 
+LevelContent::Survey GameSystem::Content() const {
+  GameplayHandler* setup = GameplayHandler::instance.Get();
+  return setup ? setup->Content() : LevelContent::Survey();
+}
+
+int GameSystem::NextCareerLevel() const {
+  if (CurrentMode() != GameMode::Career) return 0;  // the open world's mission flow moves on itself
+  int next = LevelSystemStatics::Career_Level_No + 1;
+  return next <= kLastCareerLevel && Content().HasContent(GameMode::Career, next) ? next : 0;
+}
+
+// The frontier only rises, one level past the won frontier level, and never past the last level
+// that has something to play. The level number stays on the level won, so Restart replays it.
 void GameSystem::AdvanceProgress() {
   GData& data = *GData::Instance;
-  int& careerNo = LevelSystemStatics::Career_Level_No;
-  int& openNo = LevelSystemStatics::OpenWorld_Level_No;
+  LevelContent::Survey content = Content();
   if (CurrentMode() == GameMode::Career) {
-    if (careerNo == data.Career_Current_Level) {
-      data.Career_Current_Level += 1;
-      if (data.Career_Current_Level == data.Career_Level) careerNo = 1;
-    }
-  } else if (openNo == data.Open_Current_Level) {
-    openNo += 1;
-    data.Open_Current_Level = openNo;
-    if (openNo == data.OpenWorld_Level) openNo = 1;
+    int won = LevelSystemStatics::Career_Level_No;
+    int next = won + 1;
+    if (won == data.Career_Current_Level && next <= data.Career_Level && content.HasContent(GameMode::Career, next))
+      data.Career_Current_Level = next;
+    return;
+  }
+  int& openNo = LevelSystemStatics::OpenWorld_Level_No;
+  int next = openNo + 1;
+  if (openNo == data.Open_Current_Level && next <= data.OpenWorld_Level &&
+      content.HasContent(GameMode::OpenWorld, next)) {
+    openNo = next;
+    data.Open_Current_Level = next;
   }
 }
 
@@ -134,6 +152,7 @@ void GameSystem::Describe(ClassInfo<GameSystem>& c) {
       .Field("Thankspanel", &GameSystem::Thankspanel)
       .Field("LoadingPanel", &GameSystem::LoadingPanel)
       .Field("LevelFailText", &GameSystem::LevelFailText)
+      .Field("nextButton", &GameSystem::nextButton)
       .Field("completeSound", &GameSystem::completeSound)
       .Field("rewardSound", &GameSystem::rewardSound)
       .Field("hitSound", &GameSystem::hitSound)

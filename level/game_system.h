@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "progress/level_content.h"
 
 class GameSystem : public Behaviour, public HealthReports {
  public:
@@ -28,6 +29,7 @@ class GameSystem : public Behaviour, public HealthReports {
   Ref<GameObject> Thankspanel;
   Ref<GameObject> LoadingPanel;   // shown during transitions; other parts show it too
   Ref<GameObject> LevelFailText;  // banner at the start of the time-up sequence
+  Ref<GameObject> nextButton;     // Next on the level-complete panel; shown when a next level has content
 
   // --- sounds ---
   Ref<AudioSource> completeSound;
@@ -95,6 +97,7 @@ class GameSystem : public Behaviour, public HealthReports {
   void OnMenuPressed();
   void OnNext();
   void OnNextClick();
+  // The level after the one won when it has content (the frontier never lowers), else the menu.
   void OnNextPressed();
 
   // --- bars ---
@@ -123,6 +126,9 @@ class GameSystem : public Behaviour, public HealthReports {
   // The hero picked by "SelectedPlayer" from the set-up's list; nullptr when absent or destroyed.
   GameObject* SelectedHero() const;
   void AdvanceProgress();
+  LevelContent::Survey Content() const;  // of the set-up's level lists
+  // The career level Next plays: the one after the level won, when it has content; 0 when none.
+  int NextCareerLevel() const;
   Sequence SpecialAttack();
   Sequence TimerBar();
 

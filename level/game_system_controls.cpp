@@ -17,7 +17,6 @@ namespace {
 constexpr std::string_view kTag = "GameSystem";
 constexpr float kPausedTimeScale = 0.001f;  // not 0: every wait keeps advancing, slowed
 constexpr float kTransitionDelay = 3.0f;    // seconds behind the loading panel
-constexpr int kLastCareerLevelForNext = 10;
 }  // namespace
 
 // ---------------------------------------------------------------- pause and result panels
@@ -74,14 +73,12 @@ void GameSystem::OnNextPressed() {
   GameplayHandler& setup = *GameplayHandler::instance;
   if (::GameTimer* timer = setup.LevelTimer()) timer->SetEnabled(true);
   GData& data = *GData::Instance;
-  int& careerNo = LevelSystemStatics::Career_Level_No;
-  // The career numbers decide, in either mode; 10 is fixed, whatever the series' length.
-  if (careerNo == kLastCareerLevelForNext) {
-    data.Career_Current_Level = kLastCareerLevelForNext;
+  int next = NextCareerLevel();
+  if (next == 0) {
     Runtime::Get().LoadSceneInBackground("MenuScene");
   } else {
-    careerNo += 1;
-    data.Career_Current_Level = careerNo;
+    LevelSystemStatics::Career_Level_No = next;
+    data.Career_Current_Level = std::max(data.Career_Current_Level, next);
     // The monster form survives loads once switched in; the next level brings its own.
     if (GameObject* monster = setup.MonsterPlayer.Get()) Destroy(monster);
     Runtime::Get().LoadSceneInBackground("Gameplay");

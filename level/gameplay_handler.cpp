@@ -14,6 +14,8 @@
 
 namespace {
 constexpr std::string_view kTag = "GameplayHandler";
+constexpr const char* kNotReadyNotice = "This level is not ready yet. Back to the menu...";
+constexpr float kNoticeSeconds = 3.0f;
 void ResetGameplayHandlerSlot() { GameplayHandler::instance.Reset(); }
 REGISTER_RUN_STATICS(ResetGameplayHandlerSlot);
 
@@ -33,6 +35,10 @@ void GameplayHandler::OnCreate() {
 
 const Level* GameplayHandler::CurrentRecord() const {
   return RecordOf(openWorld_ ? OpenWorld_GameLevel : Career_GameLevel, Level_No);
+}
+
+LevelContent::Survey GameplayHandler::Content() const {
+  return LevelContent::Of(Career_GameLevel, OpenWorld_GameLevel);
 }
 
 const Level* GameplayHandler::CareerRecord() const { return RecordOf(Career_GameLevel, Level_No); }
@@ -62,10 +68,16 @@ void GameplayHandler::Start() {
     Level_No = LevelSystemStatics::Career_Level_No;
   }
   const Level* record = CurrentRecord();
-  if (!record) {
-    Log::Error(kTag, "the scene has no career level record for level " + std::to_string(Level_No));
+  GameMode mode = openWorld_ ? GameMode::OpenWorld : GameMode::Career;
+  if (!LevelContent::HasContent(LevelContent::Of(record), mode)) {
+    // Reached through an old save or a stale number: a notice and the way back, not a dead end.
+    Log::Warning(kTag, std::string(record ? "nothing to play in " : "no record of ") +
+                           (openWorld_ ? "open-world" : "career") + " level " + std::to_string(Level_No) +
+                           "; back to the menu");
+    StartSequence(BackToMenu());
     return;
   }
+  playable_ = true;
 
   Constants::totalEnemies = record->EnemyCount();
   ActivePlayer();
@@ -79,6 +91,13 @@ void GameplayHandler::Start() {
   ActiveLevelObject();
   if (!openWorld_) StartSequence(ObjectiveSequence());
   Timer->SetActive(true);
+}
+
+Sequence GameplayHandler::BackToMenu() {
+  Objective_text->text = kNotReadyNotice;
+  Objective_Panel->SetActive(true);
+  co_await WaitRealtime(kNoticeSeconds);
+  Runtime::Get().LoadSceneInBackground("MenuScene");
 }
 
 void GameplayHandler::ActivePlayer() {

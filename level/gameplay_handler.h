@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "progress/level.h"
+#include "progress/level_content.h"
 
 class GameSystem;
 class GameTimer;
@@ -69,6 +70,10 @@ class GameplayHandler : public Behaviour {
   // The career record of Level_No, which the objective, enemy and safe-place steps read in either
   // mode; nullptr when the career list has none.
   const Level* CareerRecord() const;
+  // What each level of both live lists holds, by the rule of progress/level_content.h.
+  LevelContent::Survey Content() const;
+  // The level being played has something to play (set at start; false before it).
+  bool IsPlayable() const { return playable_; }
   // The hero picked by "SelectedPlayer"; nullptr when the list has none there or it is destroyed.
   GameObject* SelectedHero() const;
   // The level timer behaviour on GameTimer; nullptr when absent.
@@ -79,5 +84,7 @@ class GameplayHandler : public Behaviour {
  private:
   Sequence ObjectiveSequence();
   Sequence HideHomeText();
+  Sequence BackToMenu();    // a short notice, then the menu
   bool openWorld_ = false;  // the series chosen at start
+  bool playable_ = false;
 };

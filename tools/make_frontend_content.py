@@ -480,7 +480,8 @@ def write_menu():
          "StoreElements": "StoreElements"},
         {"type": "LevelSystem", "LevelsButton1": p + "LevelSelectionPanel/Mode1/Levels",
          "Mode1": p + "LevelSelectionPanel/Mode1", "Mode2": p + "LevelSelectionPanel/Mode2",
-         "Mode3": p + "LevelSelectionPanel/Mode3", "Modespanle": p + "LevelSelectionPanel/Modes"},
+         "Mode3": p + "LevelSelectionPanel/Mode3", "Modespanle": p + "LevelSelectionPanel/Modes",
+         "OpenWorldButton": p + "LevelSelectionPanel/Modes/OpenWorld:Button"},
         # The store list runs without entries here: the character store sells the heroes, and the
         # list keeps the starting cash, the daily reward and the message panel.
         {"type": "StoreManager", "TotalCash": p + "CashBar/Amount:Text", "_DialoguePanel": p + "DialoguePanel",

@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "progress/g_data.h"
 #include "progress/game_manager.h"
+#include "progress/level_content.h"
 #include "tests/frontend/menu_test_support.h"
 
 class LevelSelection : public MenuSceneTest {
@@ -19,6 +20,18 @@ class LevelSelection : public MenuSceneTest {
     GameManager::Instance->Game_Mode = mode;
     OpenMenu();
   }
+  // The shipped gameplay scene has content in career level 1 only; this stands in a scene whose
+  // career levels 1..`careerLevels` all have enemies, and refreshes the buttons by it.
+  void PretendContent(int careerLevels, bool openWorld = false) {
+    LevelContent::Survey survey;
+    survey.career.assign(size_t(careerLevels), LevelContent::Facts{true, 3, true, false});
+    survey.openWorld.assign(2, LevelContent::Facts{true, 0, true, openWorld});
+    Levels().content = survey;
+    Levels().RefreshButtons();
+  }
+  bool OpenWorldUsable() {
+    return Find("Canvas/LevelSelectionPanel/Modes/OpenWorld")->GetComponent<Button>()->interactable;
+  }
   // Interactable flags of career buttons 1..10, as "1100000000".
   std::string UsableButtons() {
     std::string out;
@@ -29,34 +42,45 @@ class LevelSelection : public MenuSceneTest {
   }
 };
 
-TEST_F(LevelSelection, CareerButtonsOpenUpToTheFrontier) {
-  const std::pair<int, const char*> cases[] = {{1, "1000000000"}, {5, "1111100000"}, {10, "1111111111"}};
-  for (const auto& [frontier, usable] : cases) {
-    SCOPED_TRACE(frontier);
-    OpenMenuWithFrontier(frontier);
-    EXPECT_EQ(Levels().Unlockedlevels, frontier);
-    EXPECT_EQ(UsableButtons(), usable);
+TEST_F(LevelSelection, CareerButtonsOpenUpToTheFrontierWhereLevelsHaveContent) {
+  struct Case {
+    int frontier, withContent;
+    const char* usable;
+  };
+  const Case cases[] = {{1, 10, "1000000000"}, {5, 10, "1111100000"}, {10, 10, "1111111111"},
+                        {11, 10, "1111111111"}, {0, 10, "1000000000"}, {7, 3, "1110000000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frontier);
+    OpenMenuWithFrontier(c.frontier);
+    PretendContent(c.withContent);
+    EXPECT_EQ(Levels().Unlockedlevels, c.frontier);
+    EXPECT_EQ(UsableButtons(), c.usable);
   }
 }
 
-TEST_F(LevelSelection, OpeningInOpenWorldModeLeavesTheCareerButtonsAsDesigned) {
-  OpenMenuWithFrontier(5, GameMode::OpenWorld);
-  EXPECT_EQ(Levels().Unlockedlevels, 0);
-  EXPECT_EQ(UsableButtons(), "1000000000") << "the designed state: only level 1 open";
+TEST_F(LevelSelection, TheShippedSceneOffersOnlyTheLevelsThatHaveContent) {
+  OpenMenuWithFrontier(7);
+  EXPECT_EQ(UsableButtons(), "1000000000") << "career levels past 1 have no enemies yet";
+  EXPECT_FALSE(OpenWorldUsable()) << "no open-world level has an end point yet";
+  PretendContent(10, true);
+  EXPECT_TRUE(OpenWorldUsable());
 }
 
-TEST_F(LevelSelection, AFrontierBeyondTheListOpensNothing) {
-  OpenMenuWithFrontier(11);
-  EXPECT_EQ(UsableButtons(), "1000000000");
+// After an open-world run the menu opens with the mode still on the open world.
+TEST_F(LevelSelection, TheCareerPanelShowsTheSavedFrontierAfterAnOpenWorldRun) {
+  OpenMenuWithFrontier(7, GameMode::OpenWorld);
+  PretendContent(10);
+  Levels().OnClickMode1();
+  EXPECT_EQ(Levels().Unlockedlevels, 7);
+  EXPECT_EQ(UsableButtons(), "1111111000");
 }
 
-TEST_F(LevelSelection, ReplayingAnEarlierLevelMakesItTheFrontierAndLoadsGameplayAfterFiveSeconds) {
-  OpenMenuWithFrontier(5);
+TEST_F(LevelSelection, ReplayingAnEarlierLevelLeavesTheFrontierAndLoadsGameplayAfterFiveSeconds) {
+  OpenMenuWithFrontier(7);
   Levels().onClickLevel(3);
   EXPECT_TRUE(Menu().LoadingPanel->ActiveSelf());
   EXPECT_EQ(LevelSystem::Career_Level_No, 3);
-  // A win of the frontier level raises it by one, so winning this replay leaves the frontier at 4.
-  EXPECT_EQ(GData::Instance->Career_Current_Level, 3);
+  EXPECT_EQ(GData::Instance->Career_Current_Level, 7);
   double seconds = 0;
   auto load = WaitForLoad([&] { return Levels().async; }, 6, seconds);
   ASSERT_TRUE(load);
@@ -70,7 +94,7 @@ TEST_F(LevelSelection, TheLastCareerPressWithinTheWaitDecides) {
   RunFor(1);
   Levels().onClickLevel(4);
   EXPECT_EQ(LevelSystem::Career_Level_No, 4);
-  EXPECT_EQ(GData::Instance->Career_Current_Level, 4);
+  EXPECT_EQ(GData::Instance->Career_Current_Level, 5);
 }
 
 TEST_F(LevelSelection, OpenWorldContinuesAtItsFrontierFromBuildPositionTwo) {

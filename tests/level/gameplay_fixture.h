@@ -7,6 +7,7 @@
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
 #include "platform/settings.h"
+#include "progress/constants.h"
 #include "progress/g_data.h"
 #include "progress/level_selection_state.h"
 #include "tests/support/runtime_fixture.h"
@@ -18,9 +19,26 @@ class GameplayScene : public RuntimeTest {
     LevelSystemStatics::Career_Level_No = levelNo;
     ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
   }
-  // The scene holds two career records; a longer series repeats the empty level 2.
-  void LengthenCareerList(size_t count) {
-    Level().Career_GameLevel.resize(count, Level().Career_GameLevel[1]);
+  // The scene's career levels past 1 hold no enemies; this gives levels 1..count level 1's
+  // enemies, so that each has something to play. Call before the scene's first frame.
+  void GiveCareerContent(size_t count) {
+    std::vector<::Level>& list = Level().Career_GameLevel;
+    list.resize(count, list[0]);
+    for (size_t i = 1; i < count; ++i) list[i].Enemy = list[0].Enemy;
+  }
+  // Gives open-world level 1's content an end point and fills the list to `count` levels that
+  // share it. Call before the scene's first frame.
+  void GiveOpenWorldContent(size_t count) {
+    std::vector<::Level>& list = Level().OpenWorld_GameLevel;
+    GameObject* end = Rt().CreateObject("EndPoint", &list[0].Level_Object->GetTransform());
+    end->SetTag("Finish");
+    list.resize(count, list[0]);
+  }
+  // Runs the level's first frame, kills every enemy it counts and runs the frame that judges the win.
+  void WinCareerLevel() {
+    Frames(1);
+    Constants::enemiesKilled = Constants::totalEnemies;
+    Frames(1);
   }
   void RunUntilScene(const std::string& name, int maxFrames = 600) {
     for (int i = 0; i < maxFrames && Rt().ActiveScene()->Name() != name; ++i) Frames(1);

@@ -65,13 +65,13 @@ TEST_F(LevelSetup, EmptyObjectiveShowsThePreviousTextForFiveSeconds) {
 }
 
 TEST_F(LevelSetup, RecordWithoutContentLeavesEveryLevelAsItIs) {
-  Load(2);
-  Level().Career_GameLevel[1].Level_Object = nullptr;
-  Find("Levels/Career1")->SetActive(true);
+  Load(1);
+  Level().Career_GameLevel[0].Level_Object = nullptr;
+  Find("Levels/Career2")->SetActive(true);
   Frames(1);
   EXPECT_TRUE(Log::CapturedContains("Drag Your Level Object You Want to Activate"));
-  EXPECT_TRUE(Shown("Levels/Career1"));
-  EXPECT_FALSE(Shown("Levels/Career2"));
+  EXPECT_TRUE(Shown("Levels/Career2"));
+  EXPECT_FALSE(Shown("Levels/Career1"));
 }
 
 TEST_F(LevelSetup, SafePlaceShowsOnlyAfterTheLastKill) {

@@ -46,9 +46,15 @@ TEST_F(GameplayScene, SelectedPlayerPicksTheHero) {
   EXPECT_EQ(Hud().Player.Get(), Find("Hero3"));
 }
 
-TEST_F(GameplayScene, EmptyCareerLevelIsWonOnItsFirstFrameAndPaysOnce) {
+TEST_F(GameplayScene, KillingTheLastEnemyWinsTheLevelAndPaysOnce) {
   Settings::SetInt("TotalCash", 250);
-  Load(2);
+  Load(1);
+  Frames(1);
+  Constants::enemiesKilled = 2;
+  Frames(1);
+  EXPECT_EQ(Cash(), 250);
+  EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/EnemiesText")->text, "Enemies: 2/3");
+  Constants::enemiesKilled = 3;
   Frames(1);
   EXPECT_EQ(Cash(), 1250);
   EXPECT_TRUE(Shown("Panels/LevelCompleteScreen"));
@@ -62,85 +68,122 @@ TEST_F(GameplayScene, EmptyCareerLevelIsWonOnItsFirstFrameAndPaysOnce) {
   EXPECT_FALSE(Level().LevelTimer()->Enabled());
 }
 
-TEST_F(GameplayScene, KillingTheLastEnemyWinsTheLevel) {
-  Load(1);
-  Frames(1);
-  Constants::enemiesKilled = 2;
-  Frames(1);
-  EXPECT_EQ(Cash(), 0);
-  EXPECT_EQ(Get<Text>("GameScreen/GameplayUI/EnemiesText")->text, "Enemies: 2/3");
-  Constants::enemiesKilled = 3;
-  Frames(1);
-  EXPECT_EQ(Cash(), 1000);
-  EXPECT_TRUE(Shown("Panels/LevelCompleteScreen"));
+// Level 2 of the scene has a record without enemies, level 5 none at all, and the open world's
+// first level no end point: none is won or paid, each goes back to the menu with a notice.
+TEST_F(GameplayScene, LevelsWithNothingToPlayReturnToTheMenuWithANotice) {
+  const std::pair<GameMode, int> cases[] = {{GameMode::Career, 2}, {GameMode::Career, 5}, {GameMode::OpenWorld, 1}};
+  for (const auto& [mode, levelNo] : cases) {
+    SCOPED_TRACE(levelNo);
+    LevelSystemStatics::OpenWorld_Level_No = levelNo;
+    Load(levelNo);
+    GameManager::Instance->Game_Mode = mode;
+    Frames(3);
+    EXPECT_EQ(Cash(), 0);
+    EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
+    EXPECT_TRUE(Shown("Panels/ObjectivePanel"));
+    EXPECT_EQ(Get<Text>("Panels/ObjectivePanel/ObjectiveText")->text, "This level is not ready yet. Back to the menu...");
+    RunUntilScene("MenuScene", 400);
+    EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
+    EXPECT_EQ(Data().Career_Current_Level, 1);
+    EXPECT_FALSE(SaveSystem::LoadGameData());
+    GameManager::Instance->Game_Mode = GameMode::Career;
+  }
 }
 
-TEST_F(GameplayScene, WinningTheFrontierRaisesItAndSavesReplayingDoesNot) {
+TEST_F(GameplayScene, WinningTheFrontierRaisesItAndAReplayLeavesIt) {
   Load(2);
+  GiveCareerContent(10);
   Data().Career_Current_Level = 2;
-  Frames(1);
+  WinCareerLevel();
   EXPECT_EQ(Data().Career_Current_Level, 3);
-  std::optional<NewGameData> saved = SaveSystem::LoadGameData();
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->Career_Current_Level, 3);
-  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 2);
+  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 3);
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 2) << "Restart replays the level just played";
 
+  // A replay of level 3 with the frontier at 7: paid again, the frontier stays.
+  Load(3);
+  GiveCareerContent(10);
+  Data().Career_Current_Level = 7;
+  WinCareerLevel();
+  EXPECT_EQ(Cash(), 2000);
+  EXPECT_EQ(Data().Career_Current_Level, 7);
+  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 7);
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 3);
   Hud().OnRestart();
   RunFor(3.1);
   RunUntilScene("Gameplay");
-  Frames(2);
-  EXPECT_EQ(Cash(), 2000);
-  EXPECT_EQ(Data().Career_Current_Level, 3);
-  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 3);
+  Frames(1);
+  EXPECT_EQ(Level().Level_No, 3);
 }
 
-TEST_F(GameplayScene, WinningLevelNineOfTenWrapsThenNextStartsLevelTwo) {
+TEST_F(GameplayScene, WinningLevelNineAtFrontierNineThenNextPlaysLevelTen) {
   Load(9);
-  LengthenCareerList(10);
+  GiveCareerContent(10);
   Data().Career_Current_Level = 9;
-  Frames(1);
+  WinCareerLevel();
   EXPECT_EQ(Data().Career_Current_Level, 10);
-  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 1);
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 9);
+  EXPECT_TRUE(Shown("Panels/LevelCompleteScreen/Next"));
 
   Hud().OnNext();
   EXPECT_TRUE(Shown("Panels/LoadingPanel"));
   EXPECT_TRUE(Hud().IsCallPending("OnNextPressed"));
   Hud().OnNextPressed();  // what the pending call does 3 s later
-  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 2);
-  EXPECT_EQ(Data().Career_Current_Level, 2);
-  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 2);
-}
-
-TEST_F(GameplayScene, NextAfterCareerLevelTenReturnsToTheMenu) {
-  Load(10);
-  LengthenCareerList(10);
-  Frames(1);
-  Hud().OnNextPressed();
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 10);
   EXPECT_EQ(Data().Career_Current_Level, 10);
   EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 10);
-  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 10);
-  RunUntilScene("MenuScene");
-  EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
 }
 
-TEST_F(GameplayScene, OpenWorldFrontierWrapsAtTheEndOfTheSeries) {
+TEST_F(GameplayScene, NextNeverLowersTheFrontier) {
+  Load(3);
+  GiveCareerContent(10);
+  Data().Career_Current_Level = 7;
+  WinCareerLevel();
+  Hud().OnNextPressed();
+  EXPECT_EQ(LevelSystemStatics::Career_Level_No, 4);
+  EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 7);
+}
+
+// The scene's own content ends at career level 1; the ten-button panel ends at level 10.
+TEST_F(GameplayScene, NextFromTheLastLevelWithContentLeadsToTheMenu) {
+  for (int last : {1, 10}) {
+    SCOPED_TRACE(last);
+    Load(last);
+    if (last > 1) GiveCareerContent(size_t(last));
+    Data().Career_Current_Level = last;
+    WinCareerLevel();
+    EXPECT_EQ(Data().Career_Current_Level, last) << "no frontier beyond the last level with content";
+    EXPECT_FALSE(Shown("Panels/LevelCompleteScreen/Next"));
+    Hud().OnNextPressed();
+    EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, last);
+    EXPECT_EQ(LevelSystemStatics::Career_Level_No, last);
+    RunUntilScene("MenuScene");
+    EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
+  }
+}
+
+TEST_F(GameplayScene, OpenWorldFrontierRisesOnlyToLevelsWithContent) {
   LevelSystemStatics::OpenWorld_Level_No = 9;
   Load(1);
   GameManager::Instance->Game_Mode = GameMode::OpenWorld;
-  Level().OpenWorld_GameLevel.resize(10, Level().OpenWorld_GameLevel[1]);
+  GiveOpenWorldContent(10);
   Data().Open_Current_Level = 9;
   Frames(2);
   EXPECT_EQ(Cash(), 0) << "open-world levels are not won by the kill count";
   Hud().LevelComplete();
   EXPECT_EQ(Data().Open_Current_Level, 10);
-  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
+  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 10);
   EXPECT_EQ(Cash(), 1000);
+  // Level 10 closes the series: a win there leaves both numbers.
+  Hud().LevelComplete();
+  EXPECT_EQ(Data().Open_Current_Level, 10);
+  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 10);
 }
 
 TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
   LevelSystemStatics::OpenWorld_Level_No = 5;
   Load(1);
   GameManager::Instance->Game_Mode = GameMode::OpenWorld;
+  GiveOpenWorldContent(2);
   Frames(1);
   EXPECT_EQ(Level().Level_No, 1);
   EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
@@ -227,14 +270,4 @@ TEST_F(GameplayScene, HomeWaitsBehindTheLoadingPanel) {
   RunFor(0.2);
   RunUntilScene("MenuScene");
   EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
-}
-
-TEST_F(GameplayScene, LevelWithoutARecordIsNeitherPlayedNorWon) {
-  Load(5);  // the scene's career list holds two levels
-  Frames(3);
-  EXPECT_TRUE(Log::CapturedContains("no career level record for level 5"));
-  EXPECT_EQ(Cash(), 0);
-  EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
-  EXPECT_EQ(Data().Career_Current_Level, 1);
-  EXPECT_FALSE(SaveSystem::LoadGameData());
 }
