@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/content_files.h"
+
 namespace {
 bool ParseDouble(const std::string& text, double& out) {
   try {
@@ -50,6 +52,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.runtime.contentDir = v;
     } else if (a == "--scene") {
       if (!value(cl.startScene)) return std::nullopt;
+      if (!ContentFiles::IsSafeName(cl.startScene)) {
+        error = "--scene needs a scene name inside the content folder, got \"" + cl.startScene + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.runtime.seed);

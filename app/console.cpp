@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/base/json_depth.h"
 #include "platform/log.h"
 
 namespace {
@@ -51,12 +52,16 @@ std::string ConsoleReply::Line() const {
 std::string Console::Execute(std::string_view line) {
   line = Trim(line);
   if (line.empty() || line.front() == '#') return {};
-  if (line.size() > 65536) return ConsoleReply::Error("the line is too long").Line();
+  if (line.size() > kMaxLineBytes) return ConsoleReply::Error("the line is too long").Line();
   size_t space = line.find_first_of(" \t");
   std::string_view name = line.substr(0, space);
   ConsoleArgs args;
   args.rest = space == std::string_view::npos ? "" : std::string(Trim(line.substr(space)));
   args.words = SplitWords(args.rest);
+  // Arguments are parsed, copied and printed recursively; refuse any nesting that could run the
+  // stack out before a handler sees it.
+  if (std::string deep = JsonDepthProblem(args.rest); !deep.empty())
+    return ConsoleReply::Error(std::string(name) + ": the argument is " + deep).Line();
   if (name == "quit") {
     quit_ = true;
     return ConsoleReply::Value(nullptr).Line();
@@ -75,10 +80,30 @@ std::string Console::Execute(std::string_view line) {
   }
 }
 
+bool ReadConsoleLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line.empty() || tooLong;
+    }
+    if (c == '\n') return true;
+    // Past the limit the rest of the line is skipped, not kept.
+    if (line.size() < Console::kMaxLineBytes)
+      line.push_back(char(c));
+    else
+      tooLong = true;
+  }
+}
+
 int Console::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && !runtime_.QuitRequested() && std::getline(in, line)) {
-    std::string reply = Execute(line);
+  bool tooLong = false;
+  while (!quit_ && !runtime_.QuitRequested() && ReadConsoleLine(in, line, tooLong)) {
+    std::string reply = tooLong ? ConsoleReply::Error("the line is too long").Line() : Execute(line);
     if (reply.empty()) continue;
     out << reply << '\n';
     out.flush();

@@ -38,6 +38,9 @@ bool Register(const char* name, const char* usage, ConsoleHandler handler);
 
 class Console {
  public:
+  // The longest line a command may take, in bytes; longer lines get an error answer.
+  static constexpr size_t kMaxLineBytes = 65536;
+
   explicit Console(Runtime& runtime) : runtime_(runtime) {}
   // Runs one line; empty lines and lines starting with '#' give no reply (nullopt-like empty text).
   std::string Execute(std::string_view line);
@@ -49,6 +52,11 @@ class Console {
   Runtime& runtime_;
   bool quit_ = false;
 };
+
+// Reads one line (without its newline) into `line`, keeping at most Console::kMaxLineBytes and
+// skipping the rest, so a huge line costs no more memory than the limit; `tooLong` tells. False
+// at the end of input with nothing read.
+bool ReadConsoleLine(std::istream& in, std::string& line, bool& tooLong);
 
 // --- shared by command handlers ---
 

@@ -1,5 +1,6 @@
 // The console's commands over the runtime: scenes, frames, fields, operations, objects, storage.
 #include <charconv>
+#include <limits>
 
 #include "app/console.h"
 #include "platform/files.h"
@@ -43,8 +44,12 @@ void* SelfOf(const ConsoleTarget& t) {
 ConsoleReply Load(Runtime& rt, const ConsoleArgs& a) {
   if (a.words.size() != 1) return ConsoleReply::Error("usage: load NAME|POSITION");
   long long index = 0;
-  std::shared_ptr<LoadOperation> op = ParseInt(a.words[0], index) ? rt.LoadSceneInBackground(int(index))
-                                                                  : rt.LoadSceneInBackground(a.words[0]);
+  bool byPosition = ParseInt(a.words[0], index);
+  // A position that does not fit an int must not wrap around to another scene's.
+  if (byPosition && (index < 0 || index > std::numeric_limits<int>::max()))
+    return ConsoleReply::Error("load: build position " + a.words[0] + " is out of range");
+  std::shared_ptr<LoadOperation> op =
+      byPosition ? rt.LoadSceneInBackground(int(index)) : rt.LoadSceneInBackground(a.words[0]);
   for (int i = 0; i < 10 && !op->isDone; ++i) rt.Frame(rt.Options().frameTime);
   if (op->failed) return ConsoleReply::Error(op->error);
   if (!op->isDone) return ConsoleReply::Error("the load did not finish");

@@ -74,10 +74,13 @@ struct Codec<float> {
   static bool Read(float& out, const Json& j, ReadContext&, std::string& err) {
     if (j.is_number()) {
       double d = j.get<double>();
-      if (std::isfinite(d)) {
+      // A finite double beyond the float range (1e39) would be stored as infinity.
+      if (std::isfinite(d) && std::isfinite(float(d))) {
         out = float(d);
         return true;
       }
+      err = "expected a finite number within the float range, got " + j.dump();
+      return false;
     }
     err = "expected a number, got " + j.dump();
     return false;
@@ -108,8 +111,8 @@ inline bool ReadFloats(const Json& j, size_t n, float* out, const char* what, st
     return false;
   }
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
-      err = std::string("expected ") + what + " as numbers, got " + j.dump();
+    if (!j[i].is_number() || !std::isfinite(j[i].get<float>())) {
+      err = std::string("expected ") + what + " as finite numbers within the float range, got " + j.dump();
       return false;
     }
     out[i] = j[i].get<float>();

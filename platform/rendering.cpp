@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/json_depth.h"
 #include "platform/content_files.h"
 #include "platform/rendering_content.h"
 #include "platform/rendering_system.h"
@@ -34,6 +35,10 @@ class ContentContext : public NoRefContext {
 };
 
 std::unique_ptr<Material> ParseMaterial(std::string_view name, const std::string& text, std::string& error) {
+  if (std::string deep = JsonDepthProblem(text); !deep.empty()) {
+    error = deep;
+    return nullptr;
+  }
   Json j = Json::parse(text, nullptr, false, true);
   if (j.is_discarded() || !j.is_object()) {
     error = "not a JSON object";

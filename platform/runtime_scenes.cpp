@@ -1,6 +1,7 @@
 // Scenes, templates, resources, instantiation and finds: the runtime's object-creating half.
 #include <algorithm>
 
+#include "platform/content_files.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_builder.h"
@@ -248,6 +249,12 @@ std::string Runtime::LoadSceneFromJson(std::string_view name, const Json& data, 
 }
 
 std::string Runtime::LoadSceneNow(std::string_view name) {
+  // A name outside the build list becomes a path: it must stay inside the scenes folder.
+  if (!ContentFiles::IsSafeName(name)) {
+    std::string error = "bad scene name \"" + std::string(name) + "\"";
+    Log::Error("Scenes", error);
+    return error;
+  }
   if (BuildIndexOf(name) < 0 && !std::filesystem::exists(SceneFileFor(name))) {
     std::string error = "no scene named \"" + std::string(name) + "\"";
     Log::Error("Scenes", error);

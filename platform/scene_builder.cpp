@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/json_depth.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 
@@ -36,6 +37,10 @@ bool SceneBuilder::ParseFile(const std::filesystem::path& file, Json& out, std::
   std::string text = buffer.str();
   if (text.size() > kMaxFileBytes) {
     error = file.string() + ": larger than a data file may be";
+    return false;
+  }
+  if (std::string deep = JsonDepthProblem(text); !deep.empty()) {
+    error = file.string() + ": " + deep;
     return false;
   }
   try {

@@ -17,8 +17,33 @@
 #include <stb_image.h>
 
 namespace {
-constexpr int kMaxSide = 16384;
+// A sprite's header is read before its pixels: a small file must not make us allocate gigabytes.
+constexpr int kMaxSide = 8192;
 constexpr size_t kMaxFileBytes = 64u << 20;
+
+// The decoder leaves no reason for some damaged files; a message must never be built from null.
+std::string DecoderProblem() {
+  const char* reason = stbi_failure_reason();
+  return std::string("malformed PNG (") + (reason != nullptr && *reason != '\0' ? reason : "no reason given") +
+         ")";
+}
+
+// What a sprite that cannot be loaded shows instead: a magenta and black checkerboard that no
+// designer would pick, so the fault is seen on screen and not only in the log.
+std::unique_ptr<Texture> MakePlaceholder() {
+  constexpr int kSide = 8;
+  auto t = std::make_unique<Texture>();
+  t->name = "placeholder";
+  t->width = kSide;
+  t->height = kSide;
+  t->rgba.reserve(kSide * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      bool lit = ((x / 2) + (y / 2)) % 2 == 0;
+      t->rgba.insert(t->rgba.end(), {uint8_t(lit ? 255 : 0), 0, uint8_t(lit ? 255 : 0), 255});
+    }
+  return t;
+}
 
 // Decoded textures of this run, by name; a null entry remembers a name that failed (logged once).
 std::map<std::string, std::unique_ptr<Texture>, std::less<>>& Cache() {
@@ -42,16 +67,17 @@ std::optional<Texture> DecodePng(std::string_view bytes, std::string_view name, 
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels)) {
-    error = std::string("malformed PNG (") + stbi_failure_reason() + ")";
+    error = DecoderProblem();
     return std::nullopt;
   }
   if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-    error = "image size " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1..16384";
+    error = "image size " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1.." +
+            std::to_string(kMaxSide) + " per side";
     return std::nullopt;
   }
   stbi_uc* pixels = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &channels, 4);
   if (!pixels) {
-    error = std::string("malformed PNG (") + stbi_failure_reason() + ")";
+    error = DecoderProblem();
     return std::nullopt;
   }
   Texture t;
@@ -65,7 +91,7 @@ std::optional<Texture> DecodePng(std::string_view bytes, std::string_view name, 
 
 const Texture* LoadTexture(std::string_view name) {
   auto& cache = Cache();
-  if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+  if (auto it = cache.find(name); it != cache.end()) return it->second ? it->second.get() : PlaceholderTexture();
   std::string error;
   std::unique_ptr<Texture> texture;
   if (auto bytes =
@@ -76,9 +102,14 @@ const Texture* LoadTexture(std::string_view name) {
       error = "sprites/" + std::string(name) + ".png: " + error;
   }
   if (!texture) Log::Error("Texture", "sprite \"" + std::string(name) + "\" cannot be loaded: " + error);
-  const Texture* out = texture.get();
+  const Texture* out = texture ? texture.get() : PlaceholderTexture();
   cache.emplace(std::string(name), std::move(texture));
   return out;
+}
+
+const Texture* PlaceholderTexture() {
+  static const std::unique_ptr<Texture> placeholder = MakePlaceholder();
+  return placeholder.get();
 }
 
 const Texture* LoadTexture(const SpriteAsset& sprite) {

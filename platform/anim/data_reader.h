@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/json_depth.h"
 #include "platform/math.h"
 
 namespace anim_data {
@@ -56,6 +57,7 @@ class Node {
 template <typename ReadFn>
 std::string ReadFile(std::string_view text, const std::string& fileName, ReadFn&& read) {
   nlohmann::json root;
+  if (std::string deep = JsonDepthProblem(text); !deep.empty()) return fileName + ": " + deep;
   try {
     root = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/command_line.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -10,12 +12,14 @@ namespace {
 class Counter : public Behaviour {
  public:
   int count = 0;
+  float speed = 1;
   Ref<GameObject> friendObject;
   static inline int created = 0;
   int Increment(int by) { return count += by; }
   void Reset() { count = 0; }
   static void Describe(ClassInfo<Counter>& c) {
     c.Field("count", &Counter::count)
+        .Field("speed", &Counter::speed)
         .Field("friendObject", &Counter::friendObject)
         .Static("created", &Counter::created)
         .Op("Increment", &Counter::Increment)
@@ -55,7 +59,8 @@ TEST_F(ConsoleLines, GoodLinesAnswerWithValues) {
 }
 
 TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const std::pair<std::string, const char*> cases[] = {
       {"call HUD/Score:Counter.Increment", "needs an argument of type int"},
       {"call HUD/Score:Counter.Increment lots", "expected an int"},
       {"call HUD/Score:Counter.Fly", "has no operation \"Fly\""},
@@ -73,6 +78,16 @@ TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
       {"tree Missing", "no object at \"Missing\""},
       {"file ../../etc/passwd", "no file"},
       {"\xff\xfe garbage", "unknown command"},
+      // Values that do not fit their field are refused, not wrapped or turned into infinity.
+      {"set HUD/Score:Counter.speed 1e39", "within the float range"},
+      {"set HUD/Score:Counter.speed -1e39", "within the float range"},
+      {"set HUD/Score:Counter.count 4294967296", "integer out of range"},
+      {"load 4294967296", "build position 4294967296 is out of range"},
+      {"load -1", "out of range"},
+      {"load ../../../x", "no scene named"},
+      // Nesting that would run the stack out while copying or printing the argument.
+      {"set HUD/Score:Counter.count " + deep.substr(99'000, 2'000), "set: the argument is nested deeper than 256"},
+      {"call @Counter.Increment " + deep.substr(95'000, 10'000), "call: the argument is nested deeper"},
   };
   for (const auto& [line, fragment] : cases) {
     std::string answer = Run(line);
@@ -83,6 +98,25 @@ TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
         << line << " -> " << answer;
   }
   EXPECT_EQ(Run("get HUD/Score:Counter.count"), R"({"ok":true,"value":0})");
+  EXPECT_EQ(Run("get HUD/Score:Counter.speed"), R"({"ok":true,"value":1.0})");
+}
+
+TEST_F(ConsoleLines, AnOverlongLineIsCutWhileReadingAndAnsweredWithOneError) {
+  // The reader keeps no more than the limit of a line, however long the line runs.
+  std::istringstream in(std::string(3 * Console::kMaxLineBytes, 'x') + "\nget HUD/Score:Counter.count\nquit");
+  std::string line;
+  bool tooLong = false;
+  ASSERT_TRUE(ReadConsoleLine(in, line, tooLong));
+  EXPECT_TRUE(tooLong);
+  EXPECT_EQ(line.size(), Console::kMaxLineBytes);
+  ASSERT_TRUE(ReadConsoleLine(in, line, tooLong));
+  EXPECT_FALSE(tooLong);
+  EXPECT_EQ(line, "get HUD/Score:Counter.count");
+
+  std::istringstream again(std::string(2 * Console::kMaxLineBytes, 'x') + "\nget HUD/Score:Counter.count\n");
+  std::ostringstream out;
+  console->Run(again, out);
+  EXPECT_EQ(out.str(), "{\"ok\":false,\"error\":\"the line is too long\"}\n{\"ok\":true,\"value\":0}\n");
 }
 
 TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
@@ -95,7 +129,13 @@ TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
   EXPECT_EQ(cl->runtime.seed, 7u);
   EXPECT_EQ(cl->runtime.screenWidth, 800);
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--seed", "x"}, {"--dt", "0"}, {"--screen", "800"}, {"--bogus"}, {"--data-dir"}}) {
+           {"--seed", "x"},
+           {"--dt", "0"},
+           {"--screen", "800"},
+           {"--bogus"},
+           {"--data-dir"},
+           {"--scene", "../../../x"},
+           {"--scene", "/etc/passwd"}}) {
     EXPECT_FALSE(ParseCommandLine(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());
   }

@@ -195,6 +195,7 @@ class BadContent : public RuntimeTest {
     Write("sprites/cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06", 24));
     Write("meshes/broken.obj", "v 1 2\n");
     Write("materials/odd.json", R"({"colour": "purple"})");
+    Write("materials/deep.json", std::string(100'000, '[') + std::string(100'000, ']'));
     Write("materials/missing_texture.json", R"({"texture": "sprite:nowhere"})");
     Write("sounds/noise.wav", "RIFF....WAVEjunk");
     RuntimeTest::SetUp();
@@ -211,11 +212,12 @@ TEST_F(BadContent, EachBadFileGivesOneClearErrorAndNoAsset) {
     const char* message;
   };
   std::vector<Case> cases = {
-      {[] { return LoadTexture("garbage") != nullptr; },
+      {[] { return LoadTexture("garbage") != PlaceholderTexture(); },
        "sprite \"garbage\" cannot be loaded: sprites/garbage.png: not a PNG"},
-      {[] { return LoadTexture("cut") != nullptr; }, "sprites/cut.png: malformed PNG"},
+      {[] { return LoadTexture("cut") != PlaceholderTexture(); }, "sprites/cut.png: malformed PNG"},
       {[] { return LoadMesh("broken") != nullptr; }, "meshes/broken.obj: line 1: expected three numbers"},
       {[] { return LoadMaterial("odd") != nullptr; }, "materials/odd.json: \"colour\""},
+      {[] { return LoadMaterial("deep") != nullptr; }, "materials/deep.json: nested deeper than 256 levels"},
       {[] { return LoadMaterial("missing_texture") != nullptr; }, "no such asset \"sprite:nowhere\""},
       {[] { return LoadAudioClip("noise") != nullptr; }, "sounds/noise.wav: "},
   };

@@ -1,6 +1,9 @@
 // Scene data: templates with remapped references, resources, and the errors bad files give.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/anim/rig.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -147,6 +150,10 @@ TEST_F(SceneData, BadFilesGiveOneClearErrorAndTheSceneDoesNotStart) {
       {"bad template", R"({"objects": [{"template": "Absent"}]})", R"(template "Absent" is not available)"},
       {"layer", R"({"objects": [{"name": "A", "layer": 40}]})", "within 0..31"},
       {"not an object", R"([1, 2])", "a scene file holds an object"},
+      {"float beyond range", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "speed": 1e39}]}]})",
+       R"(field "speed": expected a finite number within the float range, got 1e+39)"},
+      {"vector beyond range", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+       "within the float range"},
   };
   LoadScene(R"({"objects": [{"name": "Before"}]})");
   for (const BadCase& c : cases) {
@@ -159,6 +166,40 @@ TEST_F(SceneData, BadFilesGiveOneClearErrorAndTheSceneDoesNotStart) {
     for (const LogLine& l : Log::Captured()) errors += l.level == LogLevel::Error;
     EXPECT_EQ(errors, 1u);
   }
+}
+
+// Nesting is measured on the text, so a file that would run the stack out while being copied or
+// read is refused with its name, while data at the limit still reads.
+TEST_F(SceneData, DeeplyNestedFilesAreRefusedWithTheirName) {
+  auto nested = [](int depth) {
+    return R"({"settings": {"deep": )" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + "}}";
+  };
+  struct Case {
+    const char* file;
+    std::string text;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"deep.json", nested(100'000), false},
+      {"just_over.json", nested(255), false},  // 255 arrays inside two objects
+      {"at_limit.json", nested(254), true},
+      {"brackets_in_text.json", R"({"settings": {"a": ")" + std::string(1000, '[') + R"("}})", true},
+      {"brackets_in_comment.json", "// " + std::string(1000, '{') + "\n{}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(dataDir / c.file) << c.text;
+    Json data;
+    std::string error;
+    EXPECT_EQ(SceneBuilder::ParseFile(dataDir / c.file, data, error), c.reads) << error;
+    if (!c.reads) {
+      EXPECT_NE(error.find(std::string(c.file) + ": nested deeper than 256 levels"), std::string::npos) << error;
+    }
+  }
+  // The animation data readers (rigs, clips, controllers) measure the same way.
+  Rig rig;
+  std::string animError = ParseRig(nested(100'000), "controllers/hero.json", "hero", rig);
+  EXPECT_NE(animError.find("controllers/hero.json: nested deeper than 256 levels"), std::string::npos) << animError;
 }
 
 TEST_F(SceneData, MalformedJsonFileNamesTheFileAndPlace) {
