@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/state_field.h"
 
 namespace {
 uint64_t NextVersion() {
@@ -168,4 +169,7 @@ void Transform::Describe(ClassInfo<Transform>& c) {
   c.Field("localPosition", &Transform::localPosition_)
       .Field("localRotation", &Transform::localRotation_)
       .Field("localScale", &Transform::localScale_);
+  // World placement for the console and tools; data files place objects by their local fields.
+  PropertyField(c, "position", &Transform::Position, &Transform::SetPosition);
+  PropertyField(c, "rotation", &Transform::Rotation, &Transform::SetRotation);
 }

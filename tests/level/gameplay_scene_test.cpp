@@ -189,8 +189,9 @@ TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
   EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
   EXPECT_TRUE(Shown("Levels/Open1"));
   EXPECT_FALSE(Shown("Levels/Career1"));
-  EXPECT_EQ(Find("Hero0")->GetTransform().Position(),
-            Find("Levels/Open1/PlayerStart")->GetTransform().Position());
+  // Placed at the start; the hero's body then settles onto the ground.
+  Vec3 hero = Find("Hero0")->GetTransform().Position(), start = Find("Levels/Open1/PlayerStart")->GetTransform().Position();
+  EXPECT_NEAR(Distance(hero, start), 0, 0.02f);
   EXPECT_EQ(Constants::totalEnemies, 0);
   EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
 }

@@ -1,0 +1,95 @@
+#include "platform/kits/follow_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kits/world_probe.h"
+
+namespace {
+constexpr float kShakeSeconds = 0.5f;
+constexpr float kBlockedStep = 0.05f;        // metres stepped in while the camera sphere is blocked
+}  // namespace
+
+Transform* FollowCamera::Target() {
+  if (target && target->GetGameObject().ActiveInHierarchy()) return target.Get();
+  for (GameObject* object : Runtime::Get().AllObjects())
+    if (!object->IsDestroyPending() && object->ActiveInHierarchy() && object->CompareTag(targetTag) &&
+        !object->GetTransform().Parent())
+      return &object->GetTransform();
+  return nullptr;
+}
+
+void FollowCamera::Start() {
+  if (Transform* t = Target()) yaw_ = t->EulerAngles().y;
+  current_ = distance;
+}
+
+void FollowCamera::Shake(float strength) {
+  if (strength <= shake_) return;
+  shake_ = strength;
+  shakeFade_ = strength / kShakeSeconds;
+}
+
+void FollowCamera::Snap() { Place(0, true); }
+
+void FollowCamera::AfterUpdate() { Place(Time::UnscaledDeltaTime(), !placed_); }
+
+void FollowCamera::Place(float dt, bool snap) {
+  Transform* t = Target();
+  if (!t) return;
+  PlayerControls* input = controls ? controls.Get() : PlayerControls::Current();
+  Vec2 look = input ? input->Look() : Vec2{};
+  yaw_ += look.x;
+  pitch = Clamp(pitch - look.y, minPitch, maxPitch);
+  if (snap && !placed_) yaw_ = t->EulerAngles().y;
+
+  // A hero running sideways slowly swings the camera behind it, unless the player is turning it.
+  if (followTurnSpeed > 0 && look.x == 0 && !snap) {
+    float heroYaw = t->EulerAngles().y;
+    float diff = std::remainder(heroYaw - yaw_, 360.0f);
+    if (auto* body = t->GetGameObject().GetComponent<CharacterController>();
+        body && Vec3{body->Velocity().x, 0, body->Velocity().z}.Length() > 0.5f && std::fabs(diff) < 150)
+      yaw_ += Clamp(diff, -followTurnSpeed * dt, followTurnSpeed * dt);
+  }
+
+  const GameObject* hero = &t->GetGameObject();
+  Vec3 pivot = t->Position() + Vec3::Up() * pivotHeight;
+  Quat turn = Quat::FromEulerDegrees({pitch, yaw_, 0});
+  Vec3 back = turn * Vec3{0, 0, -1};
+  float clear = WorldProbe::SphereTravel(pivot, back, radius, distance, hero);
+  if (snap || clear < current_) current_ = clear;  // in at once
+  else current_ = std::min(clear, current_ + easeOutSpeed * dt);
+  Vec3 position = pivot + back * current_;
+  // The rays can miss a corner the sphere touches: step in until the sphere is free.
+  while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, hero)) {
+    current_ = std::max(0.0f, current_ - kBlockedStep);
+    position = pivot + back * current_;
+  }
+
+  if (shake_ > 0) {
+    // A fast wobble on two axes; no random draws, so a seeded run stays the same with or without it.
+    float phase = float(Time::UnscaledTime()) * 60.0f;
+    position += (GetTransform().Right() * std::sin(phase) + Vec3::Up() * std::cos(phase * 1.3f)) * shake_;
+    shake_ = std::max(0.0f, shake_ - shakeFade_ * dt);
+  }
+  GetTransform().SetPositionAndRotation(position, Quat::LookRotation((pivot - position).Normalized()));
+  placed_ = true;
+}
+
+void FollowCamera::Describe(ClassInfo<FollowCamera>& c) {
+  c.Inherit<Behaviour>()
+      .Field("target", &FollowCamera::target)
+      .Field("targetTag", &FollowCamera::targetTag)
+      .Field("controls", &FollowCamera::controls)
+      .Field("distance", &FollowCamera::distance)
+      .Field("pivotHeight", &FollowCamera::pivotHeight)
+      .Field("pitch", &FollowCamera::pitch)
+      .Field("minPitch", &FollowCamera::minPitch)
+      .Field("maxPitch", &FollowCamera::maxPitch)
+      .Field("radius", &FollowCamera::radius)
+      .Field("easeOutSpeed", &FollowCamera::easeOutSpeed)
+      .Field("followTurnSpeed", &FollowCamera::followTurnSpeed)
+      .Op("Shake", &FollowCamera::Shake)
+      .Op("Snap", &FollowCamera::Snap);
+}
+REGISTER_CLASS(FollowCamera);

@@ -1,0 +1,50 @@
+// The third-person kit's follow camera: behind and above the hero, turned by the player's look
+// input (a drag on the right half of the screen, the mouse, the right stick). When a wall stands
+// between it and the hero it pulls in at once, eases back out when the way clears, and never
+// ends up inside geometry. A light shake can be added on hits.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/kits/player_controls.h"
+
+class FollowCamera : public Behaviour {
+ public:
+  // --- designer-set ---
+  Ref<Transform> target;             // the hero; empty or hidden: the first shown object of targetTag
+  std::string targetTag = "Player";
+  Ref<PlayerControls> controls;      // empty: the scene's current controls
+  float distance = 5.0f;             // metres from the pivot when nothing is in the way, > 0
+  float pivotHeight = 1.5f;          // metres above the target's origin that the camera looks at
+  float pitch = 18.0f;               // degrees down, kept within minPitch..maxPitch
+  float minPitch = -10.0f;
+  float maxPitch = 60.0f;
+  float radius = 0.3f;               // metres kept clear around the camera, > 0
+  float easeOutSpeed = 4.0f;         // metres per second back out when the way clears
+  float followTurnSpeed = 90.0f;     // degrees per second swinging behind a moving hero; 0: never
+
+  // Adds a shake of `strength` metres that dies away within half a second.
+  void Shake(float strength);
+  float Yaw() const { return yaw_; }
+  void SetYaw(float degrees) { yaw_ = degrees; }
+  // The distance from the pivot the camera holds now.
+  float CurrentDistance() const { return current_; }
+
+  void Start() override;
+  void AfterUpdate() override;
+  static void Describe(ClassInfo<FollowCamera>& c);
+
+  // Places the camera for the current target, yaw and pitch at once (no easing).
+  void Snap();
+
+ private:
+  Transform* Target();
+  void Place(float dt, bool snap);
+
+  float yaw_ = 0;
+  float current_ = 0;
+  float shake_ = 0;
+  float shakeFade_ = 0;  // metres per second
+  bool placed_ = false;
+};

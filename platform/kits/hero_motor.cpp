@@ -1,0 +1,103 @@
+#include "platform/kits/hero_motor.h"
+
+#include <cmath>
+
+#include "platform/rendering.h"
+
+namespace {
+constexpr std::string_view kTag = "HeroMotor";
+// A small push into the ground while standing keeps the body in contact on slopes and steps down.
+constexpr float kGroundHoldSpeed = 2.0f;
+constexpr float kMinTurnSpeed = 0.1f;  // m/s below which the hero keeps its facing
+
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+void HeroMotor::Start() {
+  if (auto* body = GetComponent<CharacterController>()) grounded_ = body->IsGrounded();
+  else Log::Error(kTag, DebugName() + ": needs a CharacterController on its object");
+}
+
+void HeroMotor::Jump() {
+  if (grounded_) jumpWanted_ = true;
+}
+
+Vec3 HeroMotor::WantedGroundVelocity() {
+  PlayerControls* input = controls ? controls.Get() : PlayerControls::Current();
+  if (!input || !canMove) return {};
+  Vec2 move = input->Move();
+  if (move.Length() < 0.01f) return {};
+  Transform* facing = view ? view.Get() : nullptr;
+  if (!facing)
+    if (Camera* camera = Camera::Main()) facing = &camera->GetTransform();
+  Vec3 forward = facing ? Flat(facing->Forward()) : Vec3::Forward();
+  if (forward.LengthSquared() < 1e-6f) forward = facing ? Flat(facing->Up()) : Vec3::Forward();
+  forward = forward.Normalized();
+  Vec3 right = Cross(Vec3::Up(), forward);
+  float speed = input->Run() ? runSpeed : walkSpeed;
+  return (right * move.x + forward * move.y) * speed;
+}
+
+void HeroMotor::Turn(Vec3 direction, float dt) {
+  Vec3 flat = Flat(direction);
+  if (flat.Length() < kMinTurnSpeed) return;
+  Transform& t = GetTransform();
+  Quat wanted = Quat::LookRotation(flat.Normalized());
+  t.SetRotation(RotateTowards(t.Rotation(), wanted, turnSpeed * dt));
+}
+
+void HeroMotor::Update() {
+  auto* body = GetComponent<CharacterController>();
+  if (!body) return;
+  float dt = Time::DeltaTime();
+  if (dt <= 0) return;
+
+  PlayerControls* input = controls ? controls.Get() : PlayerControls::Current();
+  Vec3 wanted = WantedGroundVelocity();
+  if (input && input->JumpPressed()) Jump();
+  groundVelocity_ = MoveTowards(groundVelocity_, wanted, acceleration * dt);
+  Turn(groundVelocity_, dt);
+
+  Animation* anim = GetComponent<Animation>();
+  if (jumpWanted_ && grounded_) {
+    verticalSpeed_ = std::sqrt(2 * gravity * jumpHeight);
+    grounded_ = false;
+    if (anim) anim->SetTrigger("Jump");
+  }
+  jumpWanted_ = false;
+  if (grounded_ && verticalSpeed_ <= 0) verticalSpeed_ = -kGroundHoldSpeed;
+  else verticalSpeed_ -= gravity * dt;
+
+  Vec3 before = GetTransform().Position();
+  uint8_t touched = body->Move((groundVelocity_ + Vec3::Up() * verticalSpeed_) * dt);
+  if ((touched & kCollidedAbove) && verticalSpeed_ > 0) verticalSpeed_ = 0;
+  grounded_ = body->IsGrounded() && verticalSpeed_ <= 0;
+  if (grounded_) verticalSpeed_ = std::max(verticalSpeed_, -kGroundHoldSpeed);
+  // Walking into a wall keeps only the part of the motion the wall allowed.
+  Vec3 moved = Flat(GetTransform().Position() - before) / dt;
+  if (moved.Length() < groundVelocity_.Length()) groundVelocity_ = moved;
+
+  // Upright whatever happened: only the heading is kept.
+  Vec3 heading = Flat(GetTransform().Forward());
+  if (heading.LengthSquared() > 1e-6f) GetTransform().SetRotation(Quat::LookRotation(heading.Normalized()));
+
+  if (anim) {
+    anim->SetFloat("Speed", moved.Length());
+    anim->SetBool("IsGrounded", grounded_);
+  }
+}
+
+void HeroMotor::Describe(ClassInfo<HeroMotor>& c) {
+  c.Inherit<Behaviour>()
+      .Field("walkSpeed", &HeroMotor::walkSpeed)
+      .Field("runSpeed", &HeroMotor::runSpeed)
+      .Field("acceleration", &HeroMotor::acceleration)
+      .Field("turnSpeed", &HeroMotor::turnSpeed)
+      .Field("jumpHeight", &HeroMotor::jumpHeight)
+      .Field("gravity", &HeroMotor::gravity)
+      .Field("controls", &HeroMotor::controls)
+      .Field("view", &HeroMotor::view)
+      .Field("canMove", &HeroMotor::canMove)
+      .Op("Jump", &HeroMotor::Jump);
+}
+REGISTER_CLASS(HeroMotor);

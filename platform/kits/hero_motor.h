@@ -1,0 +1,43 @@
+// The on-foot hero of the third-person kit: moves its character body relative to where the camera
+// looks, walks or runs, turns smoothly toward its motion, jumps and falls under its own gravity,
+// climbs steps up to the body's step offset, slides along walls and stays upright. It drives the
+// animation parameters "Speed" (m/s over the ground), "IsGrounded" and the trigger "Jump".
+#pragma once
+
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "platform/kits/player_controls.h"
+#include "platform/physics.h"
+
+class HeroMotor : public Behaviour {
+ public:
+  // --- designer-set ---
+  float walkSpeed = 3.0f;        // m/s at full push without run
+  float runSpeed = 6.5f;         // m/s with run held or the stick pushed far
+  float acceleration = 25.0f;    // m/s² toward the wanted ground speed
+  float turnSpeed = 720.0f;      // degrees per second toward the direction of motion
+  float jumpHeight = 1.2f;       // metres the feet rise at the top of a jump, > 0
+  float gravity = 20.0f;         // m/s² downward while in the air, > 0
+  Ref<PlayerControls> controls;  // empty: the scene's current controls
+  Ref<Transform> view;           // whose facing "forward" means; empty: the main camera
+  bool canMove = true;           // false holds the hero in place (gravity still acts)
+
+  // Jumps when standing on ground; nothing in the air.
+  void Jump();
+  // The vertical speed now, m/s (up positive).
+  float VerticalSpeed() const { return verticalSpeed_; }
+  bool IsGrounded() const { return grounded_; }
+
+  void Start() override;
+  void Update() override;
+  static void Describe(ClassInfo<HeroMotor>& c);
+
+ private:
+  Vec3 WantedGroundVelocity();
+  void Turn(Vec3 direction, float dt);
+
+  Vec3 groundVelocity_;
+  float verticalSpeed_ = 0;
+  bool grounded_ = false;
+  bool jumpWanted_ = false;
+};

@@ -1,0 +1,77 @@
+// The follow camera: behind the hero, pulled in by walls, eased back out, never inside geometry.
+#include "platform/input.h"
+#include "platform/kits/follow_camera.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+// A building whose wall faces the hero's back: x -4..4, y 0..10, z -3.5..-2.5 minus the hero's z.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Floor", "components": [{"type": "BoxCollider", "size": [80, 1, 80], "center": [0, -0.5, 0]}]},
+  {"name": "Building", "position": [0, 5, -3], "components": [{"type": "BoxCollider", "size": [8, 10, 1]}]},
+  {"name": "Input", "components": [{"type": "PlayerControls"}]},
+  {"name": "Hero", "tag": "Player", "components": [
+    {"type": "CharacterController", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]},
+  {"name": "Camera", "components": [{"type": "Camera"},
+    {"type": "FollowCamera", "target": "Hero", "controls": "Input:PlayerControls", "distance": 5, "pitch": 15,
+     "radius": 0.3}]}]})";
+
+bool InsideBuilding(Vec3 p, float margin) {
+  return p.x > -4 - margin && p.x < 4 + margin && p.y < 10 + margin && p.z > -3.5f - margin && p.z < -2.5f + margin;
+}
+}  // namespace
+
+class FollowCameraTest : public RuntimeTest {};
+
+TEST_F(FollowCameraTest, StaysOutOfTheBuildingWhereverTheHeroStandsBesideIt) {
+  LoadScene(kScene);
+  Frames(2);
+  // Hero positions from well clear of the wall to its back against it, and along its corner.
+  const Vec3 spots[] = {{0, 0, 6}, {0, 0, 2}, {0, 0, -1.6f}, {3.9f, 0, -1.7f}, {4.3f, 0, -1.0f}, {-4.5f, 0, 0}};
+  for (Vec3 spot : spots) {
+    SCOPED_TRACE(spot.x);
+    SCOPED_TRACE(spot.z);
+    Find("Hero")->GetTransform().SetPosition(spot);
+    for (float yaw : {0.0f, 20.0f, -35.0f, 60.0f}) {
+      Get<FollowCamera>("Camera")->SetYaw(yaw);
+      Frames(3);
+      Vec3 at = Find("Camera")->GetTransform().Position();
+      EXPECT_FALSE(InsideBuilding(at, 0.25f)) << "yaw " << yaw << " camera at " << at.x << " " << at.y << " " << at.z;
+    }
+  }
+}
+
+TEST_F(FollowCameraTest, PullsInAtOnceBehindAWallAndEasesBackOut) {
+  LoadScene(kScene);
+  Find("Hero")->GetTransform().SetPosition({0, 0, 10});
+  Frames(3);
+  auto* camera = Get<FollowCamera>("Camera");
+  EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);  // nothing in the way
+
+  Find("Hero")->GetTransform().SetPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_LT(camera->CurrentDistance(), 2.6f);  // in at once: the wall is 2.5 m behind
+
+  Find("Hero")->GetTransform().SetPosition({0, 0, 10});
+  Frames(2);
+  float easing = camera->CurrentDistance();
+  EXPECT_LT(easing, 4.0f);  // still on its way out
+  Frames(90);
+  EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);
+}
+
+TEST_F(FollowCameraTest, TheLookInputTurnsItAroundTheHero) {
+  LoadScene(kScene);
+  Find("Hero")->GetTransform().SetPosition({0, 0, 10});
+  Frames(2);
+  SimulatedInput::MouseMove({900, 300});
+  Frames(1);
+  SimulatedInput::MouseButton(1, true);
+  Frames(1);
+  SimulatedInput::MouseMove({1350, 300});  // 450 px at 0.2 degrees per pixel: a quarter turn
+  Frames(1);
+  SimulatedInput::MouseButton(1, false);
+  Frames(1);
+  Vec3 offset = Find("Camera")->GetTransform().Position() - Vec3{0, 0, 10};
+  EXPECT_NEAR(Get<FollowCamera>("Camera")->Yaw(), 90, 1);
+  EXPECT_LT(offset.x, -4.0f);  // behind a hero facing +x
+}
