@@ -306,6 +306,8 @@ def main_panel():
                                                           call(MENU + ":ShareAppLink", "shareText")]),
         button("DailyReward", "Daily reward", (470, -120), [call(MENU + ":StoreManager", "DailyReward")],
                sprite="button_green"),
+        # The way into the mission menu, through its loading scene.
+        button("Missions", "Missions", (470, -200), [call(MENU + ":SceneLink", "LoadLinkedScene")]),
     ], active=True, comps=[{"type": "TextAnim", "MyText": "Canvas/MenuPanel/Welcome"}])
 
 
@@ -488,6 +490,7 @@ def write_menu():
          "BuyImage": "sprite:frontend/buy", "NextImage": "sprite:frontend/next", "StoreElements": []},
         {"type": "InAppControler"},
         {"type": "ShareAppLink"},
+        {"type": "SceneLink", "sceneName": "LoadingScene"},
     ]
     scene = {"objects": [
         obj("GData", [{"type": "GData"}]),

@@ -80,9 +80,16 @@ TEST_F(LoadingBars, LoadingSceneStartsTheMissionMenuLoadAfterThreeSeconds) {
                                        "percentage": "Canvas/Pct:Text"}]}]})");
   RunFor(2.9);
   EXPECT_FALSE(Get<LoadingScene>("Loader")->load);
-  RunFor(0.2);
-  ASSERT_TRUE(Get<LoadingScene>("Loader")->load);
-  EXPECT_EQ(Get<LoadingScene>("Loader")->load->sceneName, "MainMenu");
+  // The load replaces this scene as soon as it is done, so its handle is read on the way.
+  std::shared_ptr<LoadOperation> load;
+  for (int frame = 0; frame < 12 && !load; ++frame) {
+    Frames(1);
+    if (LoadingScene* loader = Get<LoadingScene>("Loader")) load = loader->load;
+  }
+  ASSERT_TRUE(load);
+  EXPECT_EQ(load->sceneName, "MainMenu");
+  RunFor(0.5);
+  EXPECT_EQ(Rt().ActiveScene()->Name(), "MainMenu");
 }
 
 TEST_F(LoadingBars, EnvironmentIsPlacedAtTheLoadersPose) {
