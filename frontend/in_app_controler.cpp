@@ -3,6 +3,7 @@
 #include "common/game_config.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
+#include "progress/money.h"
 #include "progress/progress_keys.h"
 
 namespace {
@@ -12,8 +13,7 @@ REGISTER_RUN_STATICS(ResetInAppControlerSlot);
 // Pays the one-time reward kept under `paidKey`, then opens the page named `pageSetting`.
 void SocialPress(std::string_view paidKey, std::string_view pageSetting) {
   if (Settings::GetInt(paidKey) == 0) {
-    Settings::SetInt(ProgressKeys::TotalCash,
-                     Settings::GetInt(ProgressKeys::TotalCash) + InAppControler::kSocialReward);
+    Money::AddToStored(ProgressKeys::TotalCash, InAppControler::kSocialReward);
     Settings::SetInt(paidKey, 1);
   }
   GameConfig::OpenPage(pageSetting);
@@ -32,7 +32,7 @@ void InAppControler::OnClickFaceBook() { SocialPress(ProgressKeys::Facebook, Gam
 void InAppControler::OnClickTwitter() { SocialPress(ProgressKeys::Twitter, GameConfig::TwitterPage); }
 
 void InAppControler::OnClickShareApp() {
-  Settings::SetInt(ProgressKeys::TotalCash, Settings::GetInt(ProgressKeys::TotalCash) + kShareReward);
+  Money::AddToStored(ProgressKeys::TotalCash, kShareReward);
 }
 
 void InAppControler::Describe(ClassInfo<InAppControler>& c) {

@@ -6,6 +6,7 @@
 #include "common/text_format.h"
 #include "frontend/menu_system.h"
 #include "platform/settings.h"
+#include "progress/money.h"
 #include "progress/progress_keys.h"
 
 namespace {
@@ -95,7 +96,7 @@ void StoreManager::Buy() {
   if (!HasEntry(Index)) return;
   float price = StoreElements[size_t(Index)]._Price;
   if (isBuy && _TotalCash >= price) {
-    _TotalCash -= price;
+    _TotalCash = std::fmax(0.0f, _TotalCash - price);
     TotalCash->text = FloatText(_TotalCash);
     // Rounded to nearest, halves to the even neighbour (the default rounding mode).
     Settings::SetInt(ProgressKeys::TotalCash, StoredCash(std::nearbyint(double(_TotalCash))));
@@ -119,7 +120,8 @@ void StoreManager::BackToMenu() { MenuSystem::instance->MainMunuCalling(); }
 
 void StoreManager::DailyReward() {
   Settings::SetString(ProgressKeys::DailyReward, "false");
-  _TotalCash += float(kDailyReward);
+  // The copy shown holds the stored balance, so the sum is made on that and saturates with it.
+  _TotalCash = float(Money::Add(StoredCash(std::trunc(double(_TotalCash))), kDailyReward));
   Settings::SetInt(ProgressKeys::TotalCash, StoredCash(std::trunc(double(_TotalCash))));
   TotalCash->text = FloatText(_TotalCash);
 }

@@ -3,6 +3,7 @@
 #include "common/text_format.h"
 #include "frontend/menu_system.h"
 #include "platform/settings.h"
+#include "progress/money.h"
 #include "progress/progress_keys.h"
 
 namespace {
@@ -131,7 +132,7 @@ void StoreSystem::PurchaseCar() {
   Log::Info(kTag,
             "bought entry " + std::to_string(SeclectedCarIndex) + " for " + std::to_string(shown->carPrice));
   Settings::SetInt(ProgressKeys::PurchasedCar(SeclectedCarIndex), 1);
-  int left = cash - shown->carPrice;
+  int left = Money::Spend(cash, shown->carPrice);
   Settings::SetInt(ProgressKeys::TotalCash, left);
   shown->isPurchased = true;
   TotalCash->text = std::to_string(left);

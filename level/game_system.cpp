@@ -11,6 +11,7 @@
 #include "progress/g_data.h"
 #include "progress/game_manager.h"
 #include "progress/level_selection_state.h"
+#include "progress/money.h"
 #include "progress/progress_keys.h"
 
 namespace {
@@ -75,8 +76,7 @@ void GameSystem::LevelComplete() {
     if (::GameTimer* timer = setup->LevelTimer()) timer->SetEnabled(false);
 
   AdvanceProgress();
-  int cash = Settings::GetInt(ProgressKeys::TotalCash) + kLevelReward;
-  Settings::SetInt(ProgressKeys::TotalCash, cash);
+  Money::AddToStored(ProgressKeys::TotalCash, kLevelReward);
   // The balance read on the last frame: the panel shows it before this reward.
   TotalCash->text = FloatText(_TotalCash);
   CompleteCash->text = FloatText(_CompleteCash);

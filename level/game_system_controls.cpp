@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "progress/g_data.h"
 #include "progress/level_selection_state.h"
+#include "progress/money.h"
 #include "progress/progress_keys.h"
 
 namespace {
@@ -122,7 +123,7 @@ void GameSystem::UpdateHealthBar(float currentHealth) {
 
 void GameSystem::HeroHealthChanged(float power) { UpdateHealthBar(power); }
 
-void GameSystem::EnemyRewardEarned(int amount) { reward += amount; }
+void GameSystem::EnemyRewardEarned(int amount) { reward = Money::Add(reward, amount); }
 
 void GameSystem::HeroDown() {
   gameplayUI->SetActive(false);

@@ -1,5 +1,8 @@
 #include "progress/g_data.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/engine.h"
 #include "progress/game_manager.h"
 #include "progress/save_system.h"
@@ -28,13 +31,24 @@ void GData::SavaGameData() {
 void GData::LoadGameData() {
   std::optional<NewGameData> record = SaveSystem::LoadGameData();
   if (!record) return;
-  OpenWorld_Level = record->OpenWorld_Level;
-  Career_Level = record->Career_Level;
-  Open_Current_Level = record->Open_Current_Level;
-  Career_Current_Level = record->Career_Current_Level;
+  // The file is read as it stands; what the game cannot use is brought into range here, once.
+  std::string changes;
+  auto take = [&](int& field, int value, int lo, int hi, const char* name) {
+    int kept = std::clamp(value, lo, hi);
+    if (kept != value)
+      changes += std::string(changes.empty() ? "" : ", ") + name + " " + std::to_string(value) + " -> " +
+                 std::to_string(kept);
+    field = kept;
+  };
+  // A series has at least one level, and its progress lies within its levels.
+  take(OpenWorld_Level, record->OpenWorld_Level, 1, INT_MAX, "OpenWorld_Level");
+  take(Career_Level, record->Career_Level, 1, INT_MAX, "Career_Level");
+  take(Open_Current_Level, record->Open_Current_Level, 1, OpenWorld_Level, "Open_Current_Level");
+  take(Career_Current_Level, record->Career_Current_Level, 1, Career_Level, "Career_Current_Level");
   Coins = record->Coins;
   Gems = record->Gems;
-  Current_Player = record->Current_Player;
+  take(Current_Player, record->Current_Player, 0, INT_MAX, "Current_Player");
+  if (!changes.empty()) Log::Warning(kTag, "the save file holds values out of range; using " + changes);
   // Without a GameManager yet, the mode is the one a run starts with.
   GameMode mode = GameManager::Instance ? GameManager::Instance->Game_Mode : GameMode::Career;
   if (mode == GameMode::OpenWorld)

@@ -2,6 +2,8 @@
 // frontier, the career and open-world choices and their loads.
 #include "frontend/level_system.h"
 
+#include <algorithm>
+
 #include "platform/ui.h"
 #include "progress/g_data.h"
 #include "progress/game_manager.h"
@@ -53,7 +55,8 @@ TEST_F(LevelSelection, CareerButtonsOpenUpToTheFrontierWhereLevelsHaveContent) {
     SCOPED_TRACE(c.frontier);
     OpenMenuWithFrontier(c.frontier);
     PretendContent(c.withContent);
-    EXPECT_EQ(Levels().Unlockedlevels, c.frontier);
+    // A saved frontier outside the series is brought into it when the save is loaded.
+    EXPECT_EQ(Levels().Unlockedlevels, std::clamp(c.frontier, 1, 10));
     EXPECT_EQ(UsableButtons(), c.usable);
   }
 }

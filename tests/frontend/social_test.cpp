@@ -1,4 +1,5 @@
 // Social rewards, the share sheet and the settings file behind the web addresses.
+#include <climits>
 #include <fstream>
 
 #include "common/game_config.h"
@@ -51,6 +52,15 @@ TEST_F(Social, ShareRewardPaysOnEveryPress) {
   Open();
   for (int i = 0; i < 3; ++i) Rewards().OnClickShareApp();
   EXPECT_EQ(Cash(), 1500);
+}
+
+TEST_F(Social, RewardsAtTheLargestCashKeepIt) {
+  Settings::SetInt("TotalCash", INT_MAX - 100);
+  Open();
+  Rewards().OnClickShareApp();
+  EXPECT_EQ(Cash(), INT_MAX);
+  Rewards().OnClickTwitter();
+  EXPECT_EQ(Cash(), INT_MAX);
 }
 
 TEST_F(Social, ShareSheetCarriesTheConfiguredText) {

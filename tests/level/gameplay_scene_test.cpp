@@ -1,5 +1,7 @@
 // The real gameplay scene, played headless: set-up, the win of a career level, its reward, the
 // series' progress and the save file, the pause, and the result-panel buttons.
+#include <climits>
+
 #include "level/game_system.h"
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
@@ -66,6 +68,16 @@ TEST_F(GameplayScene, KillingTheLastEnemyWinsTheLevelAndPaysOnce) {
   EXPECT_EQ(Cash(), 1250);
   // The won level's countdown is stopped, so it cannot fail the level behind the panel.
   EXPECT_FALSE(Level().LevelTimer()->Enabled());
+}
+
+TEST_F(GameplayScene, AWinAtTheLargestCashKeepsIt) {
+  Settings::SetInt("TotalCash", INT_MAX - 1);
+  Load(1);
+  Frames(1);
+  Constants::enemiesKilled = 3;
+  Frames(1);
+  EXPECT_TRUE(Shown("Panels/LevelCompleteScreen"));
+  EXPECT_EQ(Cash(), INT_MAX);
 }
 
 // Level 2 of the scene has a record without enemies, level 5 none at all, and the open world's

@@ -69,10 +69,44 @@ TEST_F(GDataTest, SavesTheSevenValuesUnderTheirOwnNamesAndLoadsThemBack) {
   EXPECT_EQ(SaveBytes(), SaveFileFormat::Encode(SaveValues(INT_MIN, INT_MAX, -1, 7, 0, -1000, 3)));
 
   Restart();
+  // The reader gives exactly what the file holds; GData then keeps only what the game can use.
+  std::optional<NewGameData> read = SaveSystem::LoadGameData();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, SaveValues(INT_MIN, INT_MAX, -1, 7, 0, -1000, 3));
   GData& next = Spawn();
   next.LoadGameData();
-  EXPECT_EQ(Values(next), SaveValues(INT_MIN, INT_MAX, -1, 7, 0, -1000, 3));
+  EXPECT_EQ(Values(next), SaveValues(1, INT_MAX, 1, 7, 0, -1000, 3));
   EXPECT_TRUE(Log::CapturedContains("Your Career_Game Level is 7"));
+}
+
+TEST_F(GDataTest, LoadedValuesOutOfRangeAreBroughtIntoRangeWithOneLine) {
+  struct Case {
+    NewGameData saved;
+    NewGameData kept;
+    const char* logged;  // nullptr: nothing out of range, nothing said
+  };
+  const Case cases[] = {
+      {SaveValues(10, 10, 10, 10, 5, 6, 0), SaveValues(10, 10, 10, 10, 5, 6, 0), nullptr},
+      {SaveValues(10, 10, 0, -3, 0, 0, 0), SaveValues(10, 10, 1, 1, 0, 0, 0),
+       "Open_Current_Level 0 -> 1, Career_Current_Level -3 -> 1"},
+      {SaveValues(5, 8, 6, 9, 0, 0, 0), SaveValues(5, 8, 5, 8, 0, 0, 0), "Open_Current_Level 6 -> 5"},
+      {SaveValues(10, 10, 2, 2, 0, 0, -1), SaveValues(10, 10, 2, 2, 0, 0, 0), "Current_Player -1 -> 0"},
+      {SaveValues(0, 10, 4, 2, 0, 0, 0), SaveValues(1, 10, 1, 2, 0, 0, 0), "OpenWorld_Level 0 -> 1"},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    PutSaveBytes(SaveFileFormat::Encode(c.saved));
+    GData& data = Spawn();
+    Log::ClearCaptured();
+    data.LoadGameData();
+    EXPECT_EQ(Values(data), c.kept);
+    size_t warnings = 0;
+    for (const LogLine& line : Log::Captured()) warnings += line.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_TRUE(Log::CapturedContains(c.logged)) << c.logged;
+    }
+  }
 }
 
 TEST_F(GDataTest, ChaneDataSavesOpenWorldLevelThreeAndKeepsTheRest) {

@@ -42,14 +42,14 @@ TEST_F(SaveKillTest, NextRunFindsTheLastConfirmedOrTheNextValues) {
     ASSERT_GT(confirmed, 0);
 
     Restart();
-    LoadScene(R"({"objects": [{"name": "Data", "components": [{"type": "GData"}]}]})");
-    GData& data = *Get<GData>("Data");
-    data.LoadGameData();
+    // The file as written (GData would bring a level beyond its series into range).
+    std::optional<NewGameData> data = SaveSystem::LoadGameData();
+    ASSERT_TRUE(data);
     int stored = Settings::GetInt(ProgressKeys::TotalCash);
     ASSERT_TRUE(stored == confirmed || stored == confirmed + 1) << stored << " after " << confirmed;
-    ASSERT_TRUE(data.Career_Current_Level == confirmed || data.Career_Current_Level == confirmed + 1)
-        << data.Career_Current_Level << " after " << confirmed;
-    ASSERT_EQ(data.Coins, -data.Career_Current_Level);
+    ASSERT_TRUE(data->Career_Current_Level == confirmed || data->Career_Current_Level == confirmed + 1)
+        << data->Career_Current_Level << " after " << confirmed;
+    ASSERT_EQ(data->Coins, -data->Career_Current_Level);
     ASSERT_FALSE(Log::CapturedContains("cannot load"));
   }
 }
