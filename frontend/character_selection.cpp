@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "progress/constants.h"
 #include "progress/game_dataa.h"
+#include "progress/money.h"
 
 namespace {
 constexpr std::string_view kTag = "CharacterSelection";
@@ -35,7 +36,7 @@ void CharacterSelection::BuyBtnPressed() {
     return;
   }
   Settings::SetInt(Key(), 1);
-  GameDataa::SetRewardCoin(cash - price);
+  GameDataa::SetRewardCoin(Money::Spend(cash, price));
   BuyBtn->SetActive(false);
   PriceText->SetActive(false);
   Select->SetActive(true);
