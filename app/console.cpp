@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/base/json_depth.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace {
 struct Command {

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "app/console.h"
-#include "platform/files.h"
-#include "platform/settings.h"
+#include "platform/base/files.h"
+#include "platform/base/settings.h"
 
 namespace {
 bool ParseInt(const std::string& s, long long& out) {

@@ -4,6 +4,7 @@
 #include "app/console.h"
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 
 namespace {
 bool ParseNumber(const std::string& s, float& out) {

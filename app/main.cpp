@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/console.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/sdl/window_app.h"
 
 namespace {

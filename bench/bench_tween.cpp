@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/tween.h"
+#include "platform/tween_system.h"
 #include "platform/ui.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 
 namespace {
 // 40 panels of 49 images each (plus the panels' own images): 2,000 graphics on one canvas.

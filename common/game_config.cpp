@@ -1,7 +1,7 @@
 #include "common/game_config.h"
 
+#include "platform/base/log.h"
 #include "platform/browser.h"
-#include "platform/log.h"
 #include "platform/scene_builder.h"
 
 namespace {
@@ -34,7 +34,7 @@ GameConfigSystem::GameConfigSystem(Runtime& runtime) {
   }
 }
 // After the rendering and UI systems; it takes part in no frame phase.
-REGISTER_SYSTEM(GameConfigSystem, 900);
+REGISTER_SYSTEM(GameConfigSystem);
 
 namespace GameConfig {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 SpriteAsset SpriteAt(const std::vector<SpriteAsset>& sprites, size_t index, const char* what) {
   if (index < sprites.size()) return sprites[index];

@@ -1,6 +1,6 @@
 #include "frontend/character_selection.h"
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "progress/game_dataa.h"
 #include "progress/money.h"

@@ -1,8 +1,8 @@
 #include "frontend/in_app_controler.h"
 
 #include "common/game_config.h"
+#include "platform/base/settings.h"
 #include "platform/runtime.h"
-#include "platform/settings.h"
 #include "progress/money.h"
 #include "progress/progress_keys.h"
 
@@ -31,9 +31,7 @@ void InAppControler::OnClickFaceBook() { SocialPress(ProgressKeys::Facebook, Gam
 
 void InAppControler::OnClickTwitter() { SocialPress(ProgressKeys::Twitter, GameConfig::TwitterPage); }
 
-void InAppControler::OnClickShareApp() {
-  Money::AddToStored(ProgressKeys::TotalCash, kShareReward);
-}
+void InAppControler::OnClickShareApp() { Money::AddToStored(ProgressKeys::TotalCash, kShareReward); }
 
 void InAppControler::Describe(ClassInfo<InAppControler>& c) {
   c.Inherit<Behaviour>()

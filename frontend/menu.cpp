@@ -3,7 +3,7 @@
 #include "common/game_config.h"
 #include "frontend/loading_bar.h"
 #include "platform/app.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "platform/tween.h"
 #include "progress/constants.h"
 #include "progress/game_dataa.h"

@@ -6,8 +6,8 @@
 #include "frontend/store_manager.h"
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/base/settings.h"
 #include "platform/input.h"
-#include "platform/settings.h"
 #include "progress/progress_keys.h"
 
 namespace {

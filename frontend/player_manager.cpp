@@ -1,6 +1,6 @@
 #include "frontend/player_manager.h"
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/progress_keys.h"
 
 void PlayerManager::Update() {

@@ -2,7 +2,7 @@
 
 #include "common/text_format.h"
 #include "frontend/menu_system.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/money.h"
 #include "progress/progress_keys.h"
 

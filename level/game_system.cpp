@@ -6,7 +6,7 @@
 #include "common/text_format.h"
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "progress/g_data.h"
 #include "progress/game_manager.h"

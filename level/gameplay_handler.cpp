@@ -6,7 +6,7 @@
 #include "common/scene_lookup.h"
 #include "level/game_system.h"
 #include "level/game_timer.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "progress/game_manager.h"
 #include "progress/level_selection_state.h"

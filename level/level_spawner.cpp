@@ -4,7 +4,7 @@
 #include "common/scene_lookup.h"
 #include "level/game_system.h"
 #include "level/instructions.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "progress/level_details.h"
 #include "progress/level_selection_state.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/animation_system.h"
+#include "platform/base/log.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/runtime.h"
 
 namespace {

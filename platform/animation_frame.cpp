@@ -3,8 +3,8 @@
 
 #include "platform/animation.h"
 #include "platform/animation_system.h"
+#include "platform/base/log.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ AnimationSystem* AnimationSystem::Current() {
   return Runtime::Exists() ? Runtime::Get().GetSystem<AnimationSystem>() : nullptr;
 }
 
-REGISTER_SYSTEM(AnimationSystem, 400);
+REGISTER_SYSTEM(AnimationSystem);
 
 // --- the frame ----------------------------------------------------------------------------
 

@@ -1,9 +1,10 @@
-// Audio sources, the listener's global pause and volume, and the audio system with its backend.
+// Audio sources and the listener's global pause and volume.
 #include "platform/audio.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio_system.h"
 #include "platform/state_field.h"
 
 namespace {
@@ -185,54 +186,3 @@ void AudioListener::Describe(ClassInfo<AudioListener>& c) {
       .StaticProperty<float>("volume", &AudioListener::Volume, &AudioListener::SetVolume);
 }
 REGISTER_CLASS(AudioListener);
-
-// ---------------------------------------------------------------- system
-
-AudioSystem::AudioSystem(Runtime&) : backend_(std::make_unique<SilentAudioBackend>()) {}
-AudioSystem::~AudioSystem() = default;
-
-void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
-  for (AudioSource* s : sources_) s->StopVoices();
-  backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
-  if (paused) backend_->SetGlobalPause(true);
-  for (AudioSource* s : sources_)
-    if (s->playing_ || s->paused_) {
-      s->StartVoice(s->time_);
-      if (s->paused_) backend_->SetPaused(s->voice_, true);
-    }
-}
-
-void AudioSystem::SetPaused(bool value) {
-  if (paused == value) return;
-  paused = value;
-  backend_->SetGlobalPause(value);
-}
-
-void AudioSystem::SetVolume(float value) { volume = std::isfinite(value) ? Clamp01(value) : volume; }
-
-void AudioSystem::Add(AudioSource& s) {
-  if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
-}
-void AudioSystem::Remove(AudioSource& s) { std::erase(sources_, &s); }
-
-std::vector<AudioSource*> AudioSystem::Playing() const {
-  std::vector<AudioSource*> out;
-  for (AudioSource* s : sources_)
-    if (s->IsPlaying() || s->OneShotsPlaying() > 0) out.push_back(s);
-  return out;
-}
-
-void AudioSystem::Animate(float) {
-  // Sound runs in real time, whatever the game's time scale; the global pause holds it.
-  float dt = Time::UnscaledDeltaTime();
-  for (AudioSource* s : sources_) {
-    float v = s->EffectiveVolume();
-    if (v != s->appliedVolume_ && s->voice_) {
-      backend_->SetVolume(s->voice_, v);
-      s->appliedVolume_ = v;
-    }
-    if (!paused) s->Advance(dt);
-  }
-}
-
-REGISTER_SYSTEM(AudioSystem, 500);

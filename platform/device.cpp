@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // logging and random numbers. See runtime.h for the frame order.
 #pragma once
 
+#include "platform/base/log.h"
+#include "platform/base/math.h"
+#include "platform/base/random.h"
 #include "platform/component.h"
 #include "platform/events.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/random.h"
 #include "platform/ref.h"
 #include "platform/reflection.h"
 #include "platform/runtime.h"

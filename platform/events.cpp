@@ -1,7 +1,7 @@
 #include "platform/events.h"
 
+#include "platform/base/log.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 
 const ClassInfoBase* ClassInfoOfObject(const EngineObject* object) {
   if (!object) return nullptr;

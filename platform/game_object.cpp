@@ -1,6 +1,6 @@
 #include "platform/game_object.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 

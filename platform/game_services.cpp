@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "platform/device.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/settings.h"
 
 namespace {
 // Identifiers end up as a field of a line in the scores file: keep them to a plain alphabet so

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/reflection.h"
 
 // "mesh:NAME" in data names a built-in shape or content/meshes/NAME.obj.

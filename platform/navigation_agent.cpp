@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/navigation.h"
+#include "platform/navigation_system.h"
 #include "platform/transform.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/physics_system.h"
 #include "platform/state_field.h"
 #include "platform/time.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 
@@ -75,7 +75,7 @@ void ApplySceneSettings(const Json& settings, PhysicsSystem& system, const std::
 }
 }  // namespace
 
-REGISTER_SYSTEM(PhysicsSystem, 200);
+REGISTER_SYSTEM(PhysicsSystem);
 
 PhysicsSystem* PhysicsOfRuntime() {
   return Runtime::Exists() ? Runtime::Get().GetSystem<PhysicsSystem>() : nullptr;

@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 const FieldInfo* ClassInfoBase::FindField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)

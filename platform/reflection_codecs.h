@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 // A context without scene objects or assets, for operation arguments and values read alone.
 class NoRefContext : public ReadContext {

@@ -9,6 +9,7 @@
 #include "platform/rendering_content.h"
 #include "platform/rendering_system.h"
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 
 namespace {
 RenderingSystem* System() {

@@ -75,4 +75,4 @@ void RenderingSystem::EndOfFrame() {
   // The UI system (after this one) draws the widgets over this frame and presents it.
 }
 
-REGISTER_SYSTEM(RenderingSystem, 600);
+REGISTER_SYSTEM(RenderingSystem);

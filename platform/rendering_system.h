@@ -20,7 +20,7 @@ struct RenderFrame {
   Color ambientLight;
 };
 
-struct UiFrame;  // ui.h: widgets and immediate-mode draws of one frame
+struct UiFrame;  // ui_system.h: widgets and immediate-mode draws of one frame
 
 // Draws frames. Headless runs have none (nothing is drawn); the window installs a GL one. At the
 // end of each frame DrawFrame gets the 3D view, then DrawUi the widgets over it, then Present.

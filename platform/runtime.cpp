@@ -5,18 +5,33 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "platform/scene_builder.h"
 #include "platform/scheduler.h"
-#include "platform/settings.h"
 
 namespace {
 Runtime* theRuntime = nullptr;
 
+// The engine systems, in the order they are made and take part in each frame phase:
+//  input first, so that the frame's hooks and the widgets' pointer callbacks see this frame's input;
+//  physics before navigation, which bakes the scene's static colliders;
+//  animation, then tweens, so that a tween wins over a clip animating the same value;
+//  audio after everything that starts sounds in the frame;
+//  rendering, then widgets, which draw over the scene.
+// Systems not named here (the game's own) come after these, in the order of their names.
+constexpr std::string_view kSystemOrder[] = {
+    "InputSystem", "PhysicsSystem", "NavigationSystem", "AnimationSystem",
+    "TweenSystem", "AudioSystem",   "RenderingSystem",  "UiSystem",
+};
+
+size_t SystemRank(std::string_view name) {
+  return size_t(std::find(std::begin(kSystemOrder), std::end(kSystemOrder), name) - std::begin(kSystemOrder));
+}
+
 struct DeclaredSystem {
   const char* name;
-  int order;
   Systems::Factory factory;
 };
 std::vector<DeclaredSystem>& DeclaredSystems() {
@@ -30,8 +45,8 @@ std::vector<void (*)()>& RunStaticResets() {
 }  // namespace
 
 namespace Systems {
-bool Declare(const char* name, int order, Factory factory) {
-  DeclaredSystems().push_back({name, order, factory});
+bool Declare(const char* name, Factory factory) {
+  DeclaredSystems().push_back({name, factory});
   return true;
 }
 }  // namespace Systems
@@ -81,8 +96,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   }
 
   auto declared = DeclaredSystems();
-  std::stable_sort(declared.begin(), declared.end(),
-                   [](const DeclaredSystem& a, const DeclaredSystem& b) { return a.order < b.order; });
+  std::sort(declared.begin(), declared.end(), [](const DeclaredSystem& a, const DeclaredSystem& b) {
+    size_t ra = SystemRank(a.name), rb = SystemRank(b.name);
+    return ra != rb ? ra < rb : std::string_view(a.name) < std::string_view(b.name);
+  });
   for (const DeclaredSystem& d : declared) systems_.push_back(d.factory(*this));
 }
 

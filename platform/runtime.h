@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/random.h"
 #include "platform/game_object.h"
-#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
 
@@ -49,13 +49,14 @@ class EngineSystem {
 
 namespace Systems {
 using Factory = std::unique_ptr<EngineSystem> (*)(Runtime&);
-// Systems are made in increasing `order` and take part in each phase in that order.
-bool Declare(const char* name, int order, Factory factory);
+// Systems are made, and take part in each phase, in the one order listed in runtime.cpp
+// (kSystemOrder); systems missing from that list come after the listed ones, by name.
+bool Declare(const char* name, Factory factory);
 }  // namespace Systems
 
-#define REGISTER_SYSTEM(T, ORDER)                                                   \
+#define REGISTER_SYSTEM(T)                                                          \
   [[maybe_unused]] static const bool registered_system_##T##_ = ::Systems::Declare( \
-      #T, ORDER, [](Runtime& rt) -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(rt); })
+      #T, [](Runtime& rt) -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(rt); })
 
 // Per-run statics of the game register a reset that every new runtime calls, as a fresh start would.
 namespace RunStatics {

@@ -1,8 +1,8 @@
 // Scenes, templates, resources, instantiation and finds: the runtime's object-creating half.
 #include <algorithm>
 
+#include "platform/base/log.h"
 #include "platform/content_files.h"
-#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_builder.h"
 #include "platform/scheduler.h"

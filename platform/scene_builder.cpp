@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/base/json_depth.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/base/log.h"
 #include "platform/content_files.h"
-#include "platform/log.h"
 #include "platform/runtime.h"
 
 #define STB_IMAGE_IMPLEMENTATION

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/log.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/state_field.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/component.h"
-#include "platform/math.h"
 
 enum class Space { Self, World };
 

@@ -1,6 +1,7 @@
 // Making tweens and chains, and the handles that follow them: the game-facing side of the tween
 // system.
 #include "platform/tween.h"
+#include "platform/tween_system.h"
 #include "platform/ui.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "platform/state_field.h"
 #include "platform/ui_layout.h"
+#include "platform/ui_system.h"
 
 // ---------------------------------------------------------------- graphic
 

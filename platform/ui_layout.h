@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 
 namespace UiLayout {
 // Screen pixels per canvas unit below `object` and its rectangle on screen. An object outside any

@@ -1,9 +1,12 @@
 // The widget system: the draw list, hit-testing, pointer callbacks, clicks from the console, the
 // immediate-mode draws and handing the frame's widgets to the backend.
+#include "platform/ui_system.h"
+
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/input.h"
+#include "platform/input_system.h"
 #include "platform/rendering_system.h"
 #include "platform/ui_layout.h"
 
@@ -317,4 +320,4 @@ const std::vector<GuiDraw>& Draws() {
 }
 }  // namespace Gui
 
-REGISTER_SYSTEM(UiSystem, 700);
+REGISTER_SYSTEM(UiSystem);

@@ -1,6 +1,6 @@
 #include "progress/game_dataa.h"
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/progress_keys.h"
 
 int GameDataa::GetCurrentMission() {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 
 namespace Money {
 int Add(int balance, long long amount) {
   // Both operands fit in 33 bits, so the wide sum cannot overflow.
-  return int(std::clamp<long long>(balance + std::clamp<long long>(amount, INT_MIN, INT_MAX), INT_MIN, INT_MAX));
+  return int(
+      std::clamp<long long>(balance + std::clamp<long long>(amount, INT_MIN, INT_MAX), INT_MIN, INT_MAX));
 }
 
 int Spend(int balance, long long price) {

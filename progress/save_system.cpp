@@ -1,7 +1,7 @@
 #include "progress/save_system.h"
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/runtime.h"
 #include "progress/g_data.h"
 #include "progress/save_file_format.h"

@@ -11,6 +11,7 @@
 
 #include "platform/engine.h"
 #include "platform/navigation.h"
+#include "platform/navigation_system.h"
 
 int main(int argc, char** argv) {
   RuntimeOptions options;

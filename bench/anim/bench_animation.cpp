@@ -8,7 +8,7 @@
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_machine.h"
 #include "platform/anim/ik.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr float kFrame = 1 / 60.0f;
 const AnimationLibrary& Library() {
   static AnimationLibrary library = [] {
     AnimationLibrary l;
-    std::string folder = (std::filesystem::path(__FILE__).parent_path() / "../../content/animation").string();
+    std::string folder = (std::filesystem::path(CONTENT_DIR) / "animation").string();
     std::string error = l.LoadFolder(folder);
     if (!error.empty()) Log::Error("bench", error);
     return l;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/bullet/physics_world.h"
-#include "platform/log.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/recast/nav_crowd.h"
 #include "platform/recast/nav_geometry.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace {
 constexpr const char* kTag = "Animation";

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/base/json_depth.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace anim_data {
 

@@ -1,11 +1,11 @@
 // Inline quaternion arithmetic for the animation hot paths (pose sampling, blending, forward
 // kinematics, IK), where a call per operation would cost more than the arithmetic itself.
-// Same results as the Quat members in platform/math.h.
+// Same results as the Quat members in platform/base/math.h.
 #pragma once
 
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace quat_ops {
 

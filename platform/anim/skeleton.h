@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 // Bones of the humanoid rig, parents before children. The order is part of no file format:
 // data names bones by BoneName().

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/bullet/world_impl.h"
-#include "platform/log.h"
 
 namespace phys {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace phys {
 

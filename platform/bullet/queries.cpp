@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/bullet/world_impl.h"
-#include "platform/log.h"
 
 namespace phys {
 

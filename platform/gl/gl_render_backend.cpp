@@ -1,11 +1,12 @@
 #include "platform/gl/gl_render_backend.h"
 
+#include "platform/base/log.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_resources.h"
 #include "platform/gl/gl_scene_pass.h"
 #include "platform/gl/gl_ui_pass.h"
-#include "platform/log.h"
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurface> surface,
                                                          std::string& error) {

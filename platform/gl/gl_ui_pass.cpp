@@ -12,6 +12,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_scene_pass.h"
 #include "platform/input.h"
+#include "platform/ui_system.h"
 
 namespace {
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";

@@ -8,6 +8,7 @@
 
 #include "platform/gl/gl_resources.h"
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 
 struct ImDrawList;
 struct ImFont;

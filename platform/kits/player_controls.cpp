@@ -1,3 +1,4 @@
+#include "platform/input_system.h"
 #include "platform/kits/player_controls.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 
 #include "platform/input.h"
 #include "platform/rendering.h"
+#include "platform/ui_system.h"
 
 namespace {
 constexpr std::string_view kTag = "PlayerControls";

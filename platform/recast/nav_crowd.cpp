@@ -10,7 +10,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/recast/nav_crowd_agent.h"
 #include "platform/recast/nav_internal.h"
 

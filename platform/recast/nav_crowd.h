@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/recast/nav_mesh.h"
 
 class dtCrowd;

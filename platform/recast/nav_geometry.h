@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 struct NavGeometry {
   std::vector<Vec3> vertices;  // world positions, metres

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace {
 constexpr int kStartChannels = 32;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/audio_system.h"
 
 struct Mix_Chunk;
 

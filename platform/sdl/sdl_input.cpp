@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/input_system.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/input.h"
+#include "platform/input_system.h"
 
 class SdlWindow;
 

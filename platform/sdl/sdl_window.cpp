@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& whyNot) {
 #if defined(__linux__) && !defined(__ANDROID__)

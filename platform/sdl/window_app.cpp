@@ -9,9 +9,11 @@
 
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/audio_system.h"
+#include "platform/base/log.h"
 #include "platform/gl/gl_render_backend.h"
 #include "platform/input.h"
-#include "platform/log.h"
+#include "platform/input_system.h"
 #include "platform/rendering_system.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"

@@ -1,8 +1,9 @@
 // The mission menu's card carousel on the real "MainMenu" scene: stepping through the six cards,
 // what each card shows for the wallet, buying with the wallet and selecting a character.
 #include "frontend/character_selection.h"
+
 #include "frontend/player_selection.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "tests/frontend/mission_menu_support.h"
 
@@ -15,7 +16,9 @@ class CharacterCards : public MissionMenuTest {
     Frames(1);
   }
   PlayerSelection& Carousel() { return *Get<PlayerSelection>("PlayerSelectionScreen"); }
-  CharacterSelection& Card(int number) { return *Get<CharacterSelection>("PlayerSelectionScreen/Cards/" + std::to_string(number)); }
+  CharacterSelection& Card(int number) {
+    return *Get<CharacterSelection>("PlayerSelectionScreen/Cards/" + std::to_string(number));
+  }
   // Which card objects are shown, as "100000", then "<" and ">" for the shown carousel buttons.
   std::string Shown() {
     std::string out;

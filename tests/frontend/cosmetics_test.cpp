@@ -3,7 +3,7 @@
 #include "frontend/preview_switchers.h"
 #include "frontend/skin_controller.h"
 #include "frontend/store_system.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "tests/frontend/menu_test_support.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "common/game_config.h"
 #include "frontend/store_manager.h"
 #include "platform/audio.h"
+#include "platform/base/settings.h"
 #include "platform/device.h"
 #include "platform/input.h"
-#include "platform/settings.h"
 #include "tests/frontend/menu_test_support.h"
 
 class MainMenu : public MenuSceneTest {};

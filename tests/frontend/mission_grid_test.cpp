@@ -2,8 +2,9 @@
 // from the stored counters, the current-level mark, a level's choice, and damaged counters.
 #include "frontend/level_index.h"
 #include "frontend/mission_selection.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 #include "progress/constants.h"
 #include "tests/frontend/mission_menu_support.h"
 
@@ -45,7 +46,9 @@ class MissionGrid : public MissionMenuTest {
       if (Levels().levels[i]->GetTransform().GetChild(0)->GetGameObject().ActiveSelf()) out.push_back(int(i));
     return out;
   }
-  static std::string Open(int open, int total) { return std::string(open, 'o') + std::string(total - open, 'x'); }
+  static std::string Open(int open, int total) {
+    return std::string(open, 'o') + std::string(total - open, 'x');
+  }
 };
 
 TEST_F(MissionGrid, CountersOpenTheFirstButtonsAndMarkTheLastOpenLevel) {

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "common/game_config.h"
+#include "platform/base/settings.h"
 #include "platform/device.h"
-#include "platform/settings.h"
 #include "progress/constants.h"
 #include "tests/frontend/mission_menu_support.h"
 
@@ -55,7 +55,8 @@ TEST_F(MissionMenu, TheFlowGoesForwardAndEachBackStepLeavesOneScreen) {
     const char* panel;
     const char* screensAfter;
   };
-  const Step steps[] = {{"LevelSelection", "0010"}, {"MissionSelection", "0100"}, {"PlayerSelection", "1000"}};
+  const Step steps[] = {
+      {"LevelSelection", "0010"}, {"MissionSelection", "0100"}, {"PlayerSelection", "1000"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.panel);
     M().OnBackBtnPressed(s.panel);

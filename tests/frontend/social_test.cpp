@@ -5,8 +5,8 @@
 #include "common/game_config.h"
 #include "frontend/in_app_controler.h"
 #include "frontend/share_app_link.h"
+#include "platform/base/settings.h"
 #include "platform/device.h"
-#include "platform/settings.h"
 #include "tests/support/runtime_fixture.h"
 
 class Social : public RuntimeTest {

@@ -3,7 +3,7 @@
 #include "frontend/store_manager.h"
 
 #include "frontend/menu_system.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // leaving for the level selection.
 #include "frontend/store_system.h"
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "tests/frontend/menu_test_support.h"
 
 class CharacterStore : public MenuSceneTest {

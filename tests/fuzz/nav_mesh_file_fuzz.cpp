@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/recast/nav_crowd.h"
 #include "platform/recast/nav_mesh.h"
 

@@ -6,7 +6,7 @@
 #include "level/game_system.h"
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "progress/g_data.h"
 #include "progress/level_selection_state.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio_system.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

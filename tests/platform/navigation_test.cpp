@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "platform/navigation_system.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Rendering objects: camera projection both ways, built-in and OBJ meshes, PNG and material files,
 // the sky from scene settings, particle bursts, and the frames a backend receives.
-#include "platform/rendering_system.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/audio.h"
+#include "platform/rendering_system.h"
 #include "platform/ui.h"
+#include "platform/ui_system.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
+#include "platform/ui_system.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

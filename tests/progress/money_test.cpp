@@ -6,7 +6,7 @@
 
 #include <climits>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "progress/game_dataa.h"
 #include "progress/level_selection_state.h"

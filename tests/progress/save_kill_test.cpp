@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "progress/g_data.h"
 #include "progress/progress_keys.h"
 #include "progress/save_system.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 // Runs `writeLoop` in a child that reports each confirmed value on `confirmFd`, kills the child
 // at a random moment after its first confirmation, and answers the last value it confirmed

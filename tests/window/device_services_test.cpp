@@ -2,9 +2,9 @@
 // file in the data folder), the browser's address check, the share sheet, quality levels.
 #include <fstream>
 
+#include "platform/base/files.h"
+#include "platform/base/settings.h"
 #include "platform/device.h"
-#include "platform/files.h"
-#include "platform/settings.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -8,13 +8,12 @@
 
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_machine.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
-// The shipped content, found from this file's place in the source tree.
+// The shipped content (the build names the source tree's content folder; __FILE__ may be relative
+// to wherever the compiler ran).
 inline const std::string kAnimationContent =
-    (std::filesystem::path(__FILE__).parent_path() / "../../../content/animation")
-        .lexically_normal()
-        .string();
+    (std::filesystem::path(CONTENT_DIR) / "animation").lexically_normal().string();
 
 // A library holding the shipped rig plus `clips` and, under the name "test", `controller`.
 inline AnimationLibrary LibraryWith(const std::string& clips, const std::string& controller) {

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "tests/platform/base/temp_folder.h"
 
 namespace fs = std::filesystem;

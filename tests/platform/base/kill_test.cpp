@@ -6,9 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "tests/platform/base/temp_folder.h"
 #include "tests/support/kill_while_writing.h"
 

@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "tests/platform/base/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "platform/base/log.h"
 #include "platform/bullet/physics_world.h"
-#include "platform/log.h"
 #include "tests/platform/bullet/test_scene.h"
 
 namespace phys {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/log.h"
 #include "platform/bullet/physics_world.h"
-#include "platform/log.h"
 #include "tests/platform/bullet/test_scene.h"
 
 namespace phys {

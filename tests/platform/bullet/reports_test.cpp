@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/bullet/physics_world.h"
-#include "platform/log.h"
 #include "tests/platform/bullet/test_scene.h"
 
 namespace phys {

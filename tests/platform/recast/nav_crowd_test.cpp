@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "tests/platform/recast/nav_scenes.h"
 
 namespace {

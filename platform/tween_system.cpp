@@ -1,10 +1,11 @@
 // The tween system: starting values, progress per frame in scaled or unscaled time, loops, chains,
 // completion callbacks and kills. Makers and handles are in tween_makers.cpp.
-#include "platform/tween.h"
+#include "platform/tween_system.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 struct TweenSystem::Running {
@@ -395,4 +396,4 @@ int TweenSystem::ActiveCount() const {
   return n;
 }
 
-REGISTER_SYSTEM(TweenSystem, 450);
+REGISTER_SYSTEM(TweenSystem);

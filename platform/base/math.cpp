@@ -1,4 +1,4 @@
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   Vec3 n = axis.Normalized();

@@ -1,6 +1,4 @@
-#include "platform/random.h"
-
-#include "platform/runtime.h"
+#include "platform/base/random.h"
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

@@ -1,11 +1,11 @@
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 
 #include <sqlite3.h>
 
 #include <climits>
 #include <system_error>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,14 @@
 // The navigation system (mesh per scene, the crowd's frame step) and the scene components.
-#include "platform/navigation.h"
+#include "platform/navigation_system.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "platform/base/log.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/mesh.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
@@ -282,7 +283,7 @@ void NavigationSystem::Unregister(NavAgent& agent) {
   agent.handle_ = {};
 }
 
-REGISTER_SYSTEM(NavigationSystem, 300);
+REGISTER_SYSTEM(NavigationSystem);
 
 // ---- NavigationGeometry ----
 
