@@ -22,7 +22,7 @@ PRICES = [0, 50, 100, 150, 300, 500]
 MISSIONS = ["Downtown", "Sunset Docks", "Night Raid", "Storm Front"]
 LEVELS_PER_MISSION = 10
 STAGE_X = 300  # the card stages stand far from each other and from the menu camera's view
-STAGE_GAP = 40
+STAGE_GAP = 60
 
 
 def write(rel, data, header):
@@ -255,8 +255,9 @@ def card_stage(i):
         obj("Camera", [{"type": "Camera", "depth": 1, "fieldOfView": 40, "backgroundColor": "#18223A"}],
             position=[0, 1.2, -5.4], rotation=[3, 0, 0]),
         shape("Floor", "cylinder", (0, -0.05, 0), (2.4, 0.05, 2.4), "floor"),
-        mission_shape("Ground", "cylinder", (0, -0.12, 0), (16, 0.02, 16), "ground"),
-        mission_shape("Backdrop", "quad", (0, 2.5, 3), (12, 8, 1), "backdrop%d" % i),
+        mission_shape("Ground", "cylinder", (0, -0.12, 0), (40, 0.02, 40), "ground"),
+        # Wide enough for 21:9 screens; the stages stand STAGE_GAP apart, so neighbours stay unseen.
+        mission_shape("Backdrop", "quad", (0, 3, 3), (30, 10, 1), "backdrop%d" % i),
         obj("Light", [{"type": "Light", "intensity": 1.1}], rotation=[40, 20, 0]),
         {"template": "CardCharacter%d" % i, "name": "Hero", "rotation": [0, 20, 0]},
     ], position=[STAGE_X + STAGE_GAP * i, 0, 0])

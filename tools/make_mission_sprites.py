@@ -38,7 +38,7 @@ def skyline_height(x, width, seed):
     """Building tops (fraction of the tile's height from the bottom) along the tile, fixed per seed."""
     block = width // 9
     k = x // block
-    return 0.22 + 0.3 * (((k * 7 + seed * 3) * 37) % 11) / 10.0
+    return 0.4 + 0.25 * (((k * 7 + seed * 3) * 37) % 11) / 10.0
 
 
 def mission_tile(index, width=240, height=300):
@@ -51,6 +51,8 @@ def mission_tile(index, width=240, height=300):
             return base
         up = 1 - y / height  # 1 at the top
         tops = skyline_height(x, width, index)
+        if up < 0.26:  # the street below the buildings, where the tile's captions go
+            return (18, 20, 30, 255)
         if up < tops:
             window = (x % 14 in (5, 6, 7)) and (y % 16 in (4, 5, 6, 7)) and up < tops - 0.03
             return WINDOWS[index] if window else (18, 20, 30, 255)
