@@ -133,7 +133,8 @@ def main_screen():
     buttons = [
         button("Play", "PLAY", (0, -10), [menu("OnPlayBtnPressed")], size=(320, 96), sprite="button_green", font=40),
         button("Store", "Store", (0, -120), [CLICK, menu("OnStoreclick")], size=(260, 70)),
-        button("Exit", "Exit", (0, -210), [menu("OnExitPressed")], size=(260, 70), sprite="button_blue"),
+        button("Exit", "Exit", (0, -210), [menu("OnExitPressed"), call("Canvas/ExitScreen:OnAnimation", "OnPanelClick")],
+               size=(260, 70), sprite="button_blue"),
         anchored(button("MainMenuBack", "Main menu", (30, -30), [CLICK, call(MENU + ":SceneLink", "LoadLinkedScene")],
                         sprite="button_blue"), (0, 1)),
     ]
@@ -165,12 +166,18 @@ def store_panel():
 
 
 def exit_screen():
-    return panel("ExitScreen", [panel("Box", [
+    """Pops in as the main menu's settings panel does: the box grows and wobbles, its close button last."""
+    box = panel("Box", [
         label("Title", "Leave the game?", (0, 60), (700, 80), 48, bold=True),
         button("Yes", "Yes", (-160, -70), [menu("OnExitYes")]),
         button("No", "No", (160, -70), [CLICK, menu("OnExitNo")], sprite="button_green"),
-    ], active=True, sprite="panel", stretch=False, size=(760, 340))], sprite=None,
-        comps=[{"type": "Image", "sprite": sprite("shade")}])
+        dict(icon_button("Cross", "close", (350, 140), [CLICK, menu("OnExitNo")], size=72), scale=[0, 0, 1]),
+    ], active=True, sprite="panel", stretch=False, size=(900, 420))
+    box["scale"] = [0.5, 0.5, 1]
+    return panel("ExitScreen", [box], sprite=None, comps=[
+        {"type": "Image", "sprite": sprite("shade")},
+        {"type": "OnAnimation", "Panel": "Canvas/ExitScreen", "BG": "Canvas/ExitScreen/Box",
+         "cross": "Canvas/ExitScreen/Box/Cross"}])
 
 
 def loading_panel():
