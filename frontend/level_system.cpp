@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 #include "progress/g_data.h"
 #include "progress/game_manager.h"
+#include "progress/owned_hero.h"
 
 namespace {
 constexpr std::string_view kTag = "LevelSystem";
@@ -71,7 +72,10 @@ void LevelSystem::onClickLevel(int Levels) {
   CallLater("LoadGame", kCareerLoadDelay);
 }
 
-void LevelSystem::LoadGame() { async = Runtime::Get().LoadSceneInBackground("Gameplay"); }
+void LevelSystem::LoadGame() {
+  OwnedHero::EnsureSelectedOwned();
+  async = Runtime::Get().LoadSceneInBackground("Gameplay");
+}
 
 void LevelSystem::OnClickOpenWorld() {
   GameManager::Instance->Game_Mode = GameMode::OpenWorld;

@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/base/settings.h"
 #include "platform/input.h"
+#include "progress/owned_hero.h"
 #include "progress/progress_keys.h"
 
 namespace {
@@ -171,6 +172,7 @@ void MenuSystem::LoadGamePlay() {
 
 void MenuSystem::loadlevelMain() {
   PanelActivity(false, false, false, false, true, false);
+  OwnedHero::EnsureSelectedOwned();
   asyncLoader = Runtime::Get().LoadSceneInBackground(kGameplayBuildIndex);
 }
 

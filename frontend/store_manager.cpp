@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/text_format.h"
+#include "frontend/local_day.h"
 #include "frontend/menu_system.h"
 #include "platform/base/settings.h"
 #include "progress/money.h"
@@ -11,6 +12,8 @@
 
 namespace {
 constexpr std::string_view kTag = "StoreManager";
+constexpr const char* kDailyRewardReady = "Daily reward +200";
+constexpr const char* kDailyRewardTomorrow = "Next reward tomorrow";
 void ResetStoreManagerSlot() { StoreManager::instance.Reset(); }
 REGISTER_RUN_STATICS(ResetStoreManagerSlot);
 
@@ -45,6 +48,7 @@ void StoreManager::Update() {
   }
   TotalCash->text = FloatText(_TotalCash);
   _TotalCash = float(Settings::GetInt(ProgressKeys::TotalCash));
+  ShowDailyRewardState();  // a menu left open past midnight offers the next reward
 }
 
 void StoreManager::SetButtonLook(const SpriteAsset& look) { btnBuy->GetComponent<Image>()->SetSprite(look); }
@@ -118,12 +122,31 @@ void StoreManager::Buy() {
 
 void StoreManager::BackToMenu() { MenuSystem::instance->MainMunuCalling(); }
 
+bool StoreManager::DailyRewardReady() const {
+  std::string last = Settings::GetString(ProgressKeys::DailyRewardDay);
+  // A damaged entry is no date at all: it does not hold the reward back.
+  return !LocalDay::IsDate(last) || LocalDay::Today() > last;
+}
+
+void StoreManager::ShowDailyRewardState() {
+  bool ready = DailyRewardReady();
+  if (Button* button = dailyRewardButton.Get()) button->interactable = ready;
+  if (Text* label = dailyRewardLabel.Get()) label->text = ready ? kDailyRewardReady : kDailyRewardTomorrow;
+}
+
 void StoreManager::DailyReward() {
+  if (!DailyRewardReady()) {
+    Log::Info(kTag, "the daily reward was taken today; the next one is ready tomorrow");
+    ShowDailyRewardState();
+    return;
+  }
+  Settings::SetString(ProgressKeys::DailyRewardDay, LocalDay::Today());
   Settings::SetString(ProgressKeys::DailyReward, "false");
   // The copy shown holds the stored balance, so the sum is made on that and saturates with it.
   _TotalCash = float(Money::Add(StoredCash(std::trunc(double(_TotalCash))), kDailyReward));
   Settings::SetInt(ProgressKeys::TotalCash, StoredCash(std::trunc(double(_TotalCash))));
   TotalCash->text = FloatText(_TotalCash);
+  ShowDailyRewardState();
 }
 
 void StoreManager::ShowDialogue(std::string msg) {
@@ -154,6 +177,8 @@ void StoreManager::Describe(ClassInfo<StoreManager>& c) {
       .Field("BuyImage", &StoreManager::BuyImage)
       .Field("NextImage", &StoreManager::NextImage)
       .Field("_DialoguePanel", &StoreManager::_DialoguePanel)
+      .Field("dailyRewardButton", &StoreManager::dailyRewardButton)
+      .Field("dailyRewardLabel", &StoreManager::dailyRewardLabel)
       .Field("StoreElements", &StoreManager::StoreElements)
       .Op("Next", &StoreManager::Next)
       .Op("Previous", &StoreManager::Previous)

@@ -1,7 +1,7 @@
 // StoreManager: the store list. Entries with a name, a price, a picture and a display object, one
 // buy button that buys a locked entry or, for an owned one, selects it and goes on to the level
 // selection, and a message panel for short notices. It also creates the starting cash (100) and
-// "SelectedPlayer", and pays the daily reward (200 on every call).
+// "SelectedPlayer", and pays the daily reward (200, once per local calendar day).
 //
 // It sits on the menu controller's object. The list may be empty: the menu then uses it only for
 // the starting values, the daily reward and the message panel.
@@ -42,6 +42,8 @@ class StoreManager : public Behaviour {
   Ref<Image> LockImage;
   SpriteAsset BuyImage, NextImage;
   Ref<GameObject> _DialoguePanel;  // with a text widget among its children
+  Ref<Button> dailyRewardButton;   // usable while today's reward is unpaid; its label tells when
+  Ref<Text> dailyRewardLabel;
   std::vector<StoreElementProperties> StoreElements;
 
   void OnCreate() override;
@@ -56,8 +58,11 @@ class StoreManager : public Behaviour {
   // owned one and goes on to the level selection.
   void Buy();
   void BackToMenu();  // the menu's main panel
-  // Adds 200 to the cash on every call and stores it (cut to a whole number); "DailyReward" = "false".
+  // Once per local calendar day: adds 200 to the cash and stores it (cut to a whole number),
+  // "DailyReward" = "false" and today's date under "DailyRewardDay". A day that is not later than
+  // the stored one (the same day, or a clock set back) pays nothing.
   void DailyReward();
+  bool DailyRewardReady() const;
   void ShowStoreElement();  // entry Index on display, entry OldIndex off
   void HideStoreElement();  // entry OldIndex off, name and price emptied
   void CheckBuyStatus();    // owned ("PlayerLock" + Index, or entry 0): select look; else the buy look
@@ -70,4 +75,5 @@ class StoreManager : public Behaviour {
   Sequence Dialogue(std::string msg);
   bool HasEntry(int index) const { return index >= 0 && size_t(index) < StoreElements.size(); }
   void SetButtonLook(const SpriteAsset& look);
+  void ShowDailyRewardState();
 };

@@ -62,6 +62,9 @@ void StoreSystem::Start() {
   Settings::SetInt(ProgressKeys::PurchasedCar(0), 1);
   _TotalCash = float(Settings::GetInt(ProgressKeys::TotalCash));
   TotalCash->text = FloatText(_TotalCash);
+  // "UnlockCar" tells only that some owned entry was once on display; the entry on display now
+  // gets its own lock, price and buttons.
+  CarPurChaseCheck();
 }
 
 void StoreSystem::Update() {

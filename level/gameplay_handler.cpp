@@ -10,6 +10,7 @@
 #include "progress/constants.h"
 #include "progress/game_manager.h"
 #include "progress/level_selection_state.h"
+#include "progress/owned_hero.h"
 #include "progress/progress_keys.h"
 
 namespace {
@@ -31,6 +32,8 @@ void PlaceAt(GameObject& object, const Transform& pose) {
 
 void GameplayHandler::OnCreate() {
   if (!instance) instance = this;
+  // Before any part of the level reads the hero index at its start.
+  OwnedHero::EnsureSelectedOwned();
 }
 
 const Level* GameplayHandler::CurrentRecord() const {

@@ -304,8 +304,8 @@ def main_panel():
         button("Twitter", "Follow us +1000", (470, 40), [social[1]], sprite="button_blue"),
         button("ShareReward", "Share +500", (470, -40), [call(MENU + ":InAppControler", "OnClickShareApp"),
                                                           call(MENU + ":ShareAppLink", "shareText")]),
-        button("DailyReward", "Daily reward", (470, -120), [call(MENU + ":StoreManager", "DailyReward")],
-               sprite="button_green"),
+        button("DailyReward", "Daily reward +200", (470, -120), [call(MENU + ":StoreManager", "DailyReward")],
+               sprite="button_green", size=(280, 64), font=22),
         # The way into the mission menu, through its loading scene.
         button("Missions", "Missions", (470, -200), [call(MENU + ":SceneLink", "LoadLinkedScene")]),
     ], active=True, comps=[{"type": "TextAnim", "MyText": "Canvas/MenuPanel/Welcome"}])
@@ -487,6 +487,8 @@ def write_menu():
         # The store list runs without entries here: the character store sells the heroes, and the
         # list keeps the starting cash, the daily reward and the message panel.
         {"type": "StoreManager", "TotalCash": p + "CashBar/Amount:Text", "_DialoguePanel": p + "DialoguePanel",
+         "dailyRewardButton": p + "MenuPanel/DailyReward:Button",
+         "dailyRewardLabel": p + "MenuPanel/DailyReward/Label:Text",
          "BuyImage": "sprite:frontend/buy", "NextImage": "sprite:frontend/next", "StoreElements": []},
         {"type": "InAppControler"},
         {"type": "ShareAppLink"},

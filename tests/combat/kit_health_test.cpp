@@ -79,6 +79,7 @@ class Revive : public GameplayScene {};
 
 TEST_F(Revive, TheSelectedHeroHoldsTheFirstKitHealth) {
   Settings::SetInt("SelectedPlayer", 4);
+  Settings::SetInt("PurchasedCar4", 1);  // a level plays only an owned hero
   Load(1);
   Frames(1);
   EXPECT_EQ(KitHealth::FirstInScene(), Get<KitHealth>("Hero4"));

@@ -2,6 +2,7 @@
 // messages, the daily reward and selecting an owned entry.
 #include "frontend/store_manager.h"
 
+#include "frontend/local_day.h"
 #include "frontend/menu_system.h"
 #include "platform/base/settings.h"
 #include "tests/support/runtime_fixture.h"
@@ -21,7 +22,9 @@ std::string StoreListScene(float price1) {
       {"name": "Picture", "components": [{"type": "Image"}]},
       {"name": "BuyButton", "components": [{"type": "Image"}, {"type": "Button"}]},
       {"name": "Lock", "components": [{"type": "Image"}]},
-      {"name": "Dialogue", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]},
+      {"name": "Dialogue", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
+      {"name": "Reward", "components": [{"type": "Image"}, {"type": "Button"}],
+       "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]},
     {"name": "Stage", "children": [{"name": "E0", "active": false}, {"name": "E1", "active": false},
                                    {"name": "E2", "active": false}]},
     {"name": "Controller", "components": [
@@ -33,7 +36,8 @@ std::string StoreListScene(float price1) {
       {"type": "StoreManager", "TotalCash": "Canvas/Cash:Text", "_NameText": "Canvas/Name:Text",
        "_PriceText": "Canvas/Price:Text", "_Attributes": "Canvas/Picture:Image", "btnBuy": "Canvas/BuyButton:Button",
        "LockImage": "Canvas/Lock:Image", "BuyImage": "sprite:frontend/buy", "NextImage": "sprite:frontend/next",
-       "_DialoguePanel": "Canvas/Dialogue",
+       "_DialoguePanel": "Canvas/Dialogue", "dailyRewardButton": "Canvas/Reward:Button",
+       "dailyRewardLabel": "Canvas/Reward/Label:Text",
        "StoreElements": [
          {"_Name": "Rookie", "_Price": 0, "Props": "sprite:frontend/coin", "_Element": "Stage/E0"},
          {"_Name": "Runner", "_Price": )" +
@@ -124,13 +128,37 @@ TEST_F(StoreList, ShortCashChangesNoKeyAndSaysSoForThreeSeconds) {
   EXPECT_FALSE(MessageShown());
 }
 
-TEST_F(StoreList, DailyRewardPaysOnEveryCall) {
+TEST_F(StoreList, DailyRewardPaysOncePerLocalDay) {
   Open();
-  List().DailyReward();
-  List().DailyReward();
-  EXPECT_EQ(Settings::GetInt("TotalCash"), 500);
+  Button& button = *Get<Button>("Canvas/Reward");
+  Text& label = *Get<Text>("Canvas/Reward/Label");
+  EXPECT_TRUE(button.interactable);
+  EXPECT_EQ(label.text, "Daily reward +200");
+  struct Press {
+    const char* today;
+    int cashAfter;
+  };
+  // Two presses on one day, a clock set back, then the next day.
+  const Press presses[] = {{"2026-12-24", 300}, {"2026-12-24", 300}, {"2026-12-23", 300}, {"2026-12-25", 500}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.today);
+    LocalDay::Pin(p.today);
+    List().DailyReward();
+    EXPECT_EQ(Settings::GetInt("TotalCash"), p.cashAfter);
+    Frames(1);
+    EXPECT_FALSE(button.interactable);
+    EXPECT_EQ(label.text, "Next reward tomorrow");
+  }
   EXPECT_EQ(Settings::GetString("DailyReward"), "false");
+  EXPECT_EQ(Settings::GetString("DailyRewardDay"), "2026-12-25");
   EXPECT_EQ(List().TotalCash->text, "500");
+  LocalDay::Pin("2026-12-26");
+  Frames(1);
+  EXPECT_TRUE(button.interactable) << "a menu left open past midnight offers the next reward";
+  // A damaged stored day does not hold the reward back.
+  Settings::SetString("DailyRewardDay", "someday");
+  List().DailyReward();
+  EXPECT_EQ(Settings::GetInt("TotalCash"), 700);
 }
 
 TEST_F(StoreList, SelectingAnOwnedEntryGoesOnToTheLevelSelection) {

@@ -158,3 +158,27 @@ TEST_F(CharacterStore, TheLastDisplayedEntryOutlivesTheMenuScene) {
   EXPECT_FALSE(StoreSystem::instance);
   EXPECT_EQ(StoreSystem::SelectedIndexForGameplay(), 3);
 }
+
+// Browsing puts a locked entry under "SelectedPlayer"; a relaunch that goes straight on to a level
+// must not play it. An entry that was bought stays the choice.
+TEST_F(CharacterStore, ALevelStartsWithAnOwnedHeroAfterARelaunch) {
+  const std::pair<bool, const char*> cases[] = {{false, "Hero0"}, {true, "Hero2"}};
+  for (const auto& [bought, hero] : cases) {
+    SCOPED_TRACE(hero);
+    OpenStore();
+    if (bought) Settings::SetInt("PurchasedCar2", 1);
+    Store().Bike3();
+    EXPECT_EQ(Settings::GetInt("SelectedPlayer"), 2);
+    Restart();
+    OpenStore();
+    EXPECT_FALSE(Entry(0).Lock->ActiveSelf());
+    EXPECT_TRUE(Store().select->interactable) << "the entry on display is checked at store start";
+    Store().SelectedCar();
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    Frames(1);
+    EXPECT_EQ(Settings::GetInt("SelectedPlayer"), bought ? 2 : 0);
+    EXPECT_TRUE(Find(hero)->ActiveSelf());
+    Restart();
+    Settings::SetInt("PurchasedCar2", 0);
+  }
+}

@@ -41,6 +41,7 @@ TEST_F(GameplayScene, SetsUpCareerLevelOne) {
 
 TEST_F(GameplayScene, SelectedPlayerPicksTheHero) {
   Settings::SetInt("SelectedPlayer", 3);
+  Settings::SetInt("PurchasedCar3", 1);  // a level plays only an owned hero
   Load(1);
   Frames(1);
   EXPECT_TRUE(Shown("Hero3"));

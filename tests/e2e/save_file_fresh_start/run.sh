@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the numbered console scripts of this folder one after another, each in a new process, on one
 # data folder, and compares each script's answers with its .expected file (a line starting with
-# "~ " is an extended regular expression). Usage: run.sh GAME CONTENT_DIR
+# "~ " is an extended regular expression). Usage: run.sh GAME CONTENT_DIR [SCRIPT_FOLDER]
+# (the folder defaults to this script's own).
 set -euo pipefail
 game="$1"; content="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
+here="${3:-$(cd "$(dirname "$0")" && pwd)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 status=0
