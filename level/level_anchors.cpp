@@ -1,0 +1,17 @@
+#include "level/level_anchors.h"
+
+void AnchorPlacement::Describe(ClassInfo<AnchorPlacement>& c) {
+  c.Field("point", &AnchorPlacement::point).Field("anchor", &AnchorPlacement::anchor);
+}
+
+void LevelAnchors::OnCreate() {
+  for (const AnchorPlacement& placement : placements) {
+    const Transform& anchor = *placement.anchor;
+    placement.point->SetPositionAndRotation(anchor.Position(), anchor.Rotation());
+  }
+}
+
+void LevelAnchors::Describe(ClassInfo<LevelAnchors>& c) {
+  c.Inherit<Behaviour>().Field("placements", &LevelAnchors::placements);
+}
+REGISTER_CLASS(LevelAnchors);
