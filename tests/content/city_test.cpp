@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/navigation.h"
+#include "platform/navigation_system.h"
 #include "platform/physics.h"
 #include "tests/support/runtime_fixture.h"
 
