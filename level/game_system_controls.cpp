@@ -80,8 +80,6 @@ void GameSystem::OnNextPressed() {
   } else {
     LevelSystemStatics::Career_Level_No = next;
     data.Career_Current_Level = std::max(data.Career_Current_Level, next);
-    // The monster form survives loads once switched in; the next level brings its own.
-    if (GameObject* monster = setup.MonsterPlayer.Get()) Destroy(monster);
     Runtime::Get().LoadSceneInBackground("Gameplay");
   }
   data.SavaGameData();

@@ -26,7 +26,7 @@ class GameplayHandler : public Behaviour {
   std::vector<Level> OpenWorld_GameLevel;  // entry k is open-world level k+1
   std::vector<Ref<GameObject>> Player;     // one hero per "SelectedPlayer" index
   Ref<GameObject> Player_car;
-  Ref<GameObject> MonsterPlayer;  // the monster form (a scene root, so it can be kept)
+  Ref<GameObject> MonsterPlayer;  // the monster form, hidden while the hero is on foot
   Ref<GameObject> PlayerCamera;
   Ref<Canvas> VUICanvas;       // touch controls
   TemplateAsset Effect;        // transformation burst

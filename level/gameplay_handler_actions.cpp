@@ -60,9 +60,9 @@ void GameplayHandler::ActiveNewMonster() {
   Instantiate(Effect, heroPose.Position(), BurstRotation());
   PlaceAt(*MonsterPlayer, heroPose);
   MonsterPlayer->SetActive(true);
-  // Hidden, not destroyed: switching back brings this same hero back.
+  // Hidden, not destroyed: switching back brings this same hero back. Neither form is kept across
+  // loads, so every level run starts with the scene's own hero and monster in their start states.
   hero.SetActive(false);
-  KeepAcrossLoads(MonsterPlayer.Get());
   Transform1->SetActive(false);
   MonsterHealth->SetValue(SceneLookup::Required(MonsterPlayer->GetComponent<KitHealth>()).currentHealth);
   isActive = false;
@@ -74,8 +74,7 @@ void GameplayHandler::ReverseMonster() {
   Instantiate(Effect, monsterPose.Position(), BurstRotation());
   PlaceAt(hero, monsterPose);
   hero.SetActive(true);
-  KeepAcrossLoads(&hero);
-  Destroy(MonsterPlayer.Get());
+  MonsterPlayer->SetActive(false);  // kept for the next switch in this level
   Transform1->SetActive(true);
   Transform2->SetActive(false);
   isActive = true;
@@ -85,7 +84,6 @@ void GameplayHandler::PlayerParent() {
   GameObject& hero = SceneLookup::Required(SelectedHero());
   hero.GetTransform().SetParent(&MonsterPlayer->GetTransform());
   MonsterPlayer->SetActive(true);
-  KeepAcrossLoads(MonsterPlayer.Get());
   hero.SetActive(false);
 }
 

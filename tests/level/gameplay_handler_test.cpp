@@ -16,7 +16,7 @@ TEST_F(LevelSetup, MonsterSwitchHidesTheHeroAndBringsTheSameOneBack) {
   EXPECT_EQ(Rt().FindObjectsOfType<ParticleEffect>().size(), effects + 1) << "the burst";
   EXPECT_FALSE(hero->ActiveSelf());
   EXPECT_TRUE(Shown("Monster"));
-  EXPECT_EQ(Find("Monster")->GetScene(), &Rt().KeptScene());
+  EXPECT_EQ(Find("Monster")->GetScene(), Rt().ActiveScene()) << "not kept across loads";
   EXPECT_EQ(Find("Monster")->GetTransform().Position(), (Vec3{3, 0, 4}));
   EXPECT_FALSE(Shown("GameScreen/GameplayUI/Transform1"));
   EXPECT_FLOAT_EQ(Get<Slider>("GameScreen/GameplayUI/MonsterHealth")->Value(), 300);
@@ -28,10 +28,59 @@ TEST_F(LevelSetup, MonsterSwitchHidesTheHeroAndBringsTheSameOneBack) {
   EXPECT_EQ(Find("Hero0"), hero);
   EXPECT_TRUE(hero->ActiveSelf());
   EXPECT_EQ(hero->GetTransform().Position(), (Vec3{-2, 0, 8}));
-  EXPECT_EQ(Find("Monster"), nullptr);
+  EXPECT_FALSE(Shown("Monster"));
+  EXPECT_EQ(hero->GetScene(), Rt().ActiveScene());
   EXPECT_TRUE(Shown("GameScreen/GameplayUI/Transform1"));
   EXPECT_FALSE(Shown("GameScreen/GameplayUI/Transform2"));
   EXPECT_TRUE(Level().isActive);
+
+  // And in again, in the same level.
+  Level().ActiveNewMonster();
+  EXPECT_TRUE(Shown("Monster"));
+  EXPECT_FALSE(hero->ActiveSelf());
+  EXPECT_EQ(Find("Monster")->GetTransform().Position(), (Vec3{-2, 0, 8}));
+}
+
+// Whatever form the last run ended in, the next run of a level, and the menu, hold exactly the
+// scene's own hero and monster form.
+TEST_F(LevelSetup, RestartAndHomeAfterTheMonsterLeaveOneHeroAndOneMonster) {
+  auto count = [&](const std::string& name) {
+    int n = 0;
+    for (GameObject* o : Rt().AllObjects()) n += o->Name() == name;
+    return n;
+  };
+  struct Case {
+    const char* what;
+    bool switchBack;
+    const char* scene;
+  };
+  const Case cases[] = {{"restart as the monster", false, "Gameplay"},
+                        {"restart after switching back", true, "Gameplay"},
+                        {"home as the monster", false, "MenuScene"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(1);
+    Frames(1);
+    Level().ActiveNewMonster();
+    if (c.switchBack) Level().ReverseMonster();
+    if (std::string(c.scene) == "Gameplay") {
+      Hud().OnRestartPressed();
+    } else {
+      Hud().OnMenuPressed();
+    }
+    Frames(1);
+    RunUntilScene(c.scene);
+    Frames(2);
+    ASSERT_EQ(Rt().ActiveScene()->Name(), c.scene);
+    int expected = std::string(c.scene) == "Gameplay" ? 1 : 0;
+    EXPECT_EQ(count("Hero0"), expected);
+    EXPECT_EQ(count("Monster"), expected);
+    if (expected) {
+      EXPECT_TRUE(Shown("Hero0"));
+      EXPECT_FALSE(Shown("Monster"));
+      EXPECT_TRUE(Level().isActive);
+    }
+  }
 }
 
 TEST_F(LevelSetup, ObjectiveIsTypedThenTheScreenReturns) {
