@@ -12,6 +12,7 @@
 namespace {
 constexpr float kHitLatchSeconds = 1.0f;
 constexpr float kDeathToFailSeconds = 3.0f;
+constexpr float kDeathToCountSeconds = 5.0f;  // the death plays out before the kill counts
 // The bar's other two axes: the bar art is drawn for this scale.
 constexpr float kBarDepthScale = 1.0098f;
 }  // namespace
@@ -57,6 +58,7 @@ void HealthController::HealthDeduct(float damage) {
   isHit = false;
   anim->SetBool("isGettingHit", true);
   CallLater("DisableIsHit", kHitLatchSeconds);
+  onDamage.Invoke();
   if (power > 0 || isDead) return;
 
   isDead = true;
@@ -71,6 +73,21 @@ void HealthController::HealthDeduct(float damage) {
   }
   Hud().EnemyRewardEarned(reward);
   healthBar->SetActive(false);
+  // Whatever struck the last blow, a dead enemy counts toward the level once its death has played.
+  if (GetGameObject().CompareTag("Enemy")) StartSequence(CountAndRemove());
+}
+
+bool HealthController::CountKill() {
+  if (killCounted) return false;
+  killCounted = true;
+  Constants::enemiesKilled += 1;
+  return true;
+}
+
+Sequence HealthController::CountAndRemove() {
+  co_await Wait(kDeathToCountSeconds);
+  CountKill();
+  Destroy(&GetGameObject());
 }
 
 void HealthController::DisableIsHit() {
@@ -98,6 +115,9 @@ void HealthController::Describe(ClassInfo<HealthController>& c) {
       .Field("deathSound", &HealthController::deathSound)
       .Field("powerUpSound", &HealthController::powerUpSound)
       .Field("anim", &HealthController::anim)
+      .Field("onDamage", &HealthController::onDamage)
+      .Field("killCounted", &HealthController::killCounted)
+      .Op("CountKill", &HealthController::CountKill)
       .Op("HealthDeduct", &HealthController::HealthDeduct)
       .Op("DisableIsHit", &HealthController::DisableIsHit);
 }

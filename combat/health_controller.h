@@ -27,6 +27,8 @@ class HealthController : public Behaviour {
   Ref<AudioSource> deathSound;
   Ref<AudioSource> powerUpSound;  // not read
   Ref<Animation> anim;            // the object's own, taken at start
+  EventList onDamage;             // after every accepted deduction (hit effects, camera shake)
+  bool killCounted = false;       // this enemy's kill is in Constants.enemiesKilled
 
   void Start() override;
   void Update() override;  // mirrors the kit health
@@ -34,11 +36,15 @@ class HealthController : public Behaviour {
   // The one damage entry point: `damage` (>= 0) off power, unless the latch is closed.
   void HealthDeduct(float damage);
   void DisableIsHit();  // the delayed call that reopens the latch after 1 s
+  // Adds this enemy's kill to the level's count unless it is already counted; whichever death
+  // comes first counts, and only once. True when it counted now.
+  bool CountKill();
 
   static void Describe(ClassInfo<HealthController>& c);
 
  private:
   Sequence PlayerGap();  // the hero's death: hide the controls, 3 s, fail the level
+  Sequence CountAndRemove();  // an enemy's death: 5 s, one kill, the body removed
   // The level controller: `hud`, or the active scene's once that one is gone (a hero kept across
   // a load outlives the controller it started with).
   HealthReports& Hud();

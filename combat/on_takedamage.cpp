@@ -1,7 +1,9 @@
 #include "combat/on_takedamage.h"
 
 void OnTakedamage::OnDamage() {
-  Instantiate(Effect->GetGameObject(), Head->GetTransform().Position(), Quat::Identity());
+  // The copy goes once the effect could have played out, so repeated hits leave nothing behind.
+  GameObject* copy = Instantiate(Effect->GetGameObject(), Head->GetTransform().Position(), Quat::Identity());
+  if (copy) Destroy(copy, Effect->duration + Effect->lifetime);
   Effect->Play();
   HitSound->Play();
 }

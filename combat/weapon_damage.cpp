@@ -16,7 +16,7 @@ void WeaponDamage::OnTriggerEnter(Collider& other) {
     if (!health) return;
     health->HealthDeduct(damage);
   }
-  if (object.CompareTag("Car")) {
+  if (wrecksCars && object.CompareTag("Car")) {
     Log::Info(kTag, "Car hit");
     // Wrecking belongs to traffic cars, which bring their own wreck; other cars stay as they are.
   }
@@ -26,6 +26,7 @@ void WeaponDamage::Describe(ClassInfo<WeaponDamage>& c) {
   c.Inherit<Behaviour>()
       .Field("OtherTag", &WeaponDamage::OtherTag)
       .Field("damage", &WeaponDamage::damage)
-      .Field("CarExplosion", &WeaponDamage::CarExplosion);
+      .Field("CarExplosion", &WeaponDamage::CarExplosion)
+      .Field("wrecksCars", &WeaponDamage::wrecksCars);
 }
 REGISTER_CLASS(WeaponDamage);

@@ -12,6 +12,7 @@ class WeaponDamage : public Behaviour {
   std::string OtherTag;           // tag of the objects it damages
   float damage = 0;               // per accepted hit
   Ref<AudioSource> CarExplosion;  // played when it wrecks a traffic car
+  bool wrecksCars = true;         // false for fists and feet: they leave cars alone
 
   void OnTriggerEnter(Collider& other) override;
 
