@@ -2,6 +2,11 @@
 
 #include "frontend/loading_bar.h"
 
+void Loading::OnEnable() {
+  loadingBar->SetFillAmount(0);
+  loadingText->text = "0%";
+}
+
 void Loading::Start() { StartSequence(WaitThreeSeconds()); }
 
 void Loading::Update() { FillLoadingBar(*loadingBar, 0.5f, &*loadingText); }

@@ -121,7 +121,7 @@ def write_materials():
         write("materials/frontend/skin%d.json" % i, {"colour": colour}, "Skin of store entry %d." % i)
     for name, colour in COLOURS.items():
         write("materials/frontend/%s.json" % name, {"colour": colour}, "Front-end colour " + name + ".")
-    write("materials/frontend/lock_mark.json", {"texture": "sprite:frontend/lock"}, "The store's lock mark.")
+    write("materials/frontend/lock_steel.json", {"colour": [0.75, 0.78, 0.82, 1]}, "The store lock's shackle.")
 
 
 # ---------------------------------------------------------------- cosmetics and characters
@@ -196,8 +196,15 @@ def write_characters():
             shape("RightArm", "capsule", (0.42, 1.08, 0), (0.17, 0.34, 0.17), skin, rot=(0, 0, 10)),
             obj("Head", children=[shape("Face", "sphere", (0, 0, 0), (0.45, 0.45, 0.45), "face")] + headwear(i),
                 position=[0, 1.72, 0]),
-            # Shown while the entry is not owned; the first entry is owned from the start.
-            shape("LockMark", "quad", (0.6, 2.0, -0.3), (0.4, 0.4, 1), "lock_mark", active=(i != 0)),
+            # Shown while the entry is not owned (the first entry is owned from the start): a padlock
+            # of solid parts, so that nothing but the lock itself shows.
+            obj("LockMark", children=[
+                shape("Body", "cube", (0, 0, 0), (0.32, 0.26, 0.12), "hat_gold"),
+                shape("Keyhole", "cube", (0, 0.01, -0.065), (0.05, 0.1, 0.02), "glass_black"),
+                shape("LeftBar", "cylinder", (-0.1, 0.19, 0), (0.05, 0.07, 0.05), "lock_steel"),
+                shape("RightBar", "cylinder", (0.1, 0.19, 0), (0.05, 0.07, 0.05), "lock_steel"),
+                shape("Arch", "cube", (0, 0.27, 0), (0.25, 0.05, 0.05), "lock_steel"),
+            ], position=[0.6, 2.0, -0.3], active=(i != 0)),
         ]
         write("templates/StoreCharacter%d.json" % i, obj("Character%d" % i, children=body),
               "Playable character %d of the store, built from primitives, facing -z." % i)
@@ -308,6 +315,11 @@ def main_panel():
                sprite="button_green", size=(280, 64), font=22),
         # The way into the mission menu, through its loading scene.
         button("Missions", "Missions", (470, -200), [call(MENU + ":SceneLink", "LoadLinkedScene")]),
+        # The main panel's own coin counter; the store shows its own, so only one is ever on screen.
+        obj("CashBar", [rect((280, 64), anchor=(1, 1), pivot=(1, 1))], [
+            obj("Coin", [rect((56, 56)), image("coin", raycast=False)], position=[-110, 0, 0]),
+            label("Amount", "0", (40, 0), (200, 56), 34, align="MiddleLeft", bold=True),
+        ], position=[-20, -20, 0]),
     ], active=True, comps=[{"type": "TextAnim", "MyText": "Canvas/MenuPanel/Welcome"}])
 
 
@@ -371,7 +383,7 @@ def store_panel():
             position=[-480, 310, 0]),
         obj("Properties", [rect((400, 200))], props),
         label("CarPrice", "Ready", (440, 60), (360, 50), 34, color="#FFC828", bold=True),
-        dict(icon_button("Prev", "next", (-300, 40), [store("PrevCar")], size=96), rotation=[0, 0, 180]),
+        icon_button("Prev", "prev", (-300, 40), [store("PrevCar")], size=96),
         icon_button("Next", "next", (300, 40), [store("NextCar")], size=96),
         button("Buy", "Buy", (440, -30), [store("PurchaseCar")], sprite="button_green", active=False),
         button("Select", "Select", (440, -110), [store("SelectedCar")], sprite="button_green"),
@@ -462,19 +474,14 @@ def write_menu():
                       "OnHatsCross"),
         chooser_panel("Shadespanel", "Glasses", ["OnClickOne", "OnClickTwo", "OnClickThree", "OnClickFour",
                                                  "NoneGlass"], "OnShadesCross"),
-    ] + simple_panels() + [
-        obj("CashBar", [rect((280, 64), anchor=(1, 1), pivot=(1, 1))], [
-            obj("Coin", [rect((56, 56)), image("coin", raycast=False)], position=[-110, 0, 0]),
-            label("Amount", "0", (40, 0), (200, 56), 34, align="MiddleLeft", bold=True),
-        ], position=[-20, -20, 0]),
-    ])
+    ] + simple_panels())
     p = "Canvas/"
     menu_components = [
         {"type": "MenuSystem", "MainCamera": "MainCamera:Camera", "MenuPanel": p + "MenuPanel",
          "LevelSelectionPanel": p + "LevelSelectionPanel", "QuitPanel": p + "QuitPanel",
          "LoadingPanel": p + "LoadingPanel", "StorePanel": p + "StorePanel", "SettingPanel": p + "SettingPanel",
          "PrivecyPanel": p + "PrivecyPanel", "FeedBackPanel": p + "FeedBackPanel", "HatsPanel": p + "HatsPanel",
-         "Shadespanel": p + "Shadespanel", "TotalCash": p + "CashBar/Amount:Text",
+         "Shadespanel": p + "Shadespanel", "TotalCash": p + "MenuPanel/CashBar/Amount:Text",
          "TotalCash2": p + "StorePanel/Cash/Amount:Text",
          "Soundbtn": p + "SettingPanel/BG/Sound:Image", "Musicdbtn": p + "SettingPanel/BG/Music:Image",
          "SoundOnOff": ["sprite:frontend/sound_on", "sprite:frontend/sound_off"],
@@ -486,7 +493,7 @@ def write_menu():
          "OpenWorldButton": p + "LevelSelectionPanel/Modes/OpenWorld:Button"},
         # The store list runs without entries here: the character store sells the heroes, and the
         # list keeps the starting cash, the daily reward and the message panel.
-        {"type": "StoreManager", "TotalCash": p + "CashBar/Amount:Text", "_DialoguePanel": p + "DialoguePanel",
+        {"type": "StoreManager", "TotalCash": p + "MenuPanel/CashBar/Amount:Text", "_DialoguePanel": p + "DialoguePanel",
          "dailyRewardButton": p + "MenuPanel/DailyReward:Button",
          "dailyRewardLabel": p + "MenuPanel/DailyReward/Label:Text",
          "BuyImage": "sprite:frontend/buy", "NextImage": "sprite:frontend/next", "StoreElements": []},

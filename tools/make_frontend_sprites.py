@@ -59,6 +59,10 @@ def arrow(u, v):
     return (abs(v) < 0.12 and -0.5 < u < 0.25) or (0.1 < u < 0.55 and abs(v) < 0.5 - (u - 0.1) * 1.1 and abs(v) < 0.45)
 
 
+def prev_arrow(u, v):
+    return arrow(-u, v)
+
+
 def cart(u, v):
     return (-0.45 < u < 0.45 and -0.25 < v < 0.2) or ((u + 0.25) ** 2 + (v - 0.4) ** 2 < 0.02) or ((u - 0.25) ** 2 + (v - 0.4) ** 2 < 0.02)
 
@@ -90,6 +94,7 @@ def main():
         "lock": (96, 96, icon(96, 96, (90, 90, 100, 255), [(lock, (250, 200, 60, 255))])),
         "buy": (96, 96, icon(96, 96, (220, 120, 20, 255), [(cart, WHITE)])),
         "next": (96, 96, icon(96, 96, (40, 140, 220, 255), [(arrow, WHITE)])),
+        "prev": (96, 96, icon(96, 96, (40, 140, 220, 255), [(prev_arrow, WHITE)])),
         "close": (96, 96, icon(96, 96, (200, 40, 40, 255), [(cross, WHITE)])),
         "coin": (96, 96, icon(96, 96, (240, 190, 30, 255), [(coin, (150, 100, 0, 255))])),
     }

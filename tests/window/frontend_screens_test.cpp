@@ -37,7 +37,7 @@ TEST_F(FrontendScreens, MainMenuShowsItsPanelCashAndButtons) {
   // Captions and the cash are drawn in white glyphs.
   EXPECT_GT(CountIn(image, RectOf(Rt(), "Canvas/MenuPanel/Play/Label"), White), 40);
   EXPECT_EQ(MenuSystem::instance->TotalCash->text, "100");
-  EXPECT_GT(CountIn(image, RectOf(Rt(), "Canvas/CashBar/Amount"), White), 30);
+  EXPECT_GT(CountIn(image, RectOf(Rt(), "Canvas/MenuPanel/CashBar/Amount"), White), 30);
   // The panel's background fills the screen corners.
   Pixel corner = PixelAt(image, 4, 4);
   EXPECT_GT(corner.b, corner.r + 40);
