@@ -1,13 +1,6 @@
 #include "combat/player_handler.h"
 
-namespace {
-void ResetPlayerHandlerSlot() { PlayerHandler::Instance.Reset(); }
-REGISTER_RUN_STATICS(ResetPlayerHandlerSlot);
-}  // namespace
-
-void PlayerHandler::OnCreate() {
-  if (!Instance) Instance = this;
-}
+void PlayerHandler::OnCreate() { Instance.ClaimIfEmpty(this); }
 
 void PlayerHandler::Describe(ClassInfo<PlayerHandler>& c) {
   c.Inherit<Behaviour>().Static("Instance", &Instance);

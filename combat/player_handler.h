@@ -3,11 +3,12 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/per_run.h"
 
 class PlayerHandler : public Behaviour {
  public:
   // The first PlayerHandler created while the slot was empty (or held a destroyed one).
-  static inline Ref<PlayerHandler> Instance;
+  static inline SingletonSlot<PlayerHandler> Instance;
 
   void OnCreate() override;
 

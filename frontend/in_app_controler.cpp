@@ -7,9 +7,6 @@
 #include "progress/progress_keys.h"
 
 namespace {
-void ResetInAppControlerSlot() { InAppControler::instance.Reset(); }
-REGISTER_RUN_STATICS(ResetInAppControlerSlot);
-
 // Pays the one-time reward kept under `paidKey`, then opens the page named `pageSetting`.
 void SocialPress(std::string_view paidKey, std::string_view pageSetting) {
   if (Settings::GetInt(paidKey) == 0) {

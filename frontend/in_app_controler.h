@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/per_run.h"
 #include "platform/ref.h"
 
 class InAppControler : public Behaviour {
  public:
   // The live controller; set at creation.
-  static inline Ref<InAppControler> instance;
+  static inline SingletonSlot<InAppControler> instance;
 
   // Cash paid the first time each social page is opened, and on every share press.
   static constexpr int kSocialReward = 1000;

@@ -8,13 +8,9 @@
 
 namespace {
 constexpr std::string_view kTag = "LevelSystem";
-void ResetLevelSystemSlot() { LevelSystem::instance.Reset(); }
-REGISTER_RUN_STATICS(ResetLevelSystemSlot);
 }  // namespace
 
-void LevelSystem::OnCreate() {
-  if (!instance) instance = this;
-}
+void LevelSystem::OnCreate() { instance.ClaimIfEmpty(this); }
 
 void LevelSystem::Start() {
   GData::Instance->LoadGameData();

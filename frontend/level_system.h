@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/per_run.h"
 #include "platform/ui.h"
 #include "progress/level_content.h"
 #include "progress/level_selection_state.h"
@@ -17,7 +18,7 @@
 class LevelSystem : public Behaviour, public LevelSystemStatics {
  public:
   // The first live LevelSystem; kept until that one is destroyed.
-  static inline Ref<LevelSystem> instance;
+  static inline SingletonSlot<LevelSystem> instance;
 
   static constexpr float kCareerLoadDelay = 5.0f;  // seconds from a level button to the load
   static constexpr int kCareerLevels = 10;

@@ -14,13 +14,6 @@
 namespace {
 constexpr std::string_view kTag = "MenuSystem";
 
-void ResetMenuStatics() {
-  MenuSystem::instance.Reset();
-  MenuSystem::IsSound = true;
-  MenuSystem::IsMusic = true;
-}
-REGISTER_RUN_STATICS(ResetMenuStatics);
-
 // One toggle: `isOn` true turns it off (global pause on, key 1, the off look), else on.
 void Toggle(bool& isOn, std::string_view key, Image& button, const std::vector<SpriteAsset>& looks,
             const char* what) {

@@ -11,16 +11,22 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/per_run.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 
 class MenuSystem : public Behaviour {
  public:
   // The live menu controller: set at creation, overwritten by each new one.
-  static inline Ref<MenuSystem> instance;
+  static inline SingletonSlot<MenuSystem> instance;
   // Memory of the toggles for the whole run (true: on); start touches only IsMusic.
-  static inline bool IsSound = true;
-  static inline bool IsMusic = true;
+  struct Toggles {
+    bool IsSound = true;
+    bool IsMusic = true;
+  };
+  static inline PerRunValues<Toggles> toggles_;
+  static inline bool& IsSound = toggles_.IsSound;
+  static inline bool& IsMusic = toggles_.IsMusic;
 
   // Seconds before the quit confirmation and before the gameplay load starts.
   static constexpr float kQuitDelay = 4.0f;

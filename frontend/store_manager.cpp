@@ -14,8 +14,6 @@ namespace {
 constexpr std::string_view kTag = "StoreManager";
 constexpr const char* kDailyRewardReady = "Daily reward +200";
 constexpr const char* kDailyRewardTomorrow = "Next reward tomorrow";
-void ResetStoreManagerSlot() { StoreManager::instance.Reset(); }
-REGISTER_RUN_STATICS(ResetStoreManagerSlot);
 
 // A float balance as the whole number the store keeps, within the store's integer range.
 int StoredCash(double value) {

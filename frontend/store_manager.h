@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/per_run.h"
 #include "platform/ui.h"
 
 // One entry of the list.
@@ -26,7 +27,7 @@ struct StoreElementProperties {
 class StoreManager : public Behaviour {
  public:
   // The live store list, set at creation.
-  static inline Ref<StoreManager> instance;
+  static inline SingletonSlot<StoreManager> instance;
 
   static constexpr int kStartingCash = 100;
   static constexpr int kDailyReward = 200;

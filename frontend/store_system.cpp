@@ -10,12 +10,6 @@ namespace {
 constexpr std::string_view kTag = "StoreSystem";
 }  // namespace
 
-void ResetStoreSystemStatics() {
-  StoreSystem::instance.Reset();
-  StoreSystem::lastDisplayedIndex_ = -1;
-}
-REGISTER_RUN_STATICS(ResetStoreSystemStatics);
-
 void Cars::Describe(ClassInfo<Cars>& c) {
   c.Field("CarName", &Cars::CarName)
       .Field("Car", &Cars::Car)
@@ -38,11 +32,11 @@ void StoreSystem::OnCreate() { instance = this; }
 
 void StoreSystem::OnDestroy() {
   // The gameplay scene dresses its hero after this store is gone.
-  if (instance.Get() == this) lastDisplayedIndex_ = SeclectedCarIndex;
+  if (instance.Get() == this) remembered_.lastDisplayedIndex = SeclectedCarIndex;
 }
 
 int StoreSystem::SelectedIndexForGameplay() {
-  return instance ? instance->SeclectedCarIndex : lastDisplayedIndex_;
+  return instance ? instance->SeclectedCarIndex : remembered_.lastDisplayedIndex;
 }
 
 Cars* StoreSystem::Displayed() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/per_run.h"
 #include "platform/ui.h"
 
 // One catalogue entry; every object is required.
@@ -30,7 +31,7 @@ class StoreSystem : public Behaviour {
  public:
   // The live store, set at creation. The gameplay scene reads the last displayed entry through
   // SelectedIndexForGameplay() once the menu scene is gone.
-  static inline Ref<StoreSystem> instance;
+  static inline SingletonSlot<StoreSystem> instance;
 
   static constexpr float kNotEnoughCashSeconds = 2.0f;  // how long the short-cash panel shows
 
@@ -91,6 +92,9 @@ class StoreSystem : public Behaviour {
   void ChooseGlasses(int k);
   void ChooseHat(int k);
   Cars* Displayed();
-  static inline int lastDisplayedIndex_ = -1;
-  friend void ResetStoreSystemStatics();
+  // The entry on display when the store was left, for the gameplay scene; none at the start of a run.
+  struct Remembered {
+    int lastDisplayedIndex = -1;
+  };
+  static inline PerRunValues<Remembered> remembered_;
 };

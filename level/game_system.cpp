@@ -15,18 +15,13 @@
 #include "progress/progress_keys.h"
 
 namespace {
-void ResetGameSystemSlot() { GameSystem::Instance.Reset(); }
-REGISTER_RUN_STATICS(ResetGameSystemSlot);
-
 constexpr int kLevelReward = 1000;
 constexpr int kLastCareerLevel = 10;  // the menu's career panel has ten level buttons
 
 GameMode CurrentMode() { return GameManager::Instance ? GameManager::Instance->Game_Mode : GameMode::Career; }
 }  // namespace
 
-void GameSystem::OnCreate() {
-  if (!Instance) Instance = this;
-}
+void GameSystem::OnCreate() { Instance.ClaimIfEmpty(this); }
 
 GameObject* GameSystem::SelectedHero() const {
   GameplayHandler* setup = GameplayHandler::instance.Get();

@@ -12,6 +12,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/per_run.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "progress/level_content.h"
@@ -19,7 +20,7 @@
 class GameSystem : public Behaviour, public HealthReports {
  public:
   // The controller of the current gameplay scene; taken at creation when empty or destroyed.
-  static inline Ref<GameSystem> Instance;
+  static inline SingletonSlot<GameSystem> Instance;
 
   // --- panels ---
   Ref<GameObject> pauseScreen;

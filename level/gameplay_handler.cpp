@@ -17,8 +17,6 @@ namespace {
 constexpr std::string_view kTag = "GameplayHandler";
 constexpr const char* kNotReadyNotice = "This level is not ready yet. Back to the menu...";
 constexpr float kNoticeSeconds = 3.0f;
-void ResetGameplayHandlerSlot() { GameplayHandler::instance.Reset(); }
-REGISTER_RUN_STATICS(ResetGameplayHandlerSlot);
 
 const Level* RecordOf(const std::vector<Level>& list, int levelNo) {
   if (levelNo < 1 || levelNo > int(list.size())) return nullptr;
@@ -31,7 +29,7 @@ void PlaceAt(GameObject& object, const Transform& pose) {
 }  // namespace
 
 void GameplayHandler::OnCreate() {
-  if (!instance) instance = this;
+  instance.ClaimIfEmpty(this);
   // Before any part of the level reads the hero index at its start.
   OwnedHero::EnsureSelectedOwned();
 }

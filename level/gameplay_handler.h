@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/per_run.h"
 #include "platform/ui.h"
 #include "progress/level.h"
 #include "progress/level_content.h"
@@ -19,7 +20,7 @@ class GameTimer;
 class GameplayHandler : public Behaviour {
  public:
   // The set-up of the current gameplay scene; taken at creation when empty or destroyed.
-  static inline Ref<GameplayHandler> instance;
+  static inline SingletonSlot<GameplayHandler> instance;
 
   Ref<GameSystem> hud;                     // the level controller
   std::vector<Level> Career_GameLevel;     // entry k is career level k+1

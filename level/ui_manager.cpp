@@ -3,15 +3,10 @@
 #include "platform/tween.h"
 
 namespace {
-void ResetUIManagerSlot() { UIManager::Instance.Reset(); }
-REGISTER_RUN_STATICS(ResetUIManagerSlot);
-
 constexpr float kFadeSeconds = 2.5f;
 }  // namespace
 
-void UIManager::OnCreate() {
-  if (!Instance) Instance = this;
-}
+void UIManager::OnCreate() { Instance.ClaimIfEmpty(this); }
 
 void UIManager::ScreenFader() { StartSequence(FadeInOut()); }
 

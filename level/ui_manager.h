@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/per_run.h"
 #include "platform/ui.h"
 
 class UIManager : public Behaviour {
  public:
   // The fader of the current scene; taken at creation when empty or destroyed.
-  static inline Ref<UIManager> Instance;
+  static inline SingletonSlot<UIManager> Instance;
 
   Ref<GameObject> Fader;  // the full-screen fader object
   Ref<Image> FadeImg;     // the covering image whose opacity is animated

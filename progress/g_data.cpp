@@ -9,8 +9,6 @@
 
 namespace {
 constexpr std::string_view kTag = "GData";
-void ResetGDataSlot() { GData::Instance.Reset(); }
-REGISTER_RUN_STATICS(ResetGDataSlot);
 }  // namespace
 
 void GData::OnCreate() {

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/per_run.h"
 #include "platform/ref.h"
 
 class GData : public Behaviour {
  public:
   // The live instance; empty before the first GData is created in a run.
-  static inline Ref<GData> Instance;
+  static inline SingletonSlot<GData> Instance;
 
   int OpenWorld_Level = 10;      // levels in the open-world series (its wrap-around point)
   int Career_Level = 10;         // levels in the career series (its wrap-around point)

@@ -2,11 +2,6 @@
 
 #include "platform/engine.h"
 
-namespace {
-void ResetGameManagerSlot() { GameManager::Instance.Reset(); }
-REGISTER_RUN_STATICS(ResetGameManagerSlot);
-}  // namespace
-
 void GameManager::OnCreate() {
   if (Instance) {
     Destroy(&GetGameObject());

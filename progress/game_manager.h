@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/per_run.h"
 #include "platform/ref.h"
 
 // Which level series is being played.
@@ -21,7 +22,7 @@ struct EnumNames<GameMode> {
 class GameManager : public Behaviour {
  public:
   // The live instance; empty before the first GameManager is created in a run.
-  static inline Ref<GameManager> Instance;
+  static inline SingletonSlot<GameManager> Instance;
 
   GameMode Game_Mode = GameMode::Career;  // set by the menu's mode buttons
   int SelctedLevel = 0;                   // not read

@@ -2,15 +2,6 @@
 
 #include "platform/runtime.h"
 
-void LevelSystemStatics::ResetForNewRun() {
-  Career_Level_No = 1;
-  OpenWorld_Level_No = 1;
-}
-namespace {
-void ResetLevelSelection() { LevelSystemStatics::ResetForNewRun(); }
-}  // namespace
-REGISTER_RUN_STATICS(ResetLevelSelection);
-
 void LevelSystemStatics::Describe(ClassInfo<LevelSystemStatics>& c) {
   c.Static("Career_Level_No", &Career_Level_No).Static("OpenWorld_Level_No", &OpenWorld_Level_No);
 }

@@ -3,15 +3,22 @@
 // code can read them without depending on the front end.
 #pragma once
 
+#include "platform/per_run.h"
 #include "platform/reflection.h"
 
 class LevelSystemStatics {
- public:
-  static inline int Career_Level_No = 1;     // career level being played or chosen, 1-based
-  static inline int OpenWorld_Level_No = 1;  // open-world level being played, 1-based
+  struct Values {
+    int Career_Level_No = 1;
+    int OpenWorld_Level_No = 1;
+  };
+  static inline PerRunValues<Values> values_;
 
-  // Both back to 1 (the runtime calls it at the start of each run).
-  static void ResetForNewRun();
+ public:
+  static inline int& Career_Level_No =
+      values_.Career_Level_No;  // career level being played or chosen, 1-based
+  static inline int& OpenWorld_Level_No =
+      values_.OpenWorld_Level_No;  // open-world level being played, 1-based
+
   // Describes the two statics; LevelSystem takes them over with Inherit<LevelSystemStatics>().
   static void Describe(ClassInfo<LevelSystemStatics>& c);
 };

@@ -2,7 +2,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
-#include "platform/runtime.h"
+#include "platform/per_run.h"
 #include "progress/g_data.h"
 #include "progress/save_file_format.h"
 
@@ -10,12 +10,10 @@ namespace {
 constexpr std::string_view kTag = "SaveSystem";
 
 // Temporary files of a save that a crash interrupted are cleared once per run, before the first load.
-bool& LeftoversCleared() {
-  static bool cleared = false;
-  return cleared;
-}
-void ResetSaveSystemRun() { LeftoversCleared() = false; }
-REGISTER_RUN_STATICS(ResetSaveSystemRun);
+struct RunState {
+  bool leftoversCleared = false;
+};
+PerRunValues<RunState> runState;
 }  // namespace
 
 NewGameData::NewGameData(const GData& data)
@@ -32,9 +30,9 @@ bool SaveSystem::GameData(const GData& data) {
 }
 
 std::optional<NewGameData> SaveSystem::LoadGameData() {
-  if (!LeftoversCleared()) {
+  if (!runState.leftoversCleared) {
     Files::RemoveLeftoverTemporaries();
-    LeftoversCleared() = true;
+    runState.leftoversCleared = true;
   }
   std::optional<std::filesystem::path> path = Files::PathOf(kFileName);
   if (!path) return std::nullopt;
