@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -29,9 +30,9 @@ void ResetDevice() {
 REGISTER_RUN_STATICS(ResetDevice);
 
 constexpr App::QualitySettings kQualityLevels[] = {
-    {"Low", false, 0.4f},
-    {"Medium", true, 0.7f},
-    {"High", true, 1.0f},
+    {"Low", false, 0.4f, 0, 0, 1, 0.5f},
+    {"Medium", true, 0.7f, 1024, 50, 2, 0.75f},
+    {"High", true, 1.0f, 2048, 80, 4, 1.0f},
 };
 constexpr int kQualityLevelCount = int(std::size(kQualityLevels));
 }  // namespace
@@ -79,6 +80,8 @@ void SetQualityLevel(int level) {
     level = std::clamp(level, 0, kQualityLevelCount - 1);
   }
   State().quality = level;
+  if (Settings::Current() && Settings::GetInt(App::kQualityLevelKey, -1) != level)
+    Settings::SetInt(App::kQualityLevelKey, level);
 }
 int QualityLevelCount() { return kQualityLevelCount; }
 const QualitySettings& QualityLevelSettings(int level) {

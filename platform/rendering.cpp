@@ -53,12 +53,32 @@ std::unique_ptr<Material> ParseMaterial(std::string_view name, const std::string
     bool ok = true;
     if (key == "colour" || key == "color")
       ok = Codec<Color>::Read(m->color, value, ctx, err);
-    else if (key == "texture")
+    else if (key == "emission")
+      ok = Codec<Color>::Read(m->emission, value, ctx, err);
+    else if (key == "emissionMask")
+      ok = Codec<SpriteAsset>::Read(m->emissionMask, value, ctx, err);
+    else if (key == "tile") {
+      ok = value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1000;
+      if (ok) m->tile = value.get<float>();
+      err = "expected metres from 0 to 1000";
+    } else if (key == "fog")
+      ok = m->hasFog = Codec<Color>::Read(m->fog, value, ctx, err);
+    else if (key == "sunTint")
+      ok = Codec<Color>::Read(m->sunTint, value, ctx, err);
+    else if (key == "ambient")
+      ok = m->hasAmbient = Codec<Color>::Read(m->ambient, value, ctx, err);
+    else if (key == "glow") {
+      ok = value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 4;
+      if (ok) m->glow = value.get<float>();
+      err = "expected a number from 0 to 4";
+    } else if (key == "texture")
       ok = Codec<SpriteAsset>::Read(m->texture, value, ctx, err);
     else if (key == "name" || key == "shader")
       ok = value.is_string(), err = "expected a text";
     else
-      ok = false, err = "unknown field (expected colour, texture)";
+      ok = false, err =
+                      "unknown field (expected colour, texture, emission, emissionMask, tile, fog, sunTint, "
+                      "ambient, glow)";
     if (!ok) {
       error = "\"" + key + "\": " + err;
       return nullptr;

@@ -27,8 +27,22 @@ void SetSize(int width, int height);
 
 // ---------------------------------------------------------------- materials
 
-// "material:NAME" names content/materials/NAME.json: {"colour": [r, g, b, a], "texture": "sprite:X"}
-// (both optional; "color" is accepted for "colour").
+// "material:NAME" names content/materials/NAME.json, every field optional ("color" is accepted for
+// "colour"):
+//   "colour": [r, g, b, a]    sRGB, multiplies the texture; alpha below 1 draws it translucent
+//   "texture": "sprite:X"     repeated over the mesh's texture coordinates
+//   "emission": [r, g, b]     light of its own, added after lighting (windows, lamps, headlights);
+//                             scaled by the sky's "glow", so that lights come on at night
+//   "emissionMask": "sprite:X" where the emission shows (its red channel, on the texture's
+//                             coordinates): lit windows in a facade
+//   "tile": metres            > 0: texture coordinates come from the world position, one repeat
+//                             every `tile` metres on the plane the surface faces most (walls get
+//                             floors of windows whatever their mesh or scale); 0: the mesh's own
+// A sky material also says how its sky lights the scene:
+//   "fog": [r, g, b]          distance fog colour (default: the sky's horizon colour)
+//   "sunTint": [r, g, b]      multiplies the main light (dusk: orange, night: a dim blue)
+//   "ambient": [r, g, b]      light from the sky above (default: the scene's ambient light)
+//   "glow": g                 0..4, how strongly emission and point lights shine (default 0.25)
 struct MaterialKind {
   static constexpr const char* kPrefix = "material";
   static constexpr const char* kFolder = "materials";
@@ -37,9 +51,19 @@ struct MaterialKind {
 using MaterialAsset = Asset<MaterialKind>;
 
 struct Material {
-  std::string name;                                              // asset name
-  Color color = Color::White();                                  // multiplies the texture
-  SpriteAsset texture;                                           // empty: plain colour
+  std::string name;                 // asset name
+  Color color = Color::White();     // multiplies the texture
+  SpriteAsset texture;              // empty: plain colour
+  Color emission = Color::Black();  // alpha unused
+  SpriteAsset emissionMask;         // empty: emission everywhere
+  float tile = 0;                   // metres; 0: mesh coordinates
+  // Sky lighting (only read from the scene's sky material).
+  bool hasFog = false;
+  Color fog = Color::Black();
+  Color sunTint = Color::White();
+  bool hasAmbient = false;
+  Color ambient = Color::Black();
+  float glow = 0.25f;
   const Texture* Image() const { return LoadTexture(texture); }  // nullptr when none or bad
 };
 // The material `name`, read on first use and cached for the run; nullptr and one error line per
@@ -111,9 +135,14 @@ class Renderer : public Behaviour {
   static void Describe(ClassInfo<Renderer>& c);
 };
 
+// A static mesh renderer never moves after its first frame: the renderer merges every static one
+// sharing a material into one mesh, so a whole street costs a draw call per material. Moving,
+// enabling, disabling or re-materialling one rebuilds the merge (enable, disable and materials
+// are noticed; a moved static object is not, and keeps drawing where it was merged).
 class MeshRenderer : public Renderer {
  public:
   MeshAsset mesh;  // built-in shape or OBJ file
+  bool isStatic = false;
   const MeshData* Mesh() const override { return LoadMesh(mesh); }
   static void Describe(ClassInfo<MeshRenderer>& c);
 };
@@ -180,9 +209,21 @@ class ParticleEffect : public Behaviour {
   float startSpeed = 5;    // metres per second
   float startSize = 1;     // metres
   Color startColor = Color::White();
-  int maxParticles = 1000;  // the live count is capped here, 1..100000
-  SpriteAsset texture;      // empty: round soft dots
+  int maxParticles = 1000;          // the live count is capped here, 1..100000
+  SpriteAsset texture;              // empty: round soft dots
+  Color endColor = Color::White();  // multiplies startColor over each particle's life (fades to it)
+  float endSize = -1;               // metres at the end of a life; negative: startSize throughout
+  float gravity = 0;                // metres per second squared downwards (negative: rises, as smoke)
+  float spread = 90;                // degrees from the axis: 90 a hemisphere, 180 a sphere, small a jet
+  bool alongForward = false;        // the axis is the object's forward (+z) instead of world up
+  bool additive = false;            // adds its light (fire, flashes, tracers) instead of covering
+  bool destroyWhenDone = false;     // a one-shot effect removes its object once nothing is left
 
+  // The named effect: instantiates the template (content/templates/NAME.json, an object with a
+  // ParticleEffect, e.g. "template:effects/HitBurst") at `position` facing `rotation`; it plays
+  // when it starts. Give the template destroyWhenDone so that it cleans up after itself. nullptr
+  // (logged by the loader) when the template is missing or carries no effect.
+  static ParticleEffect* PlayAt(const TemplateAsset& effect, Vec3 position, Quat rotation = {});
   void Play();           // (re)starts the cycle; a no-op while already playing
   void Stop();           // ends emission; live particles fade out over their lifetime
   void Clear();          // removes live particles
@@ -202,6 +243,7 @@ class ParticleEffect : public Behaviour {
 
  private:
   bool playing_ = false;
+  bool played_ = false;
   float cycleTime_ = 0;
   float emissionDebt_ = 0;
   int totalEmitted_ = 0;

@@ -24,6 +24,8 @@ void Renderer::SetMaterial(const MaterialAsset& material, size_t index) {
   }
   if (materials.size() <= index) materials.resize(index + 1);
   materials[index] = material;
+  auto* self = dynamic_cast<MeshRenderer*>(this);
+  if (RenderingSystem* s = System(); s && self && self->isStatic) s->StaticChanged();
 }
 
 void Renderer::SetMaterialByName(std::string name) {
@@ -46,7 +48,7 @@ void Renderer::Describe(ClassInfo<Renderer>& c) {
 }
 
 void MeshRenderer::Describe(ClassInfo<MeshRenderer>& c) {
-  c.Inherit<Renderer>().Field("mesh", &MeshRenderer::mesh);
+  c.Inherit<Renderer>().Field("mesh", &MeshRenderer::mesh).Field("isStatic", &MeshRenderer::isStatic);
 }
 REGISTER_CLASS(MeshRenderer);
 
@@ -78,13 +80,22 @@ REGISTER_CLASS(Light);
 
 void ParticleEffect::Play() {
   if (playing_) return;
-  playing_ = true;
+  playing_ = played_ = true;
   cycleTime_ = 0;
   emissionDebt_ = 0;
   Emit(burstCount);
 }
 
 void ParticleEffect::Stop() { playing_ = false; }
+
+ParticleEffect* ParticleEffect::PlayAt(const TemplateAsset& effect, Vec3 position, Quat rotation) {
+  if (effect.Empty() || !Runtime::Exists()) return nullptr;
+  GameObject* object = Runtime::Get().Instantiate(effect, position, rotation);
+  if (!object) return nullptr;
+  auto* p = object->GetComponentInChildren<ParticleEffect>();
+  if (!p) Log::Error("Rendering", "template \"" + effect.name + "\" has no ParticleEffect");
+  return p;
+}
 
 void ParticleEffect::Clear() { ages_.clear(); }
 
@@ -99,6 +110,10 @@ void ParticleEffect::Emit(int count) {
 
 void ParticleEffect::Simulate(float dt) {
   if (dt <= 0) return;
+  if (destroyWhenDone && played_ && !IsAlive()) {
+    if (!GetGameObject().IsDestroyPending()) Runtime::Get().Destroy(&GetGameObject());
+    return;
+  }
   float life = std::max(lifetime, 1e-3f);
   for (float& age : ages_) age += dt;
   // Ages grow from the back (newest) to the front (oldest); drop the expired front.
@@ -151,6 +166,13 @@ void ParticleEffect::Describe(ClassInfo<ParticleEffect>& c) {
       .Field("startColor", &ParticleEffect::startColor)
       .Field("maxParticles", &ParticleEffect::maxParticles)
       .Field("texture", &ParticleEffect::texture)
+      .Field("endColor", &ParticleEffect::endColor)
+      .Field("endSize", &ParticleEffect::endSize)
+      .Field("gravity", &ParticleEffect::gravity)
+      .Field("spread", &ParticleEffect::spread)
+      .Field("alongForward", &ParticleEffect::alongForward)
+      .Field("additive", &ParticleEffect::additive)
+      .Field("destroyWhenDone", &ParticleEffect::destroyWhenDone)
       .Op("Play", &ParticleEffect::Play)
       .Op("Stop", &ParticleEffect::Stop)
       .Op("Clear", &ParticleEffect::Clear)

@@ -25,8 +25,18 @@ static void RemoveItem(std::vector<T*>& list, T& item) {
 
 void RenderingSystem::Add(Camera& c) { AddOnce(cameras_, c); }
 void RenderingSystem::Remove(Camera& c) { RemoveItem(cameras_, c); }
-void RenderingSystem::Add(Renderer& r) { AddOnce(renderers_, r); }
-void RenderingSystem::Remove(Renderer& r) { RemoveItem(renderers_, r); }
+static bool IsStatic(const Renderer& r) {
+  auto* mesh = dynamic_cast<const MeshRenderer*>(&r);
+  return mesh && mesh->isStatic;
+}
+void RenderingSystem::Add(Renderer& r) {
+  AddOnce(renderers_, r);
+  if (IsStatic(r)) statics_.MarkDirty();
+}
+void RenderingSystem::Remove(Renderer& r) {
+  RemoveItem(renderers_, r);
+  if (IsStatic(r)) statics_.MarkDirty();
+}
 void RenderingSystem::Add(Light& l) { AddOnce(lights_, l); }
 void RenderingSystem::Remove(Light& l) { RemoveItem(lights_, l); }
 void RenderingSystem::Add(ParticleEffect& p) { AddOnce(particles_, p); }
@@ -58,8 +68,16 @@ RenderFrame RenderingSystem::BuildFrame() const {
     if (!c->IsDestroyPending()) f.cameras.push_back(c);
   std::stable_sort(f.cameras.begin(), f.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Renderer* r : renderers_)
-    if (r->IsVisible()) f.renderers.push_back(r);
+  std::vector<const MeshRenderer*> statics;
+  for (const Renderer* r : renderers_) {
+    if (!r->IsVisible()) continue;
+    if (IsStatic(*r))
+      statics.push_back(static_cast<const MeshRenderer*>(r));
+    else
+      f.renderers.push_back(r);
+  }
+  for (const auto& merged : statics_.Merged(statics)) f.statics.push_back(merged.get());
+  f.staticGeneration = statics_.Generation();
   for (const Light* l : lights_) f.lights.push_back(l);
   for (const ParticleEffect* p : particles_)
     if (p->IsAlive()) f.particles.push_back(p);

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "platform/rendering.h"
+#include "platform/rendering_static_batch.h"
 #include "platform/runtime.h"
 
 // What a backend draws in one frame. Pointers are valid only during DrawFrame.
 struct RenderFrame {
   int screenWidth = 0, screenHeight = 0;         // pixels
   std::vector<const Camera*> cameras;            // enabled, by depth (lowest first)
-  std::vector<const Renderer*> renderers;        // visible ones, scene order
+  std::vector<const Renderer*> renderers;        // visible ones that are not static, scene order
+  std::vector<const StaticMesh*> statics;        // the static ones, merged per material
+  uint64_t staticGeneration = 0;                 // changes whenever `statics` is rebuilt
   std::vector<const Light*> lights;              // enabled ones
   std::vector<const ParticleEffect*> particles;  // alive ones
   const Material* sky = nullptr;                 // nullptr: clear to the camera colour
@@ -49,6 +52,8 @@ class RenderingSystem : public EngineSystem {
   void Remove(Camera& c);
   void Add(Renderer& r);
   void Remove(Renderer& r);
+  // A static renderer changed material: the merge is rebuilt before the next frame.
+  void StaticChanged() { statics_.MarkDirty(); }
   void Add(Light& l);
   void Remove(Light& l);
   void Add(ParticleEffect& p);
@@ -70,6 +75,7 @@ class RenderingSystem : public EngineSystem {
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
+  mutable StaticBatcher statics_;  // rebuilt lazily by BuildFrame
   std::vector<Light*> lights_;
   std::vector<ParticleEffect*> particles_;
   uint64_t framesDrawn_ = 0;

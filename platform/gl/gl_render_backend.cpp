@@ -1,5 +1,8 @@
 #include "platform/gl/gl_render_backend.h"
 
+#include <algorithm>
+
+#include "platform/app.h"
 #include "platform/base/log.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_resources.h"
@@ -37,6 +40,40 @@ GlRenderBackend::~GlRenderBackend() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  ReleaseMultisample();
+}
+
+void GlRenderBackend::ReleaseMultisample() {
+  if (msFramebuffer_) glDeleteFramebuffers(1, &msFramebuffer_);
+  GLuint buffers[] = {msColorBuffer_, msDepthBuffer_};
+  glDeleteRenderbuffers(2, buffers);
+  msFramebuffer_ = msColorBuffer_ = msDepthBuffer_ = 0;
+  samples_ = 1;
+}
+
+bool GlRenderBackend::EnsureMultisample(int samples) {
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples = std::clamp(samples, 1, std::max(1, int(most)));
+  if (samples == samples_ && (samples == 1 || msFramebuffer_)) return true;
+  ReleaseMultisample();
+  if (samples == 1) return true;
+  glGenFramebuffers(1, &msFramebuffer_);
+  glGenRenderbuffers(1, &msColorBuffer_);
+  glGenRenderbuffers(1, &msDepthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColorBuffer_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepthBuffer_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepthBuffer_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    ReleaseMultisample();  // the device does not offer it: draw without
+    return false;
+  }
+  samples_ = samples;
+  return true;
 }
 
 bool GlRenderBackend::EnsureTarget(int width, int height, std::string& error) {
@@ -60,6 +97,7 @@ bool GlRenderBackend::EnsureTarget(int width, int height, std::string& error) {
   }
   width_ = width;
   height_ = height;
+  ReleaseMultisample();  // remade at the new size
   return true;
 }
 
@@ -71,8 +109,19 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
     Log::Error("Rendering", error);
     return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  scene_->Draw(frame, *resources_, *current_);
+  // Anti-aliasing where the quality level asks for it and the device offers it: the 3D pass draws
+  // into a multisampled target that is resolved into the frame the widgets go on.
+  EnsureMultisample(App::CurrentQuality().antiAliasing);
+  GLuint target = samples_ > 1 ? msFramebuffer_ : framebuffer_;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  scene_->Draw(frame, target, *resources_, *current_);
+  if (samples_ > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  }
+  current_->samples = samples_;
 }
 
 void GlRenderBackend::DrawUi(const UiFrame& ui) {

@@ -60,6 +60,10 @@ class GlRenderBackend : public RenderBackend {
  private:
   GlRenderBackend() = default;
   bool EnsureTarget(int width, int height, std::string& error);
+  // The multisampled twin of the target for `samples` (clamped to what the device offers); 1 or a
+  // refusal leaves none. False when the device refused.
+  bool EnsureMultisample(int samples);
+  void ReleaseMultisample();
 
   std::shared_ptr<GlSurface> surface_;  // first: outlives the GL objects below
   std::unique_ptr<GlResources> resources_;
@@ -67,6 +71,8 @@ class GlRenderBackend : public RenderBackend {
   std::unique_ptr<GlUiPass> ui_;
   std::unique_ptr<GlFrameStats> current_, last_;
   unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  unsigned msFramebuffer_ = 0, msColorBuffer_ = 0, msDepthBuffer_ = 0;
+  int samples_ = 1;
   int width_ = 0, height_ = 0;
   uint64_t framesPresented_ = 0;
   std::string rendererName_, versionText_;

@@ -3,18 +3,25 @@
 #include <vector>
 
 GlResources::~GlResources() {
-  for (auto& [data, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vertexBuffer);
-    glDeleteBuffers(1, &m.indexBuffer);
-  }
+  for (auto& [data, m] : meshes_) Release(m);
   for (auto& [data, t] : textures_) glDeleteTextures(1, &t);
   if (white_) glDeleteTextures(1, &white_);
+}
+
+void GlResources::Release(GlMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vertexBuffer);
+  glDeleteBuffers(1, &m.indexBuffer);
+  m = {};
 }
 
 const GlMesh& GlResources::Mesh(const MeshData& mesh) {
   auto it = meshes_.find(&mesh);
   if (it != meshes_.end()) return it->second;
+  return meshes_.emplace(&mesh, Upload(mesh)).first->second;
+}
+
+GlMesh GlResources::Upload(const MeshData& mesh) {
   std::vector<float> vertices;
   vertices.reserve(mesh.positions.size() * 8);
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -42,11 +49,11 @@ const GlMesh& GlResources::Mesh(const MeshData& mesh) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   m.indexCount = GLsizei(mesh.indices.size());
-  return meshes_.emplace(&mesh, m).first->second;
+  return m;
 }
 
 namespace {
-GLuint Upload(int width, int height, const uint8_t* rgba, GLint wrap) {
+GLuint UploadTexture(int width, int height, const uint8_t* rgba, GLint wrap) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -64,7 +71,7 @@ GLuint Upload(int width, int height, const uint8_t* rgba, GLint wrap) {
 GLuint GlResources::White() {
   if (!white_) {
     const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = Upload(1, 1, white, GL_CLAMP_TO_EDGE);
+    white_ = UploadTexture(1, 1, white, GL_CLAMP_TO_EDGE);
   }
   return white_;
 }
@@ -75,8 +82,8 @@ GLuint GlResources::Texture(const ::Texture* texture, Wrap wrap) {
     return White();
   auto it = textures_.find({texture, wrap});
   if (it != textures_.end()) return it->second;
-  GLuint id = Upload(texture->width, texture->height, texture->rgba.data(),
-                     wrap == Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  GLuint id = UploadTexture(texture->width, texture->height, texture->rgba.data(),
+                            wrap == Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
   textures_.emplace(std::pair{texture, wrap}, id);
   return id;
 }

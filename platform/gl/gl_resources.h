@@ -25,6 +25,9 @@ class GlResources {
   // The vertex array of `mesh`; attribute 0 position, 1 normal, 2 uv. Instanced attributes from
   // location 3 up are the caller's.
   const GlMesh& Mesh(const MeshData& mesh);
+  // A GPU copy the caller owns (merged meshes that change during the run), and its release.
+  static GlMesh Upload(const MeshData& mesh);
+  static void Release(GlMesh& mesh);
   // The texture object of `texture` (RGBA, mipmapped); the 1x1 white one for nullptr. Meshes
   // repeat their textures; widgets clamp theirs, so that an image's edge never samples the
   // opposite edge.

@@ -1,63 +1,8 @@
-// Shader sources of the 3D pass (GLSL shared by 3.30 core and 3.00 es; the header is prepended).
+// Shader sources of the 3D pass's sky and particles (GLSL shared by 3.30 core and 3.00 es; the
+// header is prepended). The lit mesh, depth and blob shaders are in gl_mesh_shader.h.
 #pragma once
 
 namespace GlShaders {
-
-inline constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;   // the way the light travels, unit length
-uniform int uShadowPass;
-uniform float uShadowPlaneY;
-out vec3 vNormal;
-out vec2 vUv;
-out float vHeight;              // metres above the shadow plane before flattening
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  if (uShadowPass == 1) {
-    // Slide the point along the light onto the ground plane, a hair above it.
-    float height = max(world.y - uShadowPlaneY, 0.0);
-    vHeight = height;
-    world.xyz -= uLightDirection * (height / min(uLightDirection.y, -0.05));
-    world.y = uShadowPlaneY + 0.01;
-  }
-  if (uShadowPass == 0) vHeight = world.y - uShadowPlaneY;
-  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
-  vUv = vec2(aUv.x, 1.0 - aUv.y);  // textures are stored top row first
-  gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in float vHeight;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;       // colour times intensity; black without a light
-uniform vec3 uAmbient;
-uniform int uShadowPass;
-layout(location = 0) out vec4 outColor;
-void main() {
-  if (uShadowPass == 1) {
-    // What lies on the plane (the ground itself) casts nothing.
-    if (vHeight < 0.001) discard;
-    outColor = vec4(0.0, 0.0, 0.0, 0.35);
-    return;
-  }
-  vec4 base = uColor * texture(uTexture, vUv);
-  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  outColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
-}
-)";
 
 // A triangle covering the screen, at the far plane; the direction of each pixel picks the colour.
 inline constexpr const char* kSkyVertex = R"(
@@ -74,22 +19,33 @@ void main() {
 
 inline constexpr const char* kSkyFragment = R"(
 in vec3 vDirection;
-uniform vec4 uColor;
+uniform vec4 uColor;            // the zenith, sRGB
+uniform vec3 uHorizon;          // sRGB; the fog of the 3D pass has the same colour
+uniform vec3 uSunDirection;     // towards the sun, unit length
+uniform vec3 uSunColor;         // sRGB, black without a sun
+uniform float uStars;           // 0..1
 uniform sampler2D uTexture;
 uniform int uTextured;
 layout(location = 0) out vec4 outColor;
 void main() {
   vec3 d = normalize(vDirection);
+  vec3 c;
   if (uTextured == 1) {
     // Equirectangular: longitude across, the zenith at the top row.
     vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, acos(clamp(d.y, -1.0, 1.0)) / 3.1415927);
-    outColor = vec4((uColor * texture(uTexture, uv)).rgb, 1.0);
-    return;
+    c = (uColor * texture(uTexture, uv)).rgb;
+  } else {
+    vec3 zenith = uColor.rgb;
+    vec3 ground = uHorizon * 0.8;
+    c = d.y >= 0.0 ? mix(uHorizon, zenith, pow(d.y, 0.5)) : mix(uHorizon, ground, pow(-d.y, 0.4));
   }
-  vec3 zenith = uColor.rgb;
-  vec3 horizon = mix(uColor.rgb, vec3(1.0), 0.55);
-  vec3 ground = uColor.rgb * 0.35;
-  vec3 c = d.y >= 0.0 ? mix(horizon, zenith, pow(d.y, 0.6)) : mix(horizon, ground, pow(-d.y, 0.4));
+  float toSun = max(dot(d, uSunDirection), 0.0);
+  c += uSunColor * (pow(toSun, 900.0) * 2.0 + pow(toSun, 12.0) * 0.25);
+  if (uStars > 0.0 && d.y > 0.05) {
+    vec3 cell = floor(d * 260.0);
+    float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
+    c += vec3(smoothstep(0.9975, 1.0, h) * uStars * min(d.y * 4.0, 1.0));
+  }
   outColor = vec4(c, 1.0);
 }
 )";

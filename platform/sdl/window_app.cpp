@@ -14,6 +14,7 @@
 #include "platform/gl/gl_render_backend.h"
 #include "platform/input.h"
 #include "platform/input_system.h"
+#include "platform/rendering_quality.h"
 #include "platform/rendering_system.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
@@ -54,6 +55,7 @@ bool WindowApp::Attach(Runtime& runtime, std::string& error) {
   auto renderer = GlRenderBackend::Create(window_, error);
   if (!renderer) return false;
   renderer_ = renderer.get();
+  RenderQuality::ApplyAtStart(renderer_->RendererName(), w, h);
   rendering->SetBackend(std::move(renderer));
   if (AudioSystem* audio = runtime.GetSystem<AudioSystem>()) {
     std::string audioError;

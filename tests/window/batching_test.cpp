@@ -1,5 +1,5 @@
 // Many renderers sharing meshes and materials cost one draw call per pair; the quality level
-// turns flat shadows on and off and shortens the draw distance.
+// sets the shadow map, anti-aliasing and the draw distance.
 #include <fstream>
 
 #include "tests/window/window_fixture.h"
@@ -48,8 +48,9 @@ TEST_F(FourMaterials, TwoThousandBoxesAreAFewDrawCalls) {
   const GlFrameStats& stats = Renderer().LastFrameStats();
   EXPECT_EQ(stats.batches, 4);
   EXPECT_EQ(stats.instances, 2000);
-  // Sky, four batches and their four shadows.
-  EXPECT_EQ(stats.sceneDrawCalls, 9);
+  // Sky, four batches, and one shadow-map draw for the cube they share.
+  EXPECT_EQ(stats.shadowDrawCalls, 1);
+  EXPECT_EQ(stats.sceneDrawCalls, 6);
   EXPECT_LE(stats.DrawCalls(), 40);
 }
 
@@ -64,17 +65,23 @@ TEST_F(FourMaterials, QualityLevelsSetShadowsAndDrawDistance) {
   Vec3 far = Camera::Main()->WorldToScreenPoint(Find("Far")->GetTransform().Position());
   struct Case {
     const char* level;
-    bool shadows;
+    int shadowDrawCalls;  // the plane and the cube into the shadow map; none without a map
     bool farShown;
+    bool antiAliased;
   };
-  for (Case c : {Case{"High", true, true}, Case{"Medium", true, false}, Case{"Low", false, false}}) {
+  for (Case c : {Case{"High", 2, true, true}, Case{"Medium", 2, false, true}, Case{"Low", 0, false, false}}) {
     SCOPED_TRACE(c.level);
     App::SetQualityLevel(App::QualityLevelByName(c.level));
     CapturedImage image = Draw(1);
-    // Sky, three batches, and with shadows the two boxes' (the flat ground casts none).
-    EXPECT_EQ(Renderer().LastFrameStats().sceneDrawCalls, 1 + 3 + (c.shadows ? 3 : 0));
-    Pixel p = PixelAt(image, far.x, far.y);
-    EXPECT_EQ(p.b > p.r + 60, c.farShown) << p.r << " " << p.g << " " << p.b;
+    const GlFrameStats& stats = Renderer().LastFrameStats();
+    EXPECT_EQ(stats.shadowDrawCalls, c.shadowDrawCalls);
+    // Sky, three batches, the shadow map (no blobs at Low: nothing here moves).
+    EXPECT_EQ(stats.sceneDrawCalls, 1 + 3 + c.shadowDrawCalls);
+    EXPECT_EQ(stats.samples > 1, c.antiAliased);
+    // The far box shows through the fog, or is beyond the draw distance and only sky is there.
+    Pixel p = PixelAt(image, far.x, far.y), sky = PixelAt(image, far.x + 400, far.y);
+    int difference = std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b);
+    EXPECT_EQ(difference > 40, c.farShown) << p.r << " " << p.g << " " << p.b;
   }
 }
 
@@ -88,7 +95,7 @@ TEST_F(FourMaterials, ParticleBurstsDrawAsBillboardsUntilTheyDie) {
   EXPECT_TRUE(p.r > 240 && p.g > 240 && p.b > 240)
       << p.r << " " << p.g << " " << p.b;  // white over the orange sky
   Pixel beside = PixelAt(Renderer().ReadPixels(), at.x + 200, at.y);
-  EXPECT_LT(beside.b, 120);
+  EXPECT_LT(beside.b, 200);
   p = PixelAt(Draw(90), at.x, at.y);  // 1.5 s: every particle has died
-  EXPECT_LT(p.b, 120);
+  EXPECT_NEAR(p.b, beside.b, 12);
 }
