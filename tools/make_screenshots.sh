@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Renders chosen moments of the game under a virtual display into docs/screenshots/, through the
+# game's automation console: the main menu, the store, a city street in daylight with people
+# standing in it, and the plaza from above. Each moment is a console script below; a moment whose
+# script gets an error answer fails the run, so a renamed object never leaves a stale picture.
+#
+#   tools/make_screenshots.sh [MOMENT...]     (default: all; GAME=path/to/game to pick a build)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+game="${GAME:-$root/build/release/app/game}"
+out="$root/docs/screenshots"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# A free camera for the shot: the gameplay camera follows the hero, so it steps aside.
+camera() {  # x y z pitch yaw
+  cat <<EOF
+spawn Camera ShotCamera
+call PlayerCamera.SetActive false
+set ShotCamera:Transform.localPosition [$1, $2, $3]
+set ShotCamera:Transform.localRotation [$4, $5, 0]
+EOF
+}
+
+moment_menu() {
+  cat <<EOF
+load MenuScene
+wait 3
+EOF
+}
+
+moment_store() {
+  cat <<EOF
+load MenuScene
+wait 1
+click Canvas/MenuPanel/Play
+wait 2
+EOF
+}
+
+# Career level 1's three enemies stepped onto the plaza's corner and the street beside it, seen
+# from the crossing, once the objective text has gone.
+moment_city_street() {
+  cat <<EOF
+load Gameplay
+wait 9
+set Levels/Career1/Enemy1:Transform.localPosition [8, 0.15, -54.5]
+set Levels/Career1/Enemy2:Transform.localPosition [10.5, 0.15, -53.2]
+set Levels/Career1/Enemy3:Transform.localPosition [12, 0, -60]
+set Levels/Career1/Enemy1:Transform.localRotation [0, 200, 0]
+set Levels/Career1/Enemy2:Transform.localRotation [0, 240, 0]
+set Levels/Career1/Enemy3:Transform.localRotation [0, 280, 0]
+$(camera -1 1.8 -64 4 72)
+EOF
+}
+
+moment_city_plaza() {
+  cat <<EOF
+load Gameplay
+wait 9
+$(camera 60 40 -90 35 330)
+EOF
+}
+
+moments=("$@")
+[ ${#moments[@]} -eq 0 ] && moments=(menu store city_street city_plaza)
+for name in "${moments[@]}"; do
+  script="$work/$name.script"
+  { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
+  answers="$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --content "$root/content" \
+    --data-dir "$work/data_$name" --script "$script" 2>"$work/$name.log")"
+  if grep -q '"ok":false' <<<"$answers"; then
+    echo "$name: the script got an error answer:" >&2
+    grep '"ok":false' <<<"$answers" >&2
+    exit 1
+  fi
+  echo "wrote $out/$name.png"
+done
