@@ -59,9 +59,22 @@ void GameSystem::Update() {
   }
 }
 
-void GameSystem::LevelComplete() {
-  completeSound->Play();
+void GameSystem::EndWithJingle(AudioSource& jingle) {
+  gameplaySound->Stop();
+  clockTickingSound->Stop();
+  heartBeatSound->Stop();
+  jingle.Play();
+  const AudioClip* clip = LoadAudioClip(jingle.clip);
+  StartSequence(PauseAudioAfter(clip ? clip->Length() : 0));
+}
+
+Sequence GameSystem::PauseAudioAfter(float seconds) {
+  co_await WaitRealtime(seconds);
   AudioListener::SetPause(true);
+}
+
+void GameSystem::LevelComplete() {
+  EndWithJingle(*completeSound);
   levelFailedScreen->SetActive(false);
   LoadingPanel->SetActive(false);
   levelCompleteScreen->SetActive(true);
@@ -125,12 +138,9 @@ Sequence GameSystem::ShowPanel() {
 }
 
 void GameSystem::LevelFailed() {
-  AudioListener::SetPause(true);
+  EndWithJingle(*failSound);
   LoadingPanel->SetActive(false);
   GameplayHandler::instance->VUICanvas->SetEnabled(false);
-  gameplaySound->Stop();
-  clockTickingSound->Stop();
-  heartBeatSound->Stop();
   levelFailedScreen->SetActive(true);
   // A second failure finds the hero already gone; the remaining steps still run.
   if (GameObject* hero = SelectedHero()) Destroy(hero);
@@ -149,6 +159,7 @@ void GameSystem::Describe(ClassInfo<GameSystem>& c) {
       .Field("LevelFailText", &GameSystem::LevelFailText)
       .Field("nextButton", &GameSystem::nextButton)
       .Field("completeSound", &GameSystem::completeSound)
+      .Field("failSound", &GameSystem::failSound)
       .Field("rewardSound", &GameSystem::rewardSound)
       .Field("hitSound", &GameSystem::hitSound)
       .Field("clockTickingSound", &GameSystem::clockTickingSound)

@@ -33,7 +33,8 @@ class GameSystem : public Behaviour, public HealthReports {
   Ref<GameObject> nextButton;     // Next on the level-complete panel; shown when a next level has content
 
   // --- sounds ---
-  Ref<AudioSource> completeSound;
+  Ref<AudioSource> completeSound;  // the win jingle
+  Ref<AudioSource> failSound;      // the lose jingle
   Ref<AudioSource> rewardSound;
   Ref<AudioSource> hitSound;
   Ref<AudioSource> clockTickingSound;  // played by the level timer in the last ten seconds
@@ -127,6 +128,10 @@ class GameSystem : public Behaviour, public HealthReports {
   // The hero picked by "SelectedPlayer" from the set-up's list; nullptr when absent or destroyed.
   GameObject* SelectedHero() const;
   void AdvanceProgress();
+  // Stops the level's loops, plays `jingle` and pauses all audio once it has played (in real
+  // time, so a paused or slowed game still hears it out).
+  void EndWithJingle(AudioSource& jingle);
+  Sequence PauseAudioAfter(float seconds);
   LevelContent::Survey Content() const;  // of the set-up's level lists
   // The career level Next plays: the one after the level won, when it has content; 0 when none.
   int NextCareerLevel() const;

@@ -69,8 +69,21 @@ def call(target, op, arg=None):
     return c
 
 
+CLICK = {"target": "Sounds/Click:AudioSource", "op": "Play"}  # every button answers with a click
+
+
+def sounds():
+    """The scene's music (a 32 s piece that loops without a seam) and the buttons' click."""
+    return obj("Sounds", children=[
+        obj("Music", [{"type": "AudioSource", "clip": "sound:menu_loop", "loop": True, "playOnStart": True,
+                       "volume": 0.6}]),
+        obj("Click", [{"type": "AudioSource", "clip": "sound:click", "loop": False, "playOnStart": False}]),
+    ])
+
+
 def button(name, caption, pos, calls, size=(220, 64), sprite="button", interactable=True, font=26, active=True,
            children=None):
+    calls = [CLICK] + calls
     kids = [label("Label", caption, (0, 0), size, font, bold=True)] if caption else []
     kids += children or []
     return obj(name, [rect(size), image(sprite), {"type": "Button", "interactable": interactable, "onClick": calls}],
@@ -78,6 +91,7 @@ def button(name, caption, pos, calls, size=(220, 64), sprite="button", interacta
 
 
 def icon_button(name, sprite, pos, calls, size=96, active=True):
+    calls = [CLICK] + calls
     return obj(name, [rect((size, size)), image(sprite), {"type": "Button", "onClick": calls}],
                position=[pos[0], pos[1], 0], active=active)
 
@@ -246,10 +260,12 @@ def write_boot():
         privacy,
     ])
     scene = {"objects": [
-        obj("Camera", [{"type": "Camera", "backgroundColor": "#101828"}], tag="MainCamera", position=[0, 1, -10]),
+        obj("Camera", [{"type": "Camera", "backgroundColor": "#101828"}, {"type": "AudioListener"}], tag="MainCamera",
+            position=[0, 1, -10]),
         canvas,
         obj("Boot", [{"type": "startLoading", "loadingBar": "Canvas/LoadingBar/Fill:Image",
                       "PrivacyPanel": "Canvas/PrivacyPanel"}]),
+        sounds(),
     ]}
     write("scenes/Boot.json", scene, "The boot screen: a loading bar, then the privacy terms, then the menu.")
 
@@ -509,6 +525,7 @@ def write_menu():
         obj(MENU, menu_components),
         store_stage(),
         canvas,
+        sounds(),
     ]}
     write("scenes/MenuScene.json", scene, "The menu scene: main menu, settings, store, level selection.")
 

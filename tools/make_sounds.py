@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's short sound clips to content/sounds/ as 16-bit mono WAV files.
+"""Writes the game's sound clips to content/sounds/ as 16-bit mono WAV files: short effects, and
+two pieces of music of 32 s (the menus' and the level's) that loop without a seam.
 
 Every clip is synthesised here from tones, noise and envelopes, so the game carries no recorded
 material. Run from the repository root: tools/make_sounds.py [output folder]
@@ -13,18 +14,21 @@ from pathlib import Path
 RATE = 22050
 
 
+def wave(shape, phase, square=1.0):
+    """One sample of a waveform at `phase` (0..1 of a cycle); `square` is the square wave's height."""
+    if shape == "sine":
+        return math.sin(2 * math.pi * phase)
+    if shape == "square":
+        return square if phase < 0.5 else -square
+    return 4 * abs(phase - 0.5) - 1  # triangle
+
+
 def tone(freq, seconds, volume=0.5, shape="sine", decay=0.0, attack=0.005):
     out = []
     n = int(seconds * RATE)
     for i in range(n):
         t = i / RATE
-        phase = (freq * t) % 1.0
-        if shape == "sine":
-            v = math.sin(2 * math.pi * phase)
-        elif shape == "square":
-            v = 1.0 if phase < 0.5 else -1.0
-        else:  # triangle
-            v = 4 * abs(phase - 0.5) - 1
+        v = wave(shape, (freq * t) % 1.0)
         env = min(1.0, t / attack) if attack > 0 else 1.0
         if decay > 0:
             env *= math.exp(-t * decay)
@@ -81,6 +85,84 @@ def write(folder, name, samples):
     (folder / f"{name}.wav").write_bytes(header + fmt + b"data" + struct.pack("<I", len(data)) + data)
 
 
+# ---------------------------------------------------------------- music
+
+NOTE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+def pitch(name, octave):
+    """Frequency of a note such as ("A", 4) = 440 Hz (equal temperament)."""
+    return 440.0 * 2 ** ((NOTE[name] + 12 * (octave + 1) - 69) / 12)
+
+
+def voice(freq, seconds, volume, shape="sine", attack=0.01, release=0.08):
+    """One note with a soft attack and a release that ends at silence, so notes never click."""
+    n = int(seconds * RATE)
+    rel = max(1, int(release * RATE))
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = wave(shape, (freq * t) % 1.0, square=0.6)
+        env = min(1.0, t / attack) * min(1.0, (n - i) / rel)
+        out.append(v * volume * env)
+    return out
+
+
+def drum(kind, seed):
+    if kind == "kick":
+        return sweep(110, 45, 0.18, 0.9, 9)
+    if kind == "snare":
+        return mix(noise(0.16, 0.45, 22, seed=seed, lowpass=0.3), tone(190, 0.1, 0.25, "triangle", 30))
+    return noise(0.05, 0.18, 70, seed=seed)  # hat
+
+
+def render_loop(events, seconds):
+    """Adds each (start seconds, samples) into a buffer of `seconds` that wraps around: a note that
+    rings past the end continues at the start, so the piece repeats without a seam."""
+    n = int(seconds * RATE)
+    buf = [0.0] * n
+    for start, samples in events:
+        at = int(start * RATE)
+        for i, v in enumerate(samples):
+            buf[(at + i) % n] += v
+    return buf
+
+
+def piece(chords, beat, melody_shape, bass_eighths, seed):
+    """Four beats per chord: a pad on the chord, a bass on its root, a melody of chord tones and
+    drums. `chords` are (root, third, fifth) note names."""
+    rng = random.Random(seed)
+    events = []
+    bar = 4 * beat
+    for b, chord in enumerate(chords):
+        t0 = b * bar
+        for k, name in enumerate(chord):
+            events.append((t0, voice(pitch(name, 4 if k else 3), bar, 0.07, "sine", attack=0.15, release=0.4)))
+        root = pitch(chord[0], 2)
+        steps = 8 if bass_eighths else 4
+        for i in range(steps):
+            length = bar / steps
+            octave = 2 if (bass_eighths and i % 2) else 1
+            events.append((t0 + i * length, voice(root * octave, length * 0.9, 0.22, "triangle", release=0.05)))
+        # The melody: eighth notes from the chord and its neighbours, with rests, a phrase a bar.
+        scale = [pitch(n, 5) for n in chord] + [pitch(chord[0], 6)]
+        for i in range(8):
+            if rng.random() < 0.3:
+                continue
+            length = beat / 2 * (2 if rng.random() < 0.25 else 1)
+            events.append((t0 + i * beat / 2, voice(rng.choice(scale), length * 0.9, 0.13, melody_shape)))
+        for i in range(4):
+            events.append((t0 + i * beat, drum("kick" if i % 2 == 0 else "snare", seed + b * 4 + i)))
+            events.append((t0 + i * beat + beat / 2, drum("hat", seed + 100 + b * 4 + i)))
+    return render_loop(events, len(chords) * bar)
+
+
+C, AM, F, G, EM, DM = ("C", "E", "G"), ("A", "C", "E"), ("F", "A", "C"), ("G", "B", "D"), ("E", "G", "B"), ("D", "F", "A")
+# 16 bars at 120 beats a minute: 32 s.
+MENU_CHORDS = [C, AM, F, G, C, AM, F, G, F, G, EM, AM, DM, G, C, G]
+LEVEL_CHORDS = [AM, F, C, G, AM, F, C, G, DM, AM, F, G, AM, F, G, EM]
+
+
 def clips():
     return {
         "click": tone(1200, 0.05, 0.6, "square", decay=60),
@@ -107,9 +189,8 @@ def clips():
         # Loops: whole cycles so that they repeat without a click.
         "engine_loop": mix(tone(55, 1.0, 0.5, "square"), tone(110, 1.0, 0.2, "triangle"),
                            noise(1.0, 0.05, 0, seed=11, lowpass=0.9)),
-        "gameplay_loop": seq(*[mix(tone(f, 0.25, 0.3, "triangle", 3), tone(f / 2, 0.25, 0.2, "sine", 2))
-                               for f in (220, 262, 330, 262, 196, 247, 294, 247)]),
-        "menu_loop": seq(*[tone(f, 0.5, 0.3, "sine", 1.5) for f in (262, 330, 392, 330)]),
+        "gameplay_loop": piece(LEVEL_CHORDS, 0.5, "square", True, seed=21),
+        "menu_loop": piece(MENU_CHORDS, 0.5, "triangle", False, seed=12),
     }
 
 

@@ -61,7 +61,6 @@ TEST_F(GameplayScene, KillingTheLastEnemyWinsTheLevelAndPaysOnce) {
   Frames(1);
   EXPECT_EQ(Cash(), 1250);
   EXPECT_TRUE(Shown("Panels/LevelCompleteScreen"));
-  EXPECT_TRUE(AudioListener::Pause());
   // The panel shows the balance read before the reward.
   EXPECT_EQ(Get<Text>("Panels/LevelCompleteScreen/TotalCashText")->text, "250");
   EXPECT_EQ(Get<Text>("Panels/LevelCompleteScreen/CompleteCashText")->text, "1000");
@@ -207,6 +206,41 @@ TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
   EXPECT_NEAR(Distance(hero, start), 0, 0.02f);
   EXPECT_EQ(Constants::totalEnemies, 0);
   EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
+}
+
+// The result jingles are heard out before all audio pauses, in real time; the level's own loops
+// stop at once.
+TEST_F(GameplayScene, ResultJinglesPlayBeforeTheAudioPauses) {
+  struct Case {
+    const char* what;
+    const char* jingle;
+    void (GameSystem::*end)();
+  };
+  const Case cases[] = {{"won", "Sounds/Complete", &GameSystem::LevelComplete},
+                        {"lost", "Sounds/Fail", &GameSystem::LevelFailed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(1);
+    Frames(1);
+    AudioSource& music = *Get<AudioSource>("Sounds/Gameplay");
+    AudioSource& jingle = *Get<AudioSource>(c.jingle);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(AudioListener::Pause());
+    (Hud().*c.end)();
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_TRUE(jingle.IsPlaying());
+    float length = LoadAudioClip(jingle.clip)->Length();
+    ASSERT_GT(length, 0.3f);
+    Time::SetTimeScale(0.001f);  // a slowed game still hears the jingle out in real time
+    double end = Time::Realtime() + length - 0.1;
+    while (Time::Realtime() < end) Frames(1);
+    EXPECT_FALSE(AudioListener::Pause());
+    end = Time::Realtime() + 0.2;
+    while (Time::Realtime() < end) Frames(1);
+    EXPECT_TRUE(AudioListener::Pause());
+    Time::SetTimeScale(1);
+    AudioListener::SetPause(false);
+  }
 }
 
 TEST_F(GameplayScene, PauseSlowsTheCountdownAThousandfold) {
