@@ -98,14 +98,19 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopening) {
   EXPECT_EQ(again.GetString("DailyReward"), "false");
 }
 
-TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreGoesOn) {
-  std::string realDatabase;
+// A real store of 300 texts and TotalCash 1234, closed so that no log stands beside it.
+std::string RealDatabase(const fs::path& file) {
   {
     SettingsStore store(file);
     for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    store.SetInt("TotalCash", 1234);
   }
   for (const char* sidecar : {"-wal", "-shm"}) fs::remove(fs::path(file.string() + sidecar));
-  realDatabase = ReadBytes(file);
+  return ReadBytes(file);
+}
+
+TEST_F(SettingsStoreTest, DamagedFilesAreMovedAsideNumberedAndAFreshStoreGoesOn) {
+  const std::string realDatabase = RealDatabase(file);
   ASSERT_GT(realDatabase.size(), 8192u);
   std::string damagedPages = realDatabase;
   for (size_t i = 4096 + 8; i < 8192; ++i) damagedPages[i] = static_cast<char>(0xA5);
@@ -113,26 +118,59 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreGoesOn) {
   struct Case {
     const char* name;
     std::string bytes;
+    const char* reason;
   };
-  for (const Case& c :
-       {Case{"random bytes", std::string(3000, '\x5a')}, Case{"a header only", realDatabase.substr(0, 100)},
-        Case{"a damaged page", damagedPages}}) {
+  const Case cases[] = {
+      {"random bytes", std::string(3000, '\x5a'), "not a database"},
+      {"a header only", realDatabase.substr(0, 100), "shorter than its"},
+      {"a damaged page", damagedPages, ""},
+      // Cut short by one byte, SQLite opens it without a word and reads old pages.
+      {"one byte short", realDatabase.substr(0, realDatabase.size() - 1), "shorter than its"},
+      {"cut to one byte", realDatabase.substr(0, 1), "shorter than a database header"},
+  };
+  int copy = 0;
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Log::ClearCaptured();
-    fs::remove(fs::path(file.string() + ".corrupt"));
     WriteBytes(file, c.bytes);
+    fs::path aside = file.string() + ".corrupt-" + std::to_string(++copy);
     {
       SettingsStore store(file);
       EXPECT_TRUE(store.IsPersistent());
-      EXPECT_EQ(ErrorLinesContaining(".corrupt"), 1u);
-      EXPECT_EQ(Log::Captured().size(), 1u);
-      EXPECT_EQ(ReadBytes(file.string() + ".corrupt"), c.bytes);
+      EXPECT_EQ(store.MovedAsideTo(), aside);
+      ASSERT_EQ(Log::Captured().size(), 1u);
+      EXPECT_EQ(ErrorLinesContaining(aside.string()), 1u);
+      EXPECT_EQ(ErrorLinesContaining(c.reason), 1u) << Log::Captured()[0].text;
+      EXPECT_EQ(ReadBytes(aside), c.bytes);
       EXPECT_FALSE(store.HasKey("key1"));
+      EXPECT_EQ(store.GetInt("TotalCash", 7), 7);  // the run starts from the defaults
       EXPECT_TRUE(store.SetInt("TotalCash", 9));
     }
     SettingsStore reopened(file);
     EXPECT_EQ(reopened.GetInt("TotalCash"), 9);
   }
+  // Every earlier copy is still there as it was moved.
+  for (int n = 1; n <= copy; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(ReadBytes(file.string() + ".corrupt-" + std::to_string(n)), cases[n - 1].bytes);
+  }
+}
+
+TEST_F(SettingsStoreTest, AShortFileWithItsLogBesideItIsNotJudgedByItsLength) {
+  std::string realDatabase = RealDatabase(file);
+  // The log holds pages the file has not taken in yet; the file's length says nothing then.
+  WriteBytes(file.string() + "-wal", "");
+  WriteBytes(file, realDatabase.substr(0, realDatabase.size() - 1));
+  {
+    SettingsStore emptyLog(file);
+    EXPECT_FALSE(emptyLog.MovedAsideTo().empty()) << "an empty log does not excuse a short file";
+  }
+  fs::remove(file.string() + ".corrupt-1");
+  WriteBytes(file, realDatabase.substr(0, realDatabase.size() - 1));
+  WriteBytes(file.string() + "-wal", std::string(64, '\x01'));
+  SettingsStore withLog(file);
+  EXPECT_TRUE(withLog.MovedAsideTo().empty());
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
 }
 
 TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemory) {
