@@ -34,19 +34,22 @@ bool SceneBuilder::ParseFile(const std::filesystem::path& file, Json& out, std::
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  std::string text = buffer.str();
+  return ParseText(buffer.str(), file.string(), out, error);
+}
+
+bool SceneBuilder::ParseText(std::string_view text, const std::string& label, Json& out, std::string& error) {
   if (text.size() > kMaxFileBytes) {
-    error = file.string() + ": larger than a data file may be";
+    error = label + ": larger than a data file may be";
     return false;
   }
   if (std::string deep = JsonDepthProblem(text); !deep.empty()) {
-    error = file.string() + ": " + deep;
+    error = label + ": " + deep;
     return false;
   }
   try {
     out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const Json::parse_error& e) {
-    error = file.string() + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+    error = label + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
     return false;
   }
   return true;

@@ -42,6 +42,8 @@ class SceneBuilder : public ReadContext {
 
   // Reads and parses a data file (comments allowed); the error names the file and the place.
   static bool ParseFile(const std::filesystem::path& file, Json& out, std::string& error);
+  // The same for text already read; `label` names it in the error.
+  static bool ParseText(std::string_view text, const std::string& label, Json& out, std::string& error);
   // Writes a live object tree as data; references inside the tree become relative paths.
   static Json Serialize(const GameObject& root);
 

@@ -139,6 +139,13 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
         IsSaneCoordinate(params.tileHeight))) {
     return Fail("bad tile dimensions");
   }
+  // Detour visits every grid cell a query box covers, so tiles far smaller than their cells say
+  // make each query walk millions of cells. Tiles are as wide as the bake made them.
+  const float baked = settings.tileSize * settings.cellSize;
+  if (std::fabs(params.tileWidth - baked) > 1e-3f * baked || std::fabs(params.tileHeight - baked) > 1e-3f * baked) {
+    return Fail("tiles of " + std::to_string(params.tileWidth) + " x " + std::to_string(params.tileHeight) +
+                " m do not match the tile size of " + std::to_string(baked) + " m its settings bake");
+  }
   if (maxTiles < 1 || maxTiles > kMaxTiles) return Fail("bad tile capacity " + std::to_string(maxTiles));
   if (maxPolys < 1 || maxPolys > (1 << 16)) return Fail("bad polygon capacity " + std::to_string(maxPolys));
   if (tileCount > static_cast<std::uint32_t>(maxTiles)) {

@@ -4,6 +4,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -72,6 +73,47 @@ std::string CheckPolys(const dtMeshHeader& h, const std::vector<dtPoly>& polys) 
       bool internal = nei != 0 && (nei & DT_EXT_LINK) == 0;
       if (internal && nei - 1 >= h.polyCount)
         return "polygon " + std::to_string(i) + " names a missing neighbour";
+    }
+  }
+  return {};
+}
+
+// The corner after corner `j` of polygon `p`.
+unsigned short NextCorner(const dtPoly& p, int j) { return p.verts[(j + 1) % p.vertCount]; }
+
+// Detour walks from polygon to polygon through these links (ray casts, surface moves) without a
+// step limit. A link that the other side does not return along the same edge, or a border link
+// whose edge is not on that border, lets such a walk go round in circles; both are refused.
+std::string CheckNeighbours(const dtMeshHeader& h, const std::vector<dtPoly>& polys, const float* verts) {
+  // Border portals sit on the tile's bounds, which the bake makes exact; a small tolerance allows
+  // for the rounding of cell positions to metres.
+  const float tolerance = 1e-3f * std::max(1.0f, std::max(h.bmax[0] - h.bmin[0], h.bmax[2] - h.bmin[2]));
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly& p = polys[i];
+    for (int j = 0; j < p.vertCount; ++j) {
+      unsigned short nei = p.neis[j];
+      if (nei == 0) continue;
+      unsigned short a = p.verts[j], b = NextCorner(p, j);
+      if (nei & DT_EXT_LINK) {
+        int side = nei & 0xff;
+        int axis = side == 0 || side == 4 ? 0 : 2;
+        if ((side & 1) != 0 || side > 6)
+          return "polygon " + std::to_string(i) + " has a border link to no side of the tile";
+        float bound = side == 0 || side == 2 ? h.bmax[axis] : h.bmin[axis];
+        if (std::fabs(verts[a * 3 + axis] - bound) > tolerance || std::fabs(verts[b * 3 + axis] - bound) > tolerance)
+          return "polygon " + std::to_string(i) + " has a border link on an edge inside the tile";
+        continue;
+      }
+      int k = nei - 1;
+      bool returned = false;
+      if (k != i) {
+        const dtPoly& q = polys[k];
+        for (int m = 0; m < q.vertCount && !returned; ++m)
+          returned = q.neis[m] == i + 1 && q.verts[m] == b && NextCorner(q, m) == a;
+      }
+      if (!returned)
+        return "polygon " + std::to_string(i) + " links to polygon " + std::to_string(k) +
+               ", which does not link back along the same edge";
     }
   }
   return {};
@@ -152,6 +194,7 @@ std::string CheckTileData(const unsigned char* data, std::size_t size, int maxPo
   }
   std::vector<dtPoly> polys = Read<dtPoly>(data, layout.polys, h.polyCount);
   if (std::string e = CheckPolys(h, polys); !e.empty()) return e;
+  if (std::string e = CheckNeighbours(h, polys, verts.data()); !e.empty()) return e;
   std::vector<dtPolyDetail> details = Read<dtPolyDetail>(data, layout.detailMeshes, h.detailMeshCount);
   if (std::string e = CheckDetail(h, polys, details, data + layout.detailTris); !e.empty()) return e;
   std::vector<dtBVNode> nodes = Read<dtBVNode>(data, layout.bvTree, h.bvNodeCount);
