@@ -16,7 +16,6 @@ from make_frontend_content import button, call, icon_button, label, obj, panel, 
 
 CONTENT = fc.CONTENT
 MENU = "Menu"  # the object carrying Menu and SceneLink
-CLICK = call("Sounds/Click:AudioSource", "Play")
 CARDS = 6
 PRICES = [0, 50, 100, 150, 300, 500]
 MISSIONS = ["Downtown", "Sunset Docks", "Night Raid", "Storm Front"]
@@ -64,8 +63,20 @@ def menu(op, arg=None):
     return call(MENU + ":Menu", op, arg)
 
 
+def clicked_by_menu(b):
+    """`b` without the helpers' own click: its Menu operation plays the menu's click sound itself."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [call for call in c["onClick"] if call != fc.CLICK]
+    return b
+
+
 def back_button(calls):
     return anchored(button("Back", "Back", (30, 30), calls, sprite="button_blue"), (0, 0))
+
+
+def flow_back_button(screen):
+    return clicked_by_menu(back_button([menu("OnBackBtnPressed", screen)]))
 
 
 def bar(name, pos):
@@ -131,14 +142,16 @@ def main_screen():
     links = [("RateUs", "Rate us", "OnRateUs"), ("MoreApps", "More apps", "MoreApps"),
              ("Privacy", "Privacy", "OnPrivacyClick")]
     buttons = [
-        button("Play", "PLAY", (0, -10), [menu("OnPlayBtnPressed")], size=(320, 96), sprite="button_green", font=40),
-        button("Store", "Store", (0, -120), [CLICK, menu("OnStoreclick")], size=(260, 70)),
-        button("Exit", "Exit", (0, -210), [menu("OnExitPressed"), call("Canvas/ExitScreen:OnAnimation", "OnPanelClick")],
-               size=(260, 70), sprite="button_blue"),
-        anchored(button("MainMenuBack", "Main menu", (30, -30), [CLICK, call(MENU + ":SceneLink", "LoadLinkedScene")],
+        clicked_by_menu(button("Play", "PLAY", (0, -10), [menu("OnPlayBtnPressed")], size=(320, 96),
+                               sprite="button_green", font=40)),
+        button("Store", "Store", (0, -120), [menu("OnStoreclick")], size=(260, 70)),
+        clicked_by_menu(button("Exit", "Exit", (0, -210), [menu("OnExitPressed"),
+                                                           call("Canvas/ExitScreen:OnAnimation", "OnPanelClick")],
+                               size=(260, 70), sprite="button_blue")),
+        anchored(button("MainMenuBack", "Main menu", (30, -30), [call(MENU + ":SceneLink", "LoadLinkedScene")],
                         sprite="button_blue"), (0, 1)),
     ]
-    buttons += [anchored(button(name, caption, (30, 40 - 80 * k), [CLICK, menu(op)], sprite="button_blue"), (0, 0.5))
+    buttons += [anchored(button(name, caption, (30, 40 - 80 * k), [menu(op)], sprite="button_blue"), (0, 0.5))
                 for k, (name, caption, op) in enumerate(links)]
     return [bg] + buttons, ["Canvas/" + b["name"] for b in buttons]
 
@@ -162,7 +175,7 @@ def store_panel():
         label("Title", "Store", (0, 230), (800, 70), 48, bold=True),
         label("Body", "Wallet packs arrive soon. Until then, every enemy you defeat pays into your wallet.",
               (0, 160), (1000, 50), 26),
-    ] + offers + [back_button([CLICK, menu("OnBackClick")])])
+    ] + offers + [back_button([menu("OnBackClick")])])
 
 
 def exit_screen():
@@ -170,8 +183,8 @@ def exit_screen():
     box = panel("Box", [
         label("Title", "Leave the game?", (0, 60), (700, 80), 48, bold=True),
         button("Yes", "Yes", (-160, -70), [menu("OnExitYes")]),
-        button("No", "No", (160, -70), [CLICK, menu("OnExitNo")], sprite="button_green"),
-        dict(icon_button("Cross", "close", (350, 140), [CLICK, menu("OnExitNo")], size=72), scale=[0, 0, 1]),
+        button("No", "No", (160, -70), [menu("OnExitNo")], sprite="button_green"),
+        dict(icon_button("Cross", "close", (350, 140), [menu("OnExitNo")], size=72), scale=[0, 0, 1]),
     ], active=True, sprite="panel", stretch=False, size=(900, 420))
     box["scale"] = [0.5, 0.5, 1]
     return panel("ExitScreen", [box], sprite=None, comps=[
@@ -195,7 +208,7 @@ def mission_screen():
     tiles = []
     for k, name in enumerate(MISSIONS):
         n = k + 1
-        tile = with_sprite(button("Mission%d" % n, None, (-405 + 270 * k, 0), [CLICK, menu("OnMissionPressed", n)],
+        tile = with_sprite(button("Mission%d" % n, None, (-405 + 270 * k, 0), [menu("OnMissionPressed", n)],
                                   size=(240, 300), interactable=False), "mission%d" % n)
         # Child 0 is the lock mark, shown until the mission opens.
         tile["children"] = [
@@ -209,7 +222,7 @@ def mission_screen():
     screen = panel("MissionSelectionScreen", [
         label("Title", "Choose a mission", (0, 240), (800, 80), 48, bold=True),
         obj("Missions", [rect((1100, 320))], tiles, position=[0, -10, 0]),
-        back_button([menu("OnBackBtnPressed", "MissionSelection")]),
+        flow_back_button("MissionSelection"),
     ], comps=[{"type": "MissionSelection",
                "levelsContent": ["Canvas/MissionSelectionScreen/Missions/Mission%d" % (k + 1) for k in range(4)]}])
     return screen
@@ -243,7 +256,7 @@ def level_screen():
             obj("Levels", [rect((800, 300))], buttons, position=[0, -20, 0]),
         ], sprite=None))
     return panel("LevelSelectionScreen", missions + [
-        back_button([menu("OnBackBtnPressed", "LevelSelection")]),
+        flow_back_button("LevelSelection"),
     ], comps=[{"type": "LevelIndex", "levels": paths}])
 
 
@@ -285,9 +298,9 @@ def card(i):
             picture("Icon", "lock", (160, 200), (96, 96), frontend=True),
             label("Note", "Not enough cash", (0, -125), (360, 36), 26, color="#FF7060", bold=True),
         ], active=False),
-        button("Buy", "Buy", (0, -235), [CLICK, call(base + ":CharacterSelection", "BuyBtnPressed")],
+        button("Buy", "Buy", (0, -235), [call(base + ":CharacterSelection", "BuyBtnPressed")],
                sprite="button_green", active=False),
-        button("Select", "Select", (0, -235), [CLICK, call(base + ":CharacterSelection", "SelectPressed")],
+        button("Select", "Select", (0, -235), [call(base + ":CharacterSelection", "SelectPressed")],
                sprite="button_green", active=False),
     ])
     return obj(name, [{"type": "CharacterSelection", "BuyBtn": ui + "Buy", "PriceText": ui + "Price",
@@ -303,11 +316,11 @@ def player_screen():
     p = "PlayerSelectionScreen/"
     screen_canvas = obj("ScreenCanvas", [{"type": "Canvas", "sortingOrder": 1}], [
         anchored(label("Title", "Choose your hero", (30, -30), (520, 70), 44, align="MiddleLeft", bold=True), (0, 1)),
-        with_sprite(icon_button("Left", None, (-320, 0), [CLICK, call("PlayerSelectionScreen:PlayerSelection",
+        with_sprite(icon_button("Left", None, (-320, 0), [call("PlayerSelectionScreen:PlayerSelection",
                                                                        "leftBtnPressed")], size=110), "previous"),
-        icon_button("Right", "next", (320, 0), [CLICK, call("PlayerSelectionScreen:PlayerSelection",
+        icon_button("Right", "next", (320, 0), [call("PlayerSelectionScreen:PlayerSelection",
                                                             "rightBtnPressed")], size=110),
-        back_button([menu("OnBackBtnPressed", "PlayerSelection")]),
+        flow_back_button("PlayerSelection"),
     ])
     return obj("PlayerSelectionScreen", [
         {"type": "PlayerSelection", "Characters": [p + "Cards/%d" % (i + 1) for i in range(CARDS)],
@@ -342,10 +355,7 @@ def write_main_menu():
     scene = {"objects": [
         obj("MainCamera", [{"type": "Camera", "depth": 0, "backgroundColor": "#182848"}, {"type": "AudioListener"}],
             tag="MainCamera", position=[0, 1, -10]),
-        obj("Sounds", children=[
-            obj("Music", [{"type": "AudioSource", "clip": "sound:menu_loop", "loop": True, "volume": 0.6}]),
-            obj("Click", [{"type": "AudioSource", "clip": "sound:click", "playOnStart": False}]),
-        ]),
+        fc.sounds(),  # the menu's music and the click that the buttons play (Menu.ButtonClickSound)
         obj(MENU, [menu_component, {"type": "SceneLink", "sceneName": "MenuScene"}]),
         player_screen(),
         canvas,
