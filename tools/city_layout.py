@@ -266,7 +266,7 @@ class City:
         ring = [(0, 1), (0.7, 0.7), (-0.7, 0.7), (1, 0), (-1, 0), (0.7, -0.7), (-0.7, -0.7), (0, -1)]
         for k, (ux, uz) in enumerate(ring):
             a["Spawns/Plaza%d" % (k + 1)] = (pcx + ux * 6, CURB, pcz + 2 + uz * 6, _yaw(-ux, -uz))
-        a["Starts/Start1"] = (pcx, CURB, pz0 + 7, 0.0)
+        a["Starts/Start1"] = (pcx, CURB, pz0 + 14, 0.0)
         car = self.lane_point(pcx + 6, self.lines_z[self.plaza[1]], -1, 0, lane=2)
         a["Starts/Car1"] = (car[0], 0.0, car[1], 270.0)
         # The park: along its two crossing paths.

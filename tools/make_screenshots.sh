@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders chosen moments of the game under a virtual display into docs/screenshots/, through the
-# game's automation console: the main menu, the store, a city street in daylight with people
-# standing in it, and the plaza from above. Each moment is a console script below; a moment whose
-# script gets an error answer fails the run, so a renamed object never leaves a stale picture.
+# game's automation console: the main menu, the store, career level 1 at its start, a city street
+# in daylight with people standing in it, and the plaza from above. Each moment is a console script
+# below; a moment whose script gets an error answer fails the run, so a renamed object never
+# leaves a stale picture.
 #
 #   tools/make_screenshots.sh [MOMENT...]     (default: all; GAME=path/to/game to pick a build)
 set -euo pipefail
@@ -56,6 +57,14 @@ $(camera -1 1.8 -64 4 72)
 EOF
 }
 
+# Career level 1 as the player first sees it, through the gameplay camera behind the hero.
+moment_level_start() {
+  cat <<EOF
+load Gameplay
+wait 9
+EOF
+}
+
 moment_city_plaza() {
   cat <<EOF
 load Gameplay
@@ -65,7 +74,7 @@ EOF
 }
 
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store city_street city_plaza)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start city_street city_plaza)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
