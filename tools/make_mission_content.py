@@ -292,6 +292,7 @@ def card(i):
         picture("Frame", "card_frame", (0, 0), (420, 540)),
         panel("NameBar", [label("Name", fc.NAMES[i], (0, 0), (380, 60), 34, bold=True)], active=True,
               sprite="panel", stretch=False, size=(400, 70), pos=(0, 250)),
+        picture("InfoBar", "shade_level", (0, -150), (380, 110)),  # keeps the texts readable over the stage
         label("Price", price, (0, -170), (300, 50), 36, color="#FFC828", bold=True),
         # Shown while the wallet cannot pay for the card.
         obj("Locked", [rect((420, 540))], [
