@@ -199,8 +199,8 @@ FieldInfo DisplayField(std::string name, std::string typeName, Show show) {
 }
 }  // namespace
 
-void Animation::SetTriggerByName(std::string name) { SetTrigger(name); }
-void Animation::ResetTriggerByName(std::string name) { ResetTrigger(name); }
+void Animation::SetTriggerByName(const std::string& name) { SetTrigger(name); }
+void Animation::ResetTriggerByName(const std::string& name) { ResetTrigger(name); }
 
 void Animation::Describe(ClassInfo<Animation>& c) {
   c.Inherit<Behaviour>()

@@ -100,8 +100,8 @@ class Animation : public Behaviour {
   void DispatchRootMotion();
   void DispatchIk();
   void ApplyPose();
-  void SetTriggerByName(std::string name);  // console forms of the operations
-  void ResetTriggerByName(std::string name);
+  void SetTriggerByName(const std::string& name);  // console forms of the operations
+  void ResetTriggerByName(const std::string& name);
 
   std::string boundController_;
   std::unique_ptr<AnimationMachine> machine_;

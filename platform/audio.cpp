@@ -102,9 +102,9 @@ void AudioSource::PlayOneShot(const SoundAsset& sound, float volumeScale) {
   s->Backend().Start(voice, *c, std::min(EffectiveVolume() * scale, 1.0f), false, 0);
 }
 
-void AudioSource::PlayOneShotNamed(std::string sound) { PlayOneShot(SoundNamed(sound)); }
+void AudioSource::PlayOneShotNamed(const std::string& sound) { PlayOneShot(SoundNamed(sound)); }
 
-void AudioSource::PlayClip(std::string sound) {
+void AudioSource::PlayClip(const std::string& sound) {
   clip = SoundNamed(sound);
   Play();
 }

@@ -1,6 +1,13 @@
 // The engine layer's core, in one include for game code: objects, transforms, components,
 // behaviours, scenes, templates, resources, time, timed sequences, delayed calls, reflection,
 // logging and random numbers. See runtime.h for the frame order.
+//
+// Behaviours include this and the game-facing header of each kind they use (physics.h, ui.h,
+// audio.h, input.h, navigation.h, animation.h, rendering.h, tween.h, platform/base/settings.h...).
+// The engine's own machinery is apart, for the engine layer, its backends and tests: the systems
+// (*_system.h), the scheduler (scheduler.h), the data builder (scene_builder.h; game code reads
+// its own data files with SceneBuilder::ParseFile), content lookup (content_files.h) and the
+// state-field helpers (state_field.h).
 #pragma once
 
 #include "platform/base/log.h"
@@ -13,8 +20,6 @@
 #include "platform/reflection.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
-#include "platform/scene_builder.h"
-#include "platform/scheduler.h"
 #include "platform/sequence.h"
 #include "platform/time.h"
 #include "platform/transform.h"

@@ -1,5 +1,6 @@
 #include "platform/events.h"
 
+#include "platform/base/concat.h"
 #include "platform/base/log.h"
 #include "platform/game_object.h"
 
@@ -57,12 +58,12 @@ bool Codec<EventList>::Read(EventList& out, const Json& j, ReadContext& ctx, std
     const Json& e = j[i];
     std::string at = "[" + std::to_string(i) + "]: ";
     if (!e.is_object() || !e.contains("target") || !e.contains("op") || !e["op"].is_string()) {
-      err = at + "an event call needs \"target\" and \"op\"";
+      err = Concat({at, "an event call needs \"target\" and \"op\""});
       return false;
     }
     for (const auto& [key, value] : e.items())
       if (key != "target" && key != "op" && key != "arg") {
-        err = at + "unknown key \"" + key + "\"";
+        err = Concat({at, "unknown key \"", key, "\""});
         return false;
       }
     EventCall* call = &calls[i];
@@ -88,7 +89,7 @@ bool Codec<EventList>::Read(EventList& out, const Json& j, ReadContext& ctx, std
         },
         err);
     if (!ok) {
-      err = at + err;
+      err = Concat({at, err});
       return false;
     }
   }

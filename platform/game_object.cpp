@@ -1,5 +1,6 @@
 #include "platform/game_object.h"
 
+#include "platform/base/concat.h"
 #include "platform/base/log.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
@@ -52,7 +53,7 @@ void GameObject::SetActive(bool active) {
 std::string GameObject::Path() const {
   std::string path = name_;
   for (const Transform* p = transform_->Parent(); p; p = p->Parent())
-    path = p->GetGameObject().Name() + "/" + path;
+    path = Concat({p->GetGameObject().Name(), "/", path});
   return path;
 }
 

@@ -57,7 +57,7 @@ void SetSignedIn(bool signedIn) {
   Settings::SetInt(kSignedInKey, signedIn ? 1 : 0);
 }
 
-void ReportScore(long long score, std::string_view leaderboardId, std::function<void(bool)> done) {
+void ReportScore(long long score, std::string_view leaderboardId, const std::function<void(bool)>& done) {
   bool accepted = false;
   if (!IsSignedIn()) {
     Log::Info("GameServices", "not signed in; the score is not reported");

@@ -21,5 +21,5 @@ void SetSignedIn(bool signedIn);
 // '_', '.', '-'). `done`, when given, gets the result before this returns: true when the score was
 // stored; false when not signed in, the identifier is not valid (one log line) or the file could
 // not be written (one log line).
-void ReportScore(long long score, std::string_view leaderboardId, std::function<void(bool)> done = {});
+void ReportScore(long long score, std::string_view leaderboardId, const std::function<void(bool)>& done = {});
 }  // namespace GameServices

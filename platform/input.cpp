@@ -30,6 +30,7 @@ struct Named {
 const std::vector<Named>& KeyNames() {
   static const std::vector<Named> names = [] {
     std::vector<Named> n;
+    n.reserve(64);
     static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                     "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
     for (int i = 0; i < 26; ++i) n.push_back({letters[i], KeyCode(int(KeyCode::A) + i)});

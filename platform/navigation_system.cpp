@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/base/concat.h"
 #include "platform/base/log.h"
 #include "platform/game_object.h"
 #include "platform/mesh.h"
@@ -137,11 +138,11 @@ NavigationSystem::SceneSettings NavigationSystem::ReadSettings(const Json& scene
       }
       trial.tileSize = value.get<int>();
     } else {
-      report("navigation." + key + " is not a navigation setting");
+      report(Concat({"navigation.", key, " is not a navigation setting"}));
       continue;
     }
     if (std::string why = NavMesh::CheckSettings(trial); !why.empty()) {
-      report("navigation." + key + ": " + why);
+      report(Concat({"navigation.", key, ": ", why}));
       continue;
     }
     out.bake = trial;

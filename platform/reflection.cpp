@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/concat.h"
 #include "platform/base/log.h"
 
 const FieldInfo* ClassInfoBase::FindField(std::string_view fieldName) const {
@@ -101,7 +102,7 @@ bool Codec<Color>::Read(Color& out, const Json& j, ReadContext&, std::string& er
       err = "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump();
       return false;
     }
-    out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    out = {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f};
     return true;
   }
   float v[4] = {1, 1, 1, 1};
@@ -127,7 +128,7 @@ bool ReadRecordFields(void* self, const ClassInfoBase& info, const Json& j, Read
       return false;
     }
     if (!f->read(self, value, ctx, err)) {
-      err = key + ": " + err;
+      err = Concat({key, ": ", err});
       return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/concat.h"
 #include "platform/base/json_depth.h"
 #include "platform/base/log.h"
 #include "platform/runtime.h"
@@ -21,7 +22,7 @@ SceneBuilder::SceneBuilder(Runtime& runtime, std::string fileLabel)
     : runtime_(runtime), file_(std::move(fileLabel)) {}
 SceneBuilder::~SceneBuilder() = default;
 
-bool SceneBuilder::Fail(std::string message) {
+bool SceneBuilder::Fail(const std::string& message) {
   if (error_.empty()) error_ = file_ + ": " + (where_.empty() ? "" : "object \"" + where_ + "\": ") + message;
   return false;
 }
@@ -213,20 +214,20 @@ bool SceneBuilder::ReadComponent(const Json& data, GameObject& object) {
     if (key == "enabled" && !nested) {
       auto* behaviour = dynamic_cast<Behaviour*>(raw);
       if (!behaviour || !value.is_boolean())
-        return Fail("component " + type + ": \"enabled\" must be a bool");
+        return Fail(Concat({"component ", type, ": \"enabled\" must be a bool"}));
       behaviour->enabled_ = value.get<bool>();
       continue;
     }
     const FieldInfo* field = info->FindField(key);
-    if (!field) return Fail("component " + type + ": unknown field \"" + key + "\"");
-    if (field->isStatic) return Fail("component " + type + ": field \"" + key + "\" is static");
+    if (!field) return Fail(Concat({"component ", type, ": unknown field \"", key, "\""}));
+    if (field->isStatic) return Fail(Concat({"component ", type, ": field \"", key, "\" is static"}));
     std::string err;
     std::string savedWhere = where_;
-    where_ = where_ + "\": component " + type + ": field \"" + key;
+    where_ = Concat({where_, "\": component ", type, ": field \"", key});
     // Deferred references report against this field.
     bool ok = field->read(self, value, *this, err);
     where_ = savedWhere;
-    if (!ok) return Fail("component " + type + ": field \"" + key + "\": " + err);
+    if (!ok) return Fail(Concat({"component ", type, ": field \"", key, "\": ", err}));
   }
   return true;
 }
@@ -337,7 +338,7 @@ class CloneWriter : public WriteContext {
     if (object && object->GetTransform().IsChildOf(&root_.GetTransform())) {
       std::string path;
       for (const Transform* t = &object->GetTransform(); t != &root_.GetTransform(); t = t->Parent())
-        path = t->GetGameObject().Name() + (path.empty() ? "" : "/" + path);
+        path = path.empty() ? t->GetGameObject().Name() : Concat({t->GetGameObject().Name(), "/", path});
       if (path.empty()) path = ".";
       if (component) path += ":" + component->ClassName();
       return path;

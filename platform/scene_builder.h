@@ -57,7 +57,7 @@ class SceneBuilder : public ReadContext {
   GameObject* BuildObject(const Json& data, Scene& scene, Transform* parent, int depth);
   bool ReadComponent(const Json& data, GameObject& object);
   bool ResolveAll();
-  bool Fail(std::string message);
+  bool Fail(const std::string& message);
   void DiscardBuilt(Scene& scene);
   EngineObject* Lookup(const std::string& text, GameObject* scopeRoot, std::string& error);
 

@@ -1,10 +1,10 @@
-#include "platform/input_system.h"
 #include "platform/kits/player_controls.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/input_system.h"
 #include "platform/rendering.h"
 #include "platform/ui_system.h"
 

@@ -72,14 +72,14 @@ rcConfig TileConfig(const BakeJob& job, int tx, int tz) {
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   cfg.detailSampleDist = s.cellSize * 6;
   cfg.detailSampleMaxError = s.cellHeight;
-  float tileWorld = s.tileSize * s.cellSize;
-  float border = cfg.borderSize * s.cellSize;
-  cfg.bmin[0] = job.boundsMin[0] + tx * tileWorld - border;
+  float tileWorld = float(s.tileSize) * s.cellSize;
+  float border = float(cfg.borderSize) * s.cellSize;
+  cfg.bmin[0] = job.boundsMin[0] + float(tx) * tileWorld - border;
   cfg.bmin[1] = job.boundsMin[1];
-  cfg.bmin[2] = job.boundsMin[2] + tz * tileWorld - border;
-  cfg.bmax[0] = job.boundsMin[0] + (tx + 1) * tileWorld + border;
+  cfg.bmin[2] = job.boundsMin[2] + float(tz) * tileWorld - border;
+  cfg.bmax[0] = job.boundsMin[0] + float(tx + 1) * tileWorld + border;
   cfg.bmax[1] = job.boundsMax[1];
-  cfg.bmax[2] = job.boundsMin[2] + (tz + 1) * tileWorld + border;
+  cfg.bmax[2] = job.boundsMin[2] + float(tz + 1) * tileWorld + border;
   return cfg;
 }
 
@@ -97,7 +97,7 @@ TileOutput BakeTile(const BakeJob& job, int tx, int tz) {
   std::vector<int> indices;
   indices.reserve(tileTriangles.size() * 3);
   for (int t : tileTriangles) {
-    indices.insert(indices.end(), &job.triangles[t * 3], &job.triangles[t * 3] + 3);
+    indices.insert(indices.end(), &job.triangles[size_t(t) * 3], &job.triangles[size_t(t) * 3] + 3);
   }
   int triangleCount = static_cast<int>(tileTriangles.size());
   int vertexCount = static_cast<int>(job.vertices.size() / 3);
@@ -182,13 +182,13 @@ TileOutput BakeTile(const BakeJob& job, int tx, int tz) {
 // Lists, for each tile, the triangles whose horizontal bounds reach into it or its border.
 void SortTrianglesIntoTiles(BakeJob& job) {
   job.trianglesPerTile.assign(static_cast<std::size_t>(job.tilesX) * job.tilesZ, {});
-  float tileWorld = job.settings.tileSize * job.settings.cellSize;
+  float tileWorld = float(job.settings.tileSize) * job.settings.cellSize;
   float border = (std::ceil(job.settings.agentRadius / job.settings.cellSize) + 3) * job.settings.cellSize;
   int count = static_cast<int>(job.triangles.size() / 3);
   for (int t = 0; t < count; ++t) {
     float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
     for (int k = 0; k < 3; ++k) {
-      const float* v = &job.vertices[job.triangles[t * 3 + k] * 3];
+      const float* v = &job.vertices[size_t(job.triangles[size_t(t) * 3 + k]) * 3];
       minX = std::min(minX, v[0]);
       maxX = std::max(maxX, v[0]);
       minZ = std::min(minZ, v[2]);
@@ -276,7 +276,7 @@ NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int>
 
   dtNavMeshParams params{};
   rcVcopy(params.orig, job.boundsMin);
-  params.tileWidth = params.tileHeight = settings.tileSize * settings.cellSize;
+  params.tileWidth = params.tileHeight = float(settings.tileSize) * settings.cellSize;
   params.maxTiles = tileCount;
   params.maxPolys = job.maxPolysPerTile;
   dtNavMesh* mesh = dtAllocNavMesh();

@@ -231,7 +231,7 @@ void NavCrowd::PrepareStep(Agent& agent, float) {
       (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
     float left = dtVdist(ag->npos, ag->cornerVerts);
     for (int i = 1; i < ag->ncorners; ++i)
-      left += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+      left += dtVdist(&ag->cornerVerts[size_t(i - 1) * 3], &ag->cornerVerts[size_t(i) * 3]);
     float slack = left - agent.settings.stoppingDistance;
     if (agent.settings.stoppingDistance > 0 && slack <= 0) {
       halt = true;
@@ -260,7 +260,7 @@ void NavCrowd::FinishStep(Agent& agent, float seconds) {
 void NavCrowd::Update(float seconds) {
   if (!crowd_ || !(seconds > 0)) return;
   int steps = static_cast<int>(std::ceil(std::min(seconds, 10.0f) / kMaxStep));
-  float step = std::min(seconds, 10.0f) / steps;
+  float step = std::min(seconds, 10.0f) / float(steps);
   for (int s = 0; s < steps; ++s) {
     for (auto& slot : slots_) {
       if (slot->index >= 0) PrepareStep(*slot, step);

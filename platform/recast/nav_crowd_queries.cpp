@@ -164,7 +164,7 @@ float NavCrowd::RemainingDistance(NavAgentHandle handle) {
   if (!agent || !agent->hasDestination) return 0;
   const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
   if (ag->state == DT_CROWDAGENT_STATE_INVALID || ag->corridor.getPathCount() == 0) return 0;
-  std::array<float, (kMaxCorridor + 1) * 3> corners;
+  std::array<float, size_t(kMaxCorridor + 1) * 3> corners;
   int count = 0;
   int polys = std::min(ag->corridor.getPathCount(), kMaxCorridor);
   mesh_.Query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), polys,
@@ -172,8 +172,8 @@ float NavCrowd::RemainingDistance(NavAgentHandle handle) {
   float total = 0;
   const float* from = ag->npos;
   for (int i = 0; i < count; ++i) {
-    total += dtVdist(from, &corners[i * 3]);
-    from = &corners[i * 3];
+    total += dtVdist(from, &corners[size_t(i) * 3]);
+    from = &corners[size_t(i) * 3];
   }
   bool pending =
       ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_NONE;

@@ -120,7 +120,7 @@ NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& path) {
                                     nullptr, nullptr, &cornerCount, polyCount + 1);
   if (dtStatusFailed(status) || cornerCount == 0) return path.status;
   path.corners.reserve(cornerCount);
-  for (int i = 0; i < cornerCount; ++i) path.corners.push_back(FromDetour(&cornerData[i * 3]));
+  for (int i = 0; i < cornerCount; ++i) path.corners.push_back(FromDetour(&cornerData[size_t(i) * 3]));
   path.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
   return path.status;
 }

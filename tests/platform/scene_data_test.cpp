@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/anim/rig.h"
+#include "platform/scene_builder.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

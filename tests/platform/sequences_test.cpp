@@ -1,6 +1,7 @@
 // Timed sequences and delayed calls: waits under time scales, ending rules, cancellation.
 #include <gtest/gtest.h>
 
+#include "platform/scheduler.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
