@@ -58,8 +58,21 @@ def text(value, size=28, color="#FFFFFF", align="MiddleCenter", bold=False):
             "raycastTarget": False}
 
 
-def label(name, value, pos, size, font=28, color="#FFFFFF", align="MiddleCenter", bold=False, active=True):
-    return obj(name, [rect(size), text(value, font, color, align, bold)], position=[pos[0], pos[1], 0], active=active)
+# Anchors: a widget's position is its offset from this point of its parent (the screen for a panel).
+CENTRE, LEFT, RIGHT, TOP_LEFT = (0.5, 0.5), (0, 0.5), (1, 0.5), (0, 1)
+DIM = [0, 0, 0, 0.6]  # the backdrop under a dialog: the screen beneath shows darkened
+
+
+def canvas_component():
+    """Canvases keep their full height of 720 units on every landscape screen; wider screens gain width
+    (960 units at 4:3, 1680 at 21:9), which the side columns use by hugging the screen's edges."""
+    return {"type": "Canvas", "matchWidthOrHeight": 1}
+
+
+def label(name, value, pos, size, font=28, color="#FFFFFF", align="MiddleCenter", bold=False, active=True,
+          anchor=CENTRE):
+    return obj(name, [rect(size, anchor=anchor), text(value, font, color, align, bold)], position=[pos[0], pos[1], 0],
+               active=active)
 
 
 def call(target, op, arg=None):
@@ -82,24 +95,27 @@ def sounds():
 
 
 def button(name, caption, pos, calls, size=(220, 64), sprite="button", interactable=True, font=26, active=True,
-           children=None):
+           children=None, anchor=CENTRE):
     calls = [CLICK] + calls
     kids = [label("Label", caption, (0, 0), size, font, bold=True)] if caption else []
     kids += children or []
-    return obj(name, [rect(size), image(sprite), {"type": "Button", "interactable": interactable, "onClick": calls}],
+    return obj(name, [rect(size, anchor=anchor), image(sprite), {"type": "Button", "interactable": interactable, "onClick": calls}],
                kids, position=[pos[0], pos[1], 0], active=active)
 
 
-def icon_button(name, sprite, pos, calls, size=96, active=True):
+def icon_button(name, sprite, pos, calls, size=96, active=True, anchor=CENTRE):
     calls = [CLICK] + calls
-    return obj(name, [rect((size, size)), image(sprite), {"type": "Button", "onClick": calls}],
+    return obj(name, [rect((size, size), anchor=anchor), image(sprite), {"type": "Button", "onClick": calls}],
                position=[pos[0], pos[1], 0], active=active)
 
 
-def panel(name, children, active=False, sprite="background", stretch=True, size=(1280, 720), pos=(0, 0), comps=None):
+def panel(name, children, active=False, sprite="background", stretch=True, size=(1280, 720), pos=(0, 0), comps=None,
+          backdrop=None):
     c = [rect(size, stretch=stretch)]
     if sprite:
         c.append(image(sprite))
+    elif backdrop:
+        c.append(image(color=backdrop))
     c += comps or []
     return obj(name, c, children, active=active, position=[pos[0], pos[1], 0])
 
@@ -248,8 +264,8 @@ def write_boot():
             button("Policy", "Privacy policy", (-150, -110), [policy], sprite="button_blue"),
             button("Accept", "Accept", (150, -110), [accept], sprite="button_green"),
         ], active=True, sprite="panel", stretch=False, size=(860, 420)),
-    ], active=False, sprite=None)
-    canvas = obj("Canvas", [{"type": "Canvas"}], [
+    ], active=False, sprite=None, backdrop=DIM)
+    canvas = obj("Canvas", [canvas_component()], [
         panel("Background", [], active=True),
         label("Title", "CITY BRAWL", (0, 160), (900, 120), 72, color="#FFC828", bold=True),
         obj("LoadingBar", [rect((600, 32))], [
@@ -301,7 +317,7 @@ def animated_panel(name, title, body, buttons, close_calls, active=False):
                 [close_button(close_calls, (400, 190), name="Cross", scale=0.0)],
                 active=True, sprite="panel", stretch=False, size=(980, 500))
     box["scale"] = [0.5, 0.5, 1]
-    p = panel(name, [box], active=active, sprite=None)
+    p = panel(name, [box], active=active, sprite=None, backdrop=DIM)
     p["components"].append({"type": "OnAnimation", "Panel": "Canvas/" + name, "BG": "Canvas/%s/BG" % name,
                             "cross": "Canvas/%s/BG/Cross" % name})
     return p
@@ -309,28 +325,33 @@ def animated_panel(name, title, body, buttons, close_calls, active=False):
 
 def main_panel():
     social = call(MENU + ":InAppControler", "OnClickFaceBook"), call(MENU + ":InAppControler", "OnClickTwitter")
-    left = -470
+    left, right = 130, -150  # from the screen's left and right edges
     return panel("MenuPanel", [
-        label("Welcome", "Welcome to the city!", (0, -420), (800, 80), 44, color="#FFC828", bold=True),
-        label("Title", "CITY BRAWL", (0, 200), (900, 120), 80, color="#FFC828", bold=True),
-        button("Play", "PLAY", (0, -80), [menu("OnclickPlay")], size=(320, 96), sprite="button_green", font=40),
-        button("Settings", "Settings", (left, 200), [menu("OnClickSetting"),
-                                                     call("Canvas/SettingPanel:OnAnimation", "OnPanelClick")]),
-        button("RateUs", "Rate us", (left, 120), [menu("OnClickRateUs")]),
-        button("MoreGames", "More games", (left, 40), [menu("OnClickMoreGames")]),
-        button("OtherGame", "Street Racer", (left, -40), [menu("OnClickOtherGame")]),
-        button("Privacy", "Privacy", (left, -120), [menu("OnClickPrivecyB")], sprite="button_blue"),
-        button("Feedback", "Feedback", (left, -200), [call("Canvas/FeedBackPanel:OnAnimation", "OnPanelClick")],
-               sprite="button_blue"),
-        button("Quit", "Quit", (left, -280), [menu("ShowQuit")], sprite="button_blue"),
-        button("Facebook", "Like us +1000", (470, 120), [social[0]], sprite="button_blue"),
-        button("Twitter", "Follow us +1000", (470, 40), [social[1]], sprite="button_blue"),
-        button("ShareReward", "Share +500", (470, -40), [call(MENU + ":InAppControler", "OnClickShareApp"),
-                                                          call(MENU + ":ShareAppLink", "shareText")]),
-        button("DailyReward", "Daily reward +200", (470, -120), [call(MENU + ":StoreManager", "DailyReward")],
-               sprite="button_green", size=(280, 64), font=22),
+        label("Welcome", "Welcome to the city!", (0, -420), (560, 70), 36, color="#FFC828", bold=True),
+        label("Title", "CITY BRAWL", (0, 230), (640, 110), 72, color="#FFC828", bold=True),
+        button("Play", "PLAY", (0, -60), [menu("OnclickPlay")], size=(320, 96), sprite="button_green", font=40),
+        button("Settings", "Settings", (left, 140), [menu("OnClickSetting"),
+                                                     call("Canvas/SettingPanel:OnAnimation", "OnPanelClick")],
+               anchor=LEFT),
+        button("RateUs", "Rate us", (left, 70), [menu("OnClickRateUs")], anchor=LEFT),
+        button("MoreGames", "More games", (left, 0), [menu("OnClickMoreGames")], anchor=LEFT),
+        button("OtherGame", "Street Racer", (left, -70), [menu("OnClickOtherGame")], anchor=LEFT),
+        button("Privacy", "Privacy", (left, -140), [menu("OnClickPrivecyB")], sprite="button_blue", anchor=LEFT),
+        button("Feedback", "Feedback", (left, -210), [call("Canvas/FeedBackPanel:OnAnimation", "OnPanelClick")],
+               sprite="button_blue", anchor=LEFT),
+        button("Quit", "Quit", (left, -280), [menu("ShowQuit")], sprite="button_blue", anchor=LEFT),
+        button("Facebook", "Like us +1000", (right, 110), [social[0]], sprite="button_blue", size=(260, 64),
+               font=24, anchor=RIGHT),
+        button("Twitter", "Follow us +1000", (right, 40), [social[1]], sprite="button_blue", size=(260, 64),
+               font=24, anchor=RIGHT),
+        button("ShareReward", "Share +500", (right, -30), [call(MENU + ":InAppControler", "OnClickShareApp"),
+                                                           call(MENU + ":ShareAppLink", "shareText")],
+               size=(260, 64), font=24, anchor=RIGHT),
+        button("DailyReward", "Daily reward +200", (right, -100), [call(MENU + ":StoreManager", "DailyReward")],
+               sprite="button_green", size=(260, 64), font=21, anchor=RIGHT),
         # The way into the mission menu, through its loading scene.
-        button("Missions", "Missions", (470, -200), [call(MENU + ":SceneLink", "LoadLinkedScene")]),
+        button("Missions", "Missions", (right, -170), [call(MENU + ":SceneLink", "LoadLinkedScene")],
+               size=(260, 64), anchor=RIGHT),
         # The main panel's own coin counter; the store shows its own, so only one is ever on screen.
         obj("CashBar", [rect((280, 64), anchor=(1, 1), pivot=(1, 1))], [
             obj("Coin", [rect((56, 56)), image("coin", raycast=False)], position=[-110, 0, 0]),
@@ -351,21 +372,20 @@ def level_selection_panel():
         button("Back", "Back", (-300, -280), [levels("OnClickLevelsBack")], sprite="button_blue"),
         dict(button("Continue", "Continue", (300, -280), [levels("OnClickNext")], sprite="button_green",
                     active=False), scale=[0.85, 0.85, 1]),
-    ], sprite="panel", comps=[{"type": "ButtonAnimation", "OfferBtn": "Canvas/LevelSelectionPanel/Mode1/Continue"}])
+    ], comps=[{"type": "ButtonAnimation", "OfferBtn": "Canvas/LevelSelectionPanel/Mode1/Continue"}])
 
     def coming(name, title):
         return panel(name, [label("Title", title, (0, 80), (800, 70), 44, bold=True),
                             label("Body", "Coming soon", (0, 0), (800, 60), 30),
-                            button("Back", "Back", (0, -200), [levels("OnClickLevelsBack")], sprite="button_blue")],
-                     sprite="panel")
+                            button("Back", "Back", (0, -200), [levels("OnClickLevelsBack")], sprite="button_blue")])
     chooser = panel("Modes", [
         label("Title", "Choose a mode", (0, 220), (800, 80), 48, bold=True),
-        button("Career", "Career", (-390, 40), [levels("OnClickMode1"),
+        button("Career", "Career", (-345, 40), [levels("OnClickMode1"),
                                                 call("Canvas/LevelSelectionPanel/Mode1:ButtonAnimation", "OnButttonAnim")],
-               size=(240, 140), font=34, sprite="button_green"),
-        button("Mode2", "Survival", (-130, 40), [levels("OnClickMode2")], size=(240, 140), font=34),
-        button("Mode3", "Chase", (130, 40), [levels("OnClickMode3")], size=(240, 140), font=34),
-        button("OpenWorld", "Open world", (390, 40), [levels("OnClickOpenWorld")], size=(240, 140), font=34,
+               size=(210, 140), font=30, sprite="button_green"),
+        button("Mode2", "Survival", (-115, 40), [levels("OnClickMode2")], size=(210, 140), font=30),
+        button("Mode3", "Chase", (115, 40), [levels("OnClickMode3")], size=(210, 140), font=30),
+        button("OpenWorld", "Open world", (345, 40), [levels("OnClickOpenWorld")], size=(210, 140), font=28,
                sprite="button_blue"),
         button("Back", "Back", (0, -220), [levels("onClickBack")], sprite="button_blue"),
     ], active=True, sprite=None)
@@ -387,26 +407,27 @@ def store_panel():
     for i in range(ENTRIES):
         entries.append(button("Pick%d" % i, str(i + 1), (-300 + i * 120, -200), [store("Bike%d" % (i + 1))],
                               size=(100, 70), font=30))
-    props = [obj("Props%d" % i, [rect((360, 90))], [
-        label("Name", NAMES[i], (0, 20), (360, 40), 30, bold=True),
-        label("Price", "Price %d" % PRICES[i] if PRICES[i] else "Free", (0, -20), (360, 36), 24, color="#FFC828"),
-    ], position=[440, 150, 0], active=(i == 0)) for i in range(ENTRIES)]
+    props = [obj("Props%d" % i, [rect((300, 90))], [
+        label("Name", NAMES[i], (0, 20), (300, 40), 30, bold=True),
+        label("Price", "Price %d" % PRICES[i] if PRICES[i] else "Free", (0, -20), (300, 36), 24, color="#FFC828"),
+    ], position=[0, 0, 0], active=(i == 0)) for i in range(ENTRIES)]
     return panel("StorePanel", [
-        label("Title", "Choose your hero", (0, 310), (800, 70), 44, bold=True),
-        obj("Cash", [rect((300, 60))], [obj("Coin", [rect((56, 56)), image("coin", raycast=False)],
-                                            position=[-110, 0, 0]),
-                                        label("Amount", "0", (40, 0), (220, 56), 34, align="MiddleLeft", bold=True)],
-            position=[-480, 310, 0]),
-        obj("Properties", [rect((400, 200))], props),
-        label("CarPrice", "Ready", (440, 60), (360, 50), 34, color="#FFC828", bold=True),
-        icon_button("Prev", "prev", (-300, 40), [store("PrevCar")], size=96),
-        icon_button("Next", "next", (300, 40), [store("NextCar")], size=96),
-        button("Buy", "Buy", (440, -30), [store("PurchaseCar")], sprite="button_green", active=False),
-        button("Select", "Select", (440, -110), [store("SelectedCar")], sprite="button_green"),
-        button("Hats", "Hats", (-480, 150), [menu("OnHatsClick")]),
-        button("Glasses", "Glasses", (-480, 70), [menu("OnShadesClick")]),
-        button("Reset", "No hat, no glasses", (-480, -10), [store("OnReset")], size=(260, 64), font=22),
-        button("Back", "Back", (-480, -290), [store("OnClickBack")], sprite="button_blue"),
+        label("Title", "Choose your hero", (0, 310), (520, 70), 40, bold=True),
+        obj("Cash", [rect((300, 60), anchor=TOP_LEFT)], [obj("Coin", [rect((56, 56)), image("coin", raycast=False)],
+                                                             position=[-110, 0, 0]),
+                                                         label("Amount", "0", (40, 0), (220, 56), 34,
+                                                               align="MiddleLeft", bold=True)],
+            position=[170, -50, 0]),
+        obj("Properties", [rect((300, 200), anchor=RIGHT)], props, position=[-190, 150, 0]),
+        label("CarPrice", "Ready", (-190, 60), (300, 50), 34, color="#FFC828", bold=True, anchor=RIGHT),
+        icon_button("Prev", "prev", (-410, -200), [store("PrevCar")], size=80),
+        icon_button("Next", "next", (410, -200), [store("NextCar")], size=80),
+        button("Buy", "Buy", (-190, -30), [store("PurchaseCar")], sprite="button_green", active=False, anchor=RIGHT),
+        button("Select", "Select", (-190, -110), [store("SelectedCar")], sprite="button_green", anchor=RIGHT),
+        button("Hats", "Hats", (130, 150), [menu("OnHatsClick")], anchor=LEFT),
+        button("Glasses", "Glasses", (130, 70), [menu("OnShadesClick")], anchor=LEFT),
+        button("Reset", "No hat, no glasses", (150, -10), [store("OnReset")], size=(260, 64), font=22, anchor=LEFT),
+        button("Back", "Back", (130, -290), [store("OnClickBack")], sprite="button_blue", anchor=LEFT),
         panel("NotEnoughCash", [label("Text", "Not enough cash", (0, 20), (500, 60), 34, bold=True),
                                 button("Ok", "OK", (0, -60), [store("HideNoEnoughCash")])],
               sprite="panel", stretch=False, size=(560, 220)),
@@ -419,7 +440,7 @@ def chooser_panel(name, title, ops, close_op):
                for k, op in enumerate(ops)]
     return panel(name, [label("Title", title, (0, 90), (600, 60), 40, bold=True)] + buttons +
                  [close_button([menu(close_op)], (400, 110))],
-                 sprite="panel", stretch=False, size=(960, 300), pos=(0, -180))
+                 sprite="panel", stretch=False, size=(900, 300), pos=(0, -180))
 
 
 def simple_panels():
@@ -443,7 +464,7 @@ def simple_panels():
         label("Body", "Your progress stays on this device.", (0, 40), (760, 80), 26),
         button("Policy", "Privacy policy", (0, -100), [menu("OnClickprivecy")], sprite="button_blue"),
         close_button([menu("cross")], (390, 170)),
-    ], active=True, sprite="panel", stretch=False, size=(860, 420))], sprite=None)
+    ], active=True, sprite="panel", stretch=False, size=(860, 420))], sprite=None, backdrop=DIM)
     feedback = animated_panel("FeedBackPanel", "Enjoying the city?", [
         label("Body", "Tell us with a rating!", (0, 40), (760, 60), 28)],
         [button("Rate", "Rate us", (0, -80), [menu("OnClickRateUs")], sprite="button_green")],
@@ -481,7 +502,7 @@ def store_stage():
 
 
 def write_menu():
-    canvas = obj("Canvas", [{"type": "Canvas"}], [
+    canvas = obj("Canvas", [canvas_component()], [
         main_panel(),
         level_selection_panel(),
         setting_panel(),
