@@ -1,6 +1,11 @@
-// Frames of a city block: 2,000 boxes sharing 4 materials on a ground plane, drawn by the GL
-// renderer in a window (run under a display, or `xvfb-run -a bench/bench_render`). Reports the
-// draw calls per frame beside the time per frame, at the highest and the lowest quality level.
+// What the GL renderer costs for a frame, in a window (run under a display, or
+// `xvfb-run -a bench/bench_render`), at each quality level:
+//  - CityBlockFrame: 2,000 boxes sharing 4 materials on a ground plane;
+//  - CityView: the shipped gameplay scene seen from above the whole city.
+// Each reports the draw calls, the shadow map's share of them, the triangles and the CPU time of
+// handing the 3D pass to the driver (submit_ms). The software GL of a build machine makes whole
+// frame times (ms_per_frame, the GPU work included) a poor guide to a phone; the counts and the
+// submission time are what carries over.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/gl/gl_scene_pass.h"
 #include "platform/sdl/window_app.h"
+#include "tests/support/city_view.h"
 
 namespace {
 std::filesystem::path MakeContent() {
@@ -49,53 +55,81 @@ Json CityBlock() {
   return {{"settings", {{"sky", "material:sky"}}}, {"objects", objects}};
 }
 
-void CityBlockFrame(benchmark::State& state) {
+// One window for every run of the benchmarks, as the game has one for its whole life.
+WindowApp* SharedWindow(benchmark::State& state) {
   Log::SetEcho(false);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // One window for every run of the benchmark, as the game has one for its whole life.
   static std::string why;
   static std::unique_ptr<WindowApp> app = [] {
     WindowOptions window;
     window.vsync = false;
     return WindowApp::Open(window, why);
   }();
-  if (!app) {
-    state.SkipWithError(("no window (run under a display or xvfb-run): " + why).c_str());
-    return;
+  if (!app) state.SkipWithError(("no window (run under a display or xvfb-run): " + why).c_str());
+  return app.get();
+}
+
+// Runs frames of what `runtime` shows at the benchmark's quality level and reports their cost.
+void MeasureFrames(benchmark::State& state, Runtime& runtime, WindowApp& app) {
+  App::SetQualityLevel(int(state.range(0)));
+  runtime.RunFrames(3);  // meshes and textures uploaded, shaders warm
+  double totalMs = 0, submitMs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    runtime.Frame(1.0 / 60.0);
+    app.Renderer()->ReadPixels();  // waits for the GPU, so the time is the frame's whole cost
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    submitMs += app.Renderer()->LastFrameStats().submitMilliseconds;
   }
+  const GlFrameStats& stats = app.Renderer()->LastFrameStats();
+  double frames = std::max<double>(1, double(state.iterations()));
+  state.counters["draw_calls"] = stats.DrawCalls();
+  state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+  state.counters["triangles"] = double(stats.triangles);
+  state.counters["submit_ms"] = submitMs / frames;
+  state.counters["ms_per_frame"] = totalMs / frames;
+  state.SetLabel(App::QualityLevelSettings(int(state.range(0))).name);
+}
+
+void CityBlockFrame(benchmark::State& state) {
+  WindowApp* app = SharedWindow(state);
+  if (!app) return;
   RuntimeOptions options;
   options.headless = false;
   options.contentDir = MakeContent();
   options.openSettingsStore = false;
   Runtime runtime(options);
-  std::string attachError;
-  if (!app->Attach(runtime, attachError)) {
-    state.SkipWithError(attachError.c_str());
-    return;
-  }
-  std::string error = runtime.LoadSceneFromJson("CityBlock", CityBlock());
-  if (!error.empty()) {
+  std::string error;
+  if (!app->Attach(runtime, error) ||
+      !(error = runtime.LoadSceneFromJson("CityBlock", CityBlock())).empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
-  App::SetQualityLevel(int(state.range(0)));
-  runtime.RunFrames(3);  // meshes and textures uploaded, shaders warm
-  double totalMs = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    runtime.Frame(1.0 / 60.0);
-    app->Renderer()->ReadPixels();  // waits for the GPU, so the time is the frame's whole cost
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  MeasureFrames(state, runtime, *app);
+  app->Detach();
+}
+
+void CityView(benchmark::State& state) {
+  WindowApp* app = SharedWindow(state);
+  if (!app) return;
+  RuntimeOptions options;
+  options.headless = false;
+  options.contentDir = CONTENT_DIR;
+  options.openSettingsStore = false;
+  Runtime runtime(options);
+  std::string error;
+  if (!app->Attach(runtime, error) || !(error = runtime.LoadSceneNow("Gameplay")).empty()) {
+    state.SkipWithError(error.c_str());
+    return;
   }
-  const GlFrameStats& stats = app->Renderer()->LastFrameStats();
-  state.counters["draw_calls"] = stats.DrawCalls();
-  state.counters["scene_draw_calls"] = stats.sceneDrawCalls;
-  state.counters["renderers"] = stats.instances;
-  state.counters["ms_per_frame"] = state.iterations() ? totalMs / double(state.iterations()) : 0;
-  state.SetLabel(App::QualityLevelSettings(int(state.range(0))).name);
+  if (OverlookCity(runtime))
+    MeasureFrames(state, runtime, *app);
+  else
+    state.SkipWithError("the gameplay scene shows no city");
   app->Detach();
 }
 }  // namespace
 
-BENCHMARK(CityBlockFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CityBlockFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CityView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

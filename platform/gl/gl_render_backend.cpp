@@ -1,6 +1,7 @@
 #include "platform/gl/gl_render_backend.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/app.h"
 #include "platform/base/log.h"
@@ -114,7 +115,10 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   EnsureMultisample(App::CurrentQuality().antiAliasing);
   GLuint target = samples_ > 1 ? msFramebuffer_ : framebuffer_;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
+  auto start = std::chrono::steady_clock::now();
   scene_->Draw(frame, target, *resources_, *current_);
+  current_->submitMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (samples_ > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);

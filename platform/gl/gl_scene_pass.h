@@ -21,6 +21,7 @@ struct GlFrameStats {
   int instances = 0;        // renderers drawn, not counting merged statics (per camera)
   long long triangles = 0;  // submitted in the 3D pass, shadow map included
   int samples = 1;          // anti-aliasing samples a pixel of the 3D pass
+  double submitMilliseconds = 0;  // CPU time of handing the 3D pass to the driver (not the GPU's)
   int DrawCalls() const { return sceneDrawCalls + uiDrawCalls; }
 };
 
