@@ -85,6 +85,8 @@ void MeasureFrames(benchmark::State& state, Runtime& runtime, WindowApp& app) {
   double frames = std::max<double>(1, double(state.iterations()));
   state.counters["draw_calls"] = stats.DrawCalls();
   state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+  state.counters["ui_draw_calls"] = stats.uiDrawCalls;
+  state.counters["batches"] = stats.batches;
   state.counters["triangles"] = double(stats.triangles);
   state.counters["submit_ms"] = submitMs / frames;
   state.counters["ms_per_frame"] = totalMs / frames;
@@ -122,6 +124,7 @@ void CityView(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  runtime.RunFrames(3);  // the level sets itself up: the hero, its camera, the enemies
   if (OverlookCity(runtime))
     MeasureFrames(state, runtime, *app);
   else

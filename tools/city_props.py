@@ -144,7 +144,7 @@ def parked_car(name, shape, colour, x, z, yaw):
     w, h, length = CAR_SIZES[shape]
     model = lambda part, material: {"name": part, "components": [
         {"type": "MeshRenderer", "mesh": "mesh:models/car_%s_%s" % (shape, part.lower()),
-         "materials": ["material:models/" + material]}]}
+         "materials": ["material:models/" + material], "isStatic": True}]}
     obj = {"name": name, "position": [x, 0, z], "rotation": [0, yaw, 0],
            "components": [{"type": "BoxCollider", "center": [0, h / 2 + 0.1, 0], "size": [w, h, length]}],
            "children": [model("Body", "paint_" + colour), model("Trim", "car_trim")]}

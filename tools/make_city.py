@@ -266,7 +266,8 @@ def generate(seed, content):
         name = "c%d_%s" % (chunk, material)
         files["meshes/city/%s.obj" % name] = mesh.to_obj(header)
         renderers.append({"name": name, "components": [
-            {"type": "MeshRenderer", "mesh": "mesh:city/" + name, "materials": ["material:city/" + material]}]})
+            {"type": "MeshRenderer", "mesh": "mesh:city/" + name, "materials": ["material:city/" + material],
+             "isStatic": True}]})
     files["meshes/city/nav_ceilings.obj"] = nav_ceilings(solids).to_obj(header)
     used = sorted({material for (_, material) in chunks.meshes})
     for material in used:

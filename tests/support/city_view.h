@@ -27,7 +27,7 @@ inline Camera* OverlookCity(Runtime& runtime) {
     }
   }
   if (!any) return nullptr;
-  for (Camera* other : runtime.FindObjectsOfType<Camera>()) other->SetEnabled(false);
+  for (Camera* other : runtime.FindObjectsOfType<Camera>(true)) other->SetEnabled(false);
   GameObject* object = runtime.CreateObject("Overview");
   object->SetTag("MainCamera");
   auto& camera = *object->AddComponent<Camera>();

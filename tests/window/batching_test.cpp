@@ -44,14 +44,19 @@ TEST_F(FourMaterials, TwoThousandBoxesAreAFewDrawCalls) {
              "\"materials\": [\"material:m" + std::to_string(i % 4) + "\"]}]}";
   }
   LoadScene(SceneWith(boxes));
-  Draw(2);
-  const GlFrameStats& stats = Renderer().LastFrameStats();
-  EXPECT_EQ(stats.batches, 4);
-  EXPECT_EQ(stats.instances, 2000);
-  // Sky, four batches, and one shadow-map draw for the cube they share.
-  EXPECT_EQ(stats.shadowDrawCalls, 1);
-  EXPECT_EQ(stats.sceneDrawCalls, 6);
-  EXPECT_LE(stats.DrawCalls(), 40);
+  for (int level = 0; level < App::QualityLevelCount(); ++level) {
+    SCOPED_TRACE(App::QualityLevelSettings(level).name);
+    App::SetQualityLevel(level);
+    Draw(1);
+    const GlFrameStats& stats = Renderer().LastFrameStats();
+    EXPECT_EQ(stats.batches, 4);
+    EXPECT_EQ(stats.instances, 2000);
+    // Sky, four batches, and (with a shadow map) one shadow draw for the cube they share.
+    bool map = App::QualityLevelSettings(level).shadowMapSize > 0;
+    EXPECT_EQ(stats.shadowDrawCalls, map ? 1 : 0);
+    EXPECT_EQ(stats.sceneDrawCalls, 5 + (map ? 1 : 0));
+    EXPECT_LE(stats.DrawCalls(), 40);
+  }
 }
 
 TEST_F(FourMaterials, QualityLevelsSetShadowsAndDrawDistance) {
