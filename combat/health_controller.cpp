@@ -5,6 +5,7 @@
 #include "combat/health_reports.h"
 #include "common/scene_lookup.h"
 #include "platform/kits/kit_health.h"
+#include "platform/kits/minimap.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
 #include "progress/constants.h"
@@ -63,7 +64,8 @@ void HealthController::HealthDeduct(float damage) {
 
   isDead = true;
   anim->SetBool("isDead", true);
-  // The minimap icon and the fighter AI's reward are handled where those parts live.
+  if (auto* item = GetComponent<MinimapItem>()) item->RemoveIcon();  // off the map this frame
+  // The fighter AI's reward is handled where that part lives.
   if (NavAgent* agent = GetComponent<NavAgent>()) agent->Stop();
   deathSound->Play();
   if (isPlayer && !Constants::levelComplete) {

@@ -1,5 +1,5 @@
 // PlayerHandler: the hero's fire handler. Its static slot holds the first one created in the scene;
-// the kit's bullet hands its hits to it, which turns a hit on a fighter enemy into gun damage.
+// the kit's bullet hands its hits to Fire, which turns a hit on a fighter enemy into gun damage.
 #pragma once
 
 #include "platform/engine.h"
@@ -11,6 +11,10 @@ class PlayerHandler : public Behaviour {
   static inline SingletonSlot<PlayerHandler> Instance;
 
   void OnCreate() override;
+  // Bound to the kit bullet's hit event: a hit on an "Enemy" object that takes shots (the fighter
+  // AI) deals the bullet's maximum damage there; any other hit, or a call outside a bullet's hit
+  // report, does nothing.
+  void Fire();
 
   static void Describe(ClassInfo<PlayerHandler>& c);
 };

@@ -10,14 +10,7 @@ constexpr float kShakeSeconds = 0.5f;
 constexpr float kBlockedStep = 0.05f;        // metres stepped in while the camera sphere is blocked
 }  // namespace
 
-Transform* FollowCamera::Target() {
-  if (target && target->GetGameObject().ActiveInHierarchy()) return target.Get();
-  for (GameObject* object : Runtime::Get().AllObjects())
-    if (!object->IsDestroyPending() && object->ActiveInHierarchy() && object->CompareTag(targetTag) &&
-        !object->GetTransform().Parent())
-      return &object->GetTransform();
-  return nullptr;
-}
+Transform* FollowCamera::Target() { return WorldProbe::FollowedTarget(target.Get(), targetTag); }
 
 void FollowCamera::Start() {
   if (Transform* t = Target()) yaw_ = t->EulerAngles().y;
@@ -53,8 +46,13 @@ void FollowCamera::Place(float dt, bool snap) {
   }
 
   const GameObject* hero = &t->GetGameObject();
-  Vec3 pivot = t->Position() + Vec3::Up() * pivotHeight;
   Quat turn = Quat::FromEulerDegrees({pitch, yaw_, 0});
+  Vec3 head = t->Position() + Vec3::Up() * pivotHeight;
+  Vec3 pivot = head;
+  if (shoulderOffset > 0) {  // as far to the side as the world allows
+    Vec3 side = Quat::FromEulerDegrees({0, yaw_, 0}) * Vec3::Right();
+    pivot = head + side * WorldProbe::SphereTravel(head, side, radius, shoulderOffset, &t->GetGameObject());
+  }
   Vec3 back = turn * Vec3{0, 0, -1};
   float clear = WorldProbe::SphereTravel(pivot, back, radius, distance, hero);
   if (snap || clear < current_) current_ = clear;  // in at once
@@ -83,6 +81,7 @@ void FollowCamera::Describe(ClassInfo<FollowCamera>& c) {
       .Field("controls", &FollowCamera::controls)
       .Field("distance", &FollowCamera::distance)
       .Field("pivotHeight", &FollowCamera::pivotHeight)
+      .Field("shoulderOffset", &FollowCamera::shoulderOffset)
       .Field("pitch", &FollowCamera::pitch)
       .Field("minPitch", &FollowCamera::minPitch)
       .Field("maxPitch", &FollowCamera::maxPitch)

@@ -17,6 +17,7 @@ class FollowCamera : public Behaviour {
   Ref<PlayerControls> controls;      // empty: the scene's current controls
   float distance = 5.0f;             // metres from the pivot when nothing is in the way, > 0
   float pivotHeight = 1.5f;          // metres above the target's origin that the camera looks at
+  float shoulderOffset = 0.0f;       // metres the pivot sits to the right, so the hero leaves the centre free
   float pitch = 18.0f;               // degrees down, kept within minPitch..maxPitch
   float minPitch = -10.0f;
   float maxPitch = 60.0f;

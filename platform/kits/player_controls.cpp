@@ -41,7 +41,15 @@ bool PlayerControls::Pressed(std::string_view action) const {
   return loadedOk_ && loaded_.Pressed(controlSet, action);
 }
 
+void PlayerControls::Press(std::string action) { requested_.push_back(std::move(action)); }
+
+bool PlayerControls::Triggered(std::string_view action) const {
+  return std::find(triggered_.begin(), triggered_.end(), action) != triggered_.end();
+}
+
 void PlayerControls::Update() {
+  triggered_.swap(requested_);
+  requested_.clear();
   ReadMove();
   ReadLook();
   FireActions();
@@ -58,8 +66,7 @@ void PlayerControls::ReadMove() {
   move_ = length > 1 ? sum / length : sum;
   // Keys walk unless run is held; a stick or thumb pushed nearly all the way runs on its own.
   run_ = Held("run") || analog.Length() >= kRunTravel;
-  jump_ = Pressed("jump") || jumpRequested_;
-  jumpRequested_ = false;
+  jump_ = Pressed("jump") || Triggered("jump");
 }
 
 void PlayerControls::ReadLook() {
@@ -132,6 +139,6 @@ void PlayerControls::Describe(ClassInfo<PlayerControls>& c) {
       .Field("mouseLookDegreesPerPixel", &PlayerControls::mouseLookDegreesPerPixel)
       .Field("stickLookDegreesPerSecond", &PlayerControls::stickLookDegreesPerSecond)
       .Field("actions", &PlayerControls::actions)
-      .Op("PressJump", &PlayerControls::PressJump);
+      .Op("Press", &PlayerControls::Press);
 }
 REGISTER_CLASS(PlayerControls);

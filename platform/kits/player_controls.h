@@ -40,8 +40,10 @@ class PlayerControls : public Behaviour {
   // Degrees to turn the camera this frame: x yaw (right positive), y pitch (up positive).
   Vec2 Look() const { return look_; }
 
-  // The on-screen jump button: the hero reads a jump in the next update.
-  void PressJump() { jumpRequested_ = true; }
+  // An on-screen button's press of `action` ("jump", "fire"): the kits read it in the next update
+  // through Triggered (and a jump through JumpPressed).
+  void Press(std::string action);
+  bool Triggered(std::string_view action) const;
 
   // Whether the loaded bindings hold `action` down / pressed it this frame in the current set.
   bool Held(std::string_view action) const;
@@ -62,7 +64,8 @@ class PlayerControls : public Behaviour {
   InputBindings loaded_;
   bool loadedOk_ = false;
   Vec2 move_, look_;
-  bool run_ = false, jump_ = false, jumpRequested_ = false;
+  bool run_ = false, jump_ = false;
+  std::vector<std::string> requested_, triggered_;  // presses from buttons: waiting, this frame
   int lookFinger_ = -1;
   bool mouseLooking_ = false;
 };

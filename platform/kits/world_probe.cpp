@@ -54,3 +54,12 @@ bool WorldProbe::SphereBlocked(Vec3 centre, float radius, const GameObject* self
     if (c && !BelongsTo(*c, self)) return true;
   return false;
 }
+
+Transform* WorldProbe::FollowedTarget(Transform* preferred, std::string_view tag) {
+  if (preferred && preferred->GetGameObject().ActiveInHierarchy()) return preferred;
+  for (GameObject* object : Runtime::Get().AllObjects())
+    if (!object->IsDestroyPending() && object->ActiveInHierarchy() && object->CompareTag(tag) &&
+        !object->GetTransform().Parent())
+      return &object->GetTransform();
+  return nullptr;
+}

@@ -2,6 +2,8 @@
 // never seen, nor the colliders of the character's own object tree.
 #pragma once
 
+#include <string_view>
+
 #include "platform/physics.h"
 
 namespace WorldProbe {
@@ -15,4 +17,7 @@ bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* s
 float SphereTravel(Vec3 origin, Vec3 direction, float radius, float maxDistance, const GameObject* self);
 // Whether a sphere at `centre` overlaps solid geometry not of `self`.
 bool SphereBlocked(Vec3 centre, float radius, const GameObject* self);
+// `preferred` when it is shown, else the first shown root object tagged `tag` (the hero, or the
+// monster form while the hero is away); nullptr when there is none.
+Transform* FollowedTarget(Transform* preferred, std::string_view tag);
 }  // namespace WorldProbe

@@ -11,9 +11,10 @@ TEST_F(LevelSetup, MonsterSwitchHidesTheHeroAndBringsTheSameOneBack) {
   Frames(1);
   GameObject* hero = Find("Hero0");
   hero->GetTransform().SetPosition({3, 0, 4});
-  size_t effects = Rt().FindObjectsOfType<ParticleEffect>().size();
+  // Hidden ones counted too: the hero's own effects (its muzzle flash) go out of play with it.
+  size_t effects = Rt().FindObjectsOfType<ParticleEffect>(true).size();
   Level().ActiveNewMonster();
-  EXPECT_EQ(Rt().FindObjectsOfType<ParticleEffect>().size(), effects + 1) << "the burst";
+  EXPECT_EQ(Rt().FindObjectsOfType<ParticleEffect>(true).size(), effects + 1) << "the burst";
   EXPECT_FALSE(hero->ActiveSelf());
   EXPECT_TRUE(Shown("Monster"));
   EXPECT_EQ(Find("Monster")->GetScene(), Rt().ActiveScene()) << "not kept across loads";

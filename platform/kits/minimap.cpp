@@ -1,0 +1,196 @@
+#include "platform/kits/minimap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kits/world_probe.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+
+namespace {
+constexpr int kArrowHeadings = 16;       // arrow sprites, one per 22.5 degrees
+constexpr float kMinBuildingWidth = 2;   // metres: thinner tall boxes are poles and trees
+constexpr float kDotPixels = 10, kCarPixels = 9, kMarkerPixels = 12, kArrowPixels = 20;
+
+const Color kGround{0.18f, 0.2f, 0.23f, 0.85f};
+const Color kRim{0.95f, 0.95f, 0.95f, 0.9f};
+const Color kBuilding{0.55f, 0.57f, 0.62f, 0.95f};
+
+SpriteAsset Sprite(const std::string& name) {
+  SpriteAsset s;
+  s.name = name;
+  return s;
+}
+}  // namespace
+
+void MinimapItem::Describe(ClassInfo<MinimapItem>& c) {
+  c.Inherit<Behaviour>()
+      .Field("icon", &MinimapItem::icon)
+      .Field("removed", &MinimapItem::removed)
+      .Op("RemoveIcon", &MinimapItem::RemoveIcon);
+}
+REGISTER_CLASS(MinimapItem);
+
+Color Minimap::IconColor(MinimapIcon icon) {
+  switch (icon) {
+    case MinimapIcon::Enemy: return {0.95f, 0.1f, 0.1f, 1};
+    case MinimapIcon::Car: return {0.25f, 0.65f, 1.0f, 1};
+    case MinimapIcon::Marker: return {1.0f, 0.85f, 0.1f, 1};
+  }
+  return Color::White();
+}
+
+Transform* Minimap::Target() { return WorldProbe::FollowedTarget(target.Get(), targetTag); }
+
+float Minimap::ViewYaw(const Transform& hero) {
+  const Transform* facing = view ? view.Get() : nullptr;
+  if (!facing)
+    if (Camera* camera = Camera::Main()) facing = &camera->GetTransform();
+  Vec3 f = (facing ? facing : &hero)->Forward();
+  return std::atan2(f.x, f.z);
+}
+
+bool Minimap::ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out) const {
+  float dx = world.x - centre.x, dz = world.z - centre.z;
+  float up = dx * std::sin(yaw) + dz * std::cos(yaw);
+  float right = dx * std::cos(yaw) - dz * std::sin(yaw);
+  if (up * up + right * right > range * range) return false;
+  float half = size / 2, scale = half / range;
+  out = {corner.x + half + right * scale, corner.y + half - up * scale};
+  return true;
+}
+
+std::vector<Minimap::ShownIcon> Minimap::Icons() {
+  std::vector<ShownIcon> icons;
+  Transform* hero = Target();
+  if (!hero) return icons;
+  Vec3 centre = hero->Position();
+  float yaw = ViewYaw(*hero);
+  for (GameObject* object : Runtime::Get().AllObjects()) {
+    if (object->IsDestroyPending() || !object->ActiveInHierarchy()) continue;
+    auto* item = object->GetComponent<MinimapItem>();
+    if (!item || item->removed || !item->Enabled()) continue;
+    Vec2 at;
+    if (ToScreen(object->GetTransform().Position(), centre, yaw, at)) icons.push_back({item->icon, at, object});
+  }
+  return icons;
+}
+
+void Minimap::Start() { BuildGrid(); }
+
+void Minimap::BuildGrid() {
+  struct Box { Vec3 centre, halfX, halfZ; };
+  std::vector<Box> boxes;
+  float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
+  for (GameObject* object : Runtime::Get().AllObjects()) {
+    for (BoxCollider* box : object->GetComponents<BoxCollider>()) {
+      if (box->isTrigger || !box->Enabled() || box->AttachedRigidbody()) continue;
+      const Transform& t = object->GetTransform();
+      Vec3 scale = t.LossyScale();
+      Vec3 extent = Scale(box->size, scale);
+      if (extent.y < buildingMinHeight || extent.x < kMinBuildingWidth || extent.z < kMinBuildingWidth) continue;
+      Box b{t.LocalToWorld().TransformPoint(box->center), t.Rotation() * Vec3{extent.x / 2, 0, 0},
+            t.Rotation() * Vec3{0, 0, extent.z / 2}};
+      float rx = std::fabs(b.halfX.x) + std::fabs(b.halfZ.x), rz = std::fabs(b.halfX.z) + std::fabs(b.halfZ.z);
+      minX = std::min(minX, b.centre.x - rx), maxX = std::max(maxX, b.centre.x + rx);
+      minZ = std::min(minZ, b.centre.z - rz), maxZ = std::max(maxZ, b.centre.z + rz);
+      boxes.push_back(b);
+    }
+  }
+  grid_.clear();
+  gridWidth_ = gridDepth_ = 0;
+  if (boxes.empty()) return;
+  float cell = cellMetres / 2;  // finer than the drawn cells, so edges fall where they should
+  gridMinX_ = minX, gridMinZ_ = minZ;
+  gridWidth_ = int(std::ceil((maxX - minX) / cell)) + 1;
+  gridDepth_ = int(std::ceil((maxZ - minZ) / cell)) + 1;
+  grid_.assign(size_t(gridWidth_) * size_t(gridDepth_), 0);
+  for (const Box& b : boxes) {
+    float rx = std::fabs(b.halfX.x) + std::fabs(b.halfZ.x), rz = std::fabs(b.halfX.z) + std::fabs(b.halfZ.z);
+    float ax2 = b.halfX.x * b.halfX.x + b.halfX.z * b.halfX.z, az2 = b.halfZ.x * b.halfZ.x + b.halfZ.z * b.halfZ.z;
+    int x0 = int((b.centre.x - rx - minX) / cell), x1 = int((b.centre.x + rx - minX) / cell);
+    int z0 = int((b.centre.z - rz - minZ) / cell), z1 = int((b.centre.z + rz - minZ) / cell);
+    for (int gz = std::max(z0, 0); gz <= std::min(z1, gridDepth_ - 1); ++gz)
+      for (int gx = std::max(x0, 0); gx <= std::min(x1, gridWidth_ - 1); ++gx) {
+        float dx = minX + (gx + 0.5f) * cell - b.centre.x, dz = minZ + (gz + 0.5f) * cell - b.centre.z;
+        // Inside the turned rectangle: the offset's share along each half axis is at most 1.
+        if (std::fabs(dx * b.halfX.x + dz * b.halfX.z) <= ax2 && std::fabs(dx * b.halfZ.x + dz * b.halfZ.z) <= az2)
+          grid_[size_t(gz) * size_t(gridWidth_) + size_t(gx)] = 1;
+      }
+  }
+}
+
+bool Minimap::Building(float x, float z) const {
+  if (grid_.empty()) return false;
+  float cell = cellMetres / 2;
+  int gx = int(std::floor((x - gridMinX_) / cell)), gz = int(std::floor((z - gridMinZ_) / cell));
+  if (gx < 0 || gz < 0 || gx >= gridWidth_ || gz >= gridDepth_) return false;
+  return grid_[size_t(gz) * size_t(gridWidth_) + size_t(gx)] != 0;
+}
+
+void Minimap::OnGui() {
+  Transform* hero = Target();
+  if (!hero || size <= 0 || range <= 0 || cellMetres <= 0) return;
+  Vec3 centre = hero->Position();
+  float yaw = ViewYaw(*hero);
+  float half = size / 2, scale = half / range;
+  constexpr float kRimPixels = 3;
+  Gui::DrawTexture({corner.x - kRimPixels, corner.y - kRimPixels, size + 2 * kRimPixels, size + 2 * kRimPixels},
+                   Sprite("round"), kRim);
+  Gui::DrawTexture({corner.x, corner.y, size, size}, Sprite("round"), kGround);
+
+  // Buildings: the map's own grid of cells, sampled in the turned frame; a row's neighbouring
+  // building cells are drawn as one strip. Cells whose centre is outside the disc are left out.
+  float cellPixels = cellMetres * scale;
+  int cells = int(std::ceil(size / cellPixels));
+  Vec3 up{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
+  for (int row = 0; row < cells; ++row) {
+    float py = (row + 0.5f) * cellPixels - half;
+    int runStart = -1;
+    for (int col = 0; col <= cells; ++col) {
+      float px = (col + 0.5f) * cellPixels - half;
+      bool inDisc = px * px + py * py <= (half - 2) * (half - 2);
+      Vec3 world = centre + right * (px / scale) + up * (-py / scale);
+      bool solid = col < cells && inDisc && Building(world.x, world.z);
+      if (solid && runStart < 0) runStart = col;
+      if (!solid && runStart >= 0) {
+        Gui::DrawTexture({corner.x + runStart * cellPixels, corner.y + row * cellPixels,
+                          (col - runStart) * cellPixels, cellPixels},
+                         Sprite("white"), kBuilding);
+        runStart = -1;
+      }
+    }
+  }
+
+  // The hero's arrow: its heading relative to the map's up, from the pre-turned sprites.
+  Vec3 f = hero->Forward();
+  float relative = std::atan2(f.x, f.z) - yaw;
+  int heading = int(std::lround(relative / (2 * kPi) * kArrowHeadings)) % kArrowHeadings;
+  if (heading < 0) heading += kArrowHeadings;
+  char name[32];
+  std::snprintf(name, sizeof(name), "minimap/arrow_%02d", heading);
+  Gui::DrawTexture({corner.x + half - kArrowPixels / 2, corner.y + half - kArrowPixels / 2, kArrowPixels, kArrowPixels},
+                   Sprite(name));
+
+  // Icons over the arrow, so an enemy at arm's length still shows.
+  for (const ShownIcon& icon : Icons()) {
+    float pixels = icon.icon == MinimapIcon::Enemy ? kDotPixels : icon.icon == MinimapIcon::Car ? kCarPixels : kMarkerPixels;
+    const char* sprite = icon.icon == MinimapIcon::Car ? "white" : "round";
+    Gui::DrawTexture({icon.screen.x - pixels / 2, icon.screen.y - pixels / 2, pixels, pixels}, Sprite(sprite),
+                     IconColor(icon.icon));
+  }
+}
+
+void Minimap::Describe(ClassInfo<Minimap>& c) {
+  c.Inherit<Behaviour>()
+      .Field("target", &Minimap::target)
+      .Field("targetTag", &Minimap::targetTag)
+      .Field("view", &Minimap::view)
+      .Field("range", &Minimap::range)
+      .Field("corner", &Minimap::corner)
+      .Field("size", &Minimap::size)
+      .Field("cellMetres", &Minimap::cellMetres)
+      .Field("buildingMinHeight", &Minimap::buildingMinHeight)
+      .Op("Rebuild", &Minimap::BuildGrid);
+}
+REGISTER_CLASS(Minimap);

@@ -1,0 +1,72 @@
+// The minimap kit: a round map in a screen corner, centred on the hero and turned with the camera
+// (up on the map is where the camera looks). It shows the buildings around (tall static boxes of
+// the scene, sampled on a grid when the map starts), the hero's arrow and an icon for every shown
+// object that carries a MinimapItem: enemies as red dots, cars, mission markers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+enum class MinimapIcon { Enemy, Car, Marker };
+template <>
+struct EnumNames<MinimapIcon> {
+  static std::string TypeName() { return "MinimapIcon"; }
+  static std::vector<std::pair<const char*, int>> Values() {
+    return {{"Enemy", int(MinimapIcon::Enemy)}, {"Car", int(MinimapIcon::Car)}, {"Marker", int(MinimapIcon::Marker)}};
+  }
+};
+
+// Marks an object for the minimap. RemoveIcon takes it off the map at once (a dead enemy, a task
+// point done) although the object stays.
+class MinimapItem : public Behaviour {
+ public:
+  MinimapIcon icon = MinimapIcon::Enemy;
+  bool removed = false;  // set by RemoveIcon
+
+  void RemoveIcon() { removed = true; }
+  static void Describe(ClassInfo<MinimapItem>& c);
+};
+
+class Minimap : public Behaviour {
+ public:
+  // --- designer-set ---
+  Ref<Transform> target;            // the hero; empty or hidden: the first shown object of targetTag
+  std::string targetTag = "Player";
+  Ref<Transform> view;              // whose heading is "up"; empty: the main camera
+  float range = 60.0f;              // metres from the centre to the rim
+  Vec2 corner = {20, 200};          // top-left corner on screen, pixels from the top left
+  float size = 200.0f;              // diameter on screen, pixels
+  float cellMetres = 4.0f;          // building grid resolution
+  float buildingMinHeight = 2.5f;   // boxes lower than this (benches, curbs) are not buildings
+
+  // One icon of the last map drawn: its kind and where it sits on screen (pixels from the top left).
+  struct ShownIcon {
+    MinimapIcon icon;
+    Vec2 screen;
+    const GameObject* object;
+  };
+  // The icons the map shows now, recomputed on every call (the GUI pass draws the same).
+  std::vector<ShownIcon> Icons();
+  // The screen colour of an icon kind.
+  static Color IconColor(MinimapIcon icon);
+
+  void Start() override;
+  void OnGui() override;
+  static void Describe(ClassInfo<Minimap>& c);
+
+ private:
+  Transform* Target();
+  float ViewYaw(const Transform& hero);
+  // Where a world point falls on screen, and whether it is inside the round map.
+  bool ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out) const;
+  void BuildGrid();
+  bool Building(float x, float z) const;
+
+  // Building cells over the scene's extent: row-major, `gridWidth_` by `gridDepth_`.
+  std::vector<uint8_t> grid_;
+  int gridWidth_ = 0, gridDepth_ = 0;
+  float gridMinX_ = 0, gridMinZ_ = 0;
+};

@@ -1,0 +1,100 @@
+// The gun's hits through the fire handler, and the minimap losing a dead enemy's dot at once.
+#include "combat/health_controller.h"
+#include "combat/player_handler.h"
+#include "combat/shot_receiver.h"
+#include "level/game_system.h"
+#include "platform/kits/kit_bullet.h"
+#include "platform/kits/minimap.h"
+#include "progress/constants.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+// Stands in for the fighter AI: counts the shots that reach it.
+class ShotTaker : public Behaviour, public ShotReceiver {
+ public:
+  int shots = 0;
+  int lastDamage = 0;
+  void DamageEnemy(Vec3, Vec3, int damage) override {
+    ++shots;
+    lastDamage = damage;
+  }
+  static void Describe(ClassInfo<ShotTaker>& c) { c.Inherit<Behaviour>(); }
+};
+REGISTER_CLASS(ShotTaker);
+
+// A shooter facing +z and, 6 m ahead, a target tagged `tag` that takes shots.
+std::string FireScene(const std::string& tag) {
+  return R"({"objects": [
+    {"name": "Hero", "components": [
+      {"type": "PlayerHandler"},
+      {"type": "KitBullet", "muzzle": "Hero/Muzzle", "maxDamage": 35, "onHit": [{"target": "Hero:PlayerHandler", "op": "Fire"}]}],
+     "children": [{"name": "Muzzle", "position": [0, 1.2, 0.3]}]},
+    {"name": "Target", "tag": ")" + tag + R"(", "position": [0, 0, 6], "components": [
+      {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+      {"type": "ShotTaker"}]}]})";
+}
+}  // namespace
+
+class FireHandler : public RuntimeTest {};
+
+TEST_F(FireHandler, AShotOnAnEnemyDealsTheBulletsMaximumDamageAndOtherHitsDoNothing) {
+  struct Case { const char* tag; int shots; };
+  for (Case c : {Case{"Enemy", 1}, Case{"Untagged", 0}, Case{"Player", 0}}) {
+    SCOPED_TRACE(c.tag);
+    LoadScene(FireScene(c.tag));
+    Frames(2);
+    ASSERT_TRUE(Get<KitBullet>("Hero")->Fire());
+    EXPECT_EQ(Get<ShotTaker>("Target")->shots, c.shots);
+    if (c.shots) {
+      EXPECT_EQ(Get<ShotTaker>("Target")->lastDamage, 35);
+    }
+  }
+}
+
+TEST_F(FireHandler, FireOutsideABulletsReportDoesNothing) {
+  LoadScene(FireScene("Enemy"));
+  Frames(2);
+  Get<PlayerHandler>("Hero")->Fire();  // a stray binding: no bullet is reporting
+  EXPECT_EQ(Get<ShotTaker>("Target")->shots, 0);
+}
+
+class MinimapIcons : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    Constants::levelComplete = false;
+  }
+};
+
+TEST_F(MinimapIcons, ADeadEnemysDotIsGoneTheSameFrameAndDotsTurnWithTheView) {
+  LoadScene(R"({"objects": [
+    {"name": "Level", "components": [{"type": "GameSystem", "enabled": false}]},
+    {"name": "View", "rotation": [0, 90, 0]},
+    {"name": "Map", "components": [{"type": "Minimap", "target": "Hero", "view": "View", "range": 60,
+      "corner": [0, 0], "size": 200}]},
+    {"name": "Hero", "tag": "Player"},
+    {"name": "Far", "tag": "Enemy", "position": [70, 0, 0], "components": [{"type": "MinimapItem"}]},
+    {"name": "Car", "position": [0, 0, -30], "components": [{"type": "MinimapItem", "icon": "Car"}]},
+    {"name": "Enemy", "tag": "Enemy", "position": [30, 0, 0], "components": [
+      {"type": "Animation", "controller": "controller:enemy"},
+      {"type": "MinimapItem", "icon": "Enemy"},
+      {"type": "AudioSource", "clip": "sound:death", "playOnStart": false},
+      {"type": "HealthController", "power": 50, "healthBar": "Enemy/Bar", "deathSound": "Enemy:AudioSource"}],
+     "children": [{"name": "Bar"}]}]})");
+  Frames(1);
+  auto icons = Get<Minimap>("Map")->Icons();
+  ASSERT_EQ(icons.size(), 2u);  // the far enemy is past the rim
+  for (const auto& icon : icons) {
+    if (icon.icon == MinimapIcon::Enemy) {  // the view looks down +x: the enemy is straight up
+      EXPECT_NEAR(icon.screen.x, 100, 0.5f);
+      EXPECT_NEAR(icon.screen.y, 50, 0.5f);
+    } else {  // the car: 30 m to the view's right (its right is -z)
+      EXPECT_NEAR(icon.screen.x, 150, 0.5f);
+      EXPECT_NEAR(icon.screen.y, 100, 0.5f);
+    }
+  }
+  Get<HealthController>("Enemy")->HealthDeduct(80);
+  icons = Get<Minimap>("Map")->Icons();  // no frame in between
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].icon, MinimapIcon::Car);
+}
