@@ -1,9 +1,11 @@
 // PNG decoding (stb_image, PNG only) and the per-run texture cache.
 #include "platform/texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/base/log.h"
 #include "platform/content_files.h"
@@ -26,6 +28,30 @@ std::string DecoderProblem() {
   const char* reason = stbi_failure_reason();
   return std::string("malformed PNG (") + (reason != nullptr && *reason != '\0' ? reason : "no reason given") +
          ")";
+}
+
+// The bytes without their empty image-data chunks, or nullopt when there are none. Such a chunk
+// carries nothing, but the decoder copies its nothing from a null buffer, which is undefined.
+std::optional<std::string> WithoutEmptyDataChunks(std::string_view png) {
+  auto emptyData = [&](size_t at) {
+    return at + 12 <= png.size() && png.substr(at, 8) == std::string_view("\0\0\0\0IDAT", 8);
+  };
+  auto chunkEnd = [&](size_t at) -> size_t {
+    if (at + 12 > png.size()) return png.size();
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = (length << 8) | uint8_t(png[at + size_t(i)]);
+    return std::min<uint64_t>(png.size(), uint64_t(at) + 12 + length);
+  };
+  bool any = false;
+  for (size_t at = 8; at < png.size() && !any; at = chunkEnd(at)) any = emptyData(at);
+  if (!any) return std::nullopt;
+  std::string kept(png.substr(0, 8));
+  for (size_t at = 8; at < png.size();) {
+    size_t end = chunkEnd(at);
+    if (!emptyData(at)) kept.append(png.substr(at, end - at));
+    at = end;
+  }
+  return kept;
 }
 
 // What a sprite that cannot be loaded shows instead: a magenta and black checkerboard that no
@@ -64,6 +90,8 @@ std::optional<Texture> DecodePng(std::string_view bytes, std::string_view name, 
     error = "too large";
     return std::nullopt;
   }
+  std::optional<std::string> cleaned = WithoutEmptyDataChunks(bytes);
+  if (cleaned) bytes = *cleaned;
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels)) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "platform/recast/nav_mesh.h"
@@ -115,6 +116,34 @@ TEST(NavMeshFile, MalformedFilesFailWithOneClearError) {
   TempFolder folder;
   EXPECT_NE(NavMesh::LoadFile((folder / "absent.navmesh").string()).error.find("cannot open"),
             std::string::npos);
+}
+
+// Files that pass every count and index check but would send Detour's own walks (ray casts along
+// the surface, the cells a query box covers) round without end: each is refused with its reason.
+// They are kept in the fuzz corpus, beside the good file they were made from.
+TEST(NavMeshFile, ShapesThatWouldHangTheQueriesAreRefused) {
+  const std::string corpus = std::string(TEST_DATA_DIR) + "/../fuzz/corpus/nav_mesh_file/";
+  auto read = [&](const std::string& name) {
+    std::ifstream in(corpus + name, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(NavMesh::FromBytes(read("small_tiled")));
+  const std::pair<const char*, const char*> cases[] = {
+      {"tiles_ten_micrometres_wide", "do not match the tile size"},
+      {"tiles_a_micrometre_deep", "do not match the tile size"},
+      {"link_without_a_way_back", "does not link back along the same edge"},
+      {"polygon_linked_to_itself", "links to polygon 0, which does not link back"},
+      {"link_back_along_another_edge", "does not link back along the same edge"},
+      {"border_link_inside_the_tile", "border link on an edge inside the tile"},
+      {"border_link_to_a_corner", "border link to no side of the tile"},
+  };
+  for (const auto& [file, message] : cases) {
+    std::vector<std::uint8_t> bytes = read(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    NavMeshResult result = NavMesh::FromBytes(bytes);
+    EXPECT_FALSE(result) << file;
+    EXPECT_NE(result.error.find(message), std::string::npos) << file << ": " << result.error;
+  }
 }
 
 // Every prefix of a good file, and many randomly damaged copies, either load or fail cleanly;
