@@ -34,7 +34,7 @@ std::string DecoderProblem() {
 // carries nothing, but the decoder copies its nothing from a null buffer, which is undefined.
 std::optional<std::string> WithoutEmptyDataChunks(std::string_view png) {
   auto emptyData = [&](size_t at) {
-    return at + 12 <= png.size() && png.substr(at, 8) == std::string_view("\0\0\0\0IDAT", 8);
+    return at + 8 <= png.size() && png.substr(at, 8) == std::string_view("\0\0\0\0IDAT", 8);
   };
   auto chunkEnd = [&](size_t at) -> size_t {
     if (at + 12 > png.size()) return png.size();

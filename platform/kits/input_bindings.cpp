@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content_files.h"
+#include "platform/scene_builder.h"
 
 namespace {
 constexpr size_t kMaxBindingsBytes = 64 * 1024;
@@ -65,11 +66,9 @@ bool InputBindings::Parse(const Json& data, InputBindings& out, std::string& err
 bool InputBindings::Load(std::string_view name, InputBindings& out, std::string& error) {
   std::optional<std::string> text = ContentFiles::Read("config", name, ".json", kMaxBindingsBytes, error);
   if (!text) return false;
-  Json data = Json::parse(*text, nullptr, false, /*ignore_comments=*/true);
-  if (data.is_discarded()) {
-    error = "config/" + std::string(name) + ".json is not valid JSON";
-    return false;
-  }
+  Json data;
+  // The data files' reader: comments allowed, nesting bounded, the file named in the error.
+  if (!SceneBuilder::ParseText(*text, "config/" + std::string(name) + ".json", data, error)) return false;
   if (!Parse(data, out, error)) {
     error = "config/" + std::string(name) + ".json: " + error;
     return false;
