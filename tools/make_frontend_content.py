@@ -94,9 +94,21 @@ def sounds():
     ])
 
 
+def shaped(sprite, size, wide_from):
+    """The sprite's variant closest to the widget's shape: "_square" below an aspect of 2 for buttons,
+    "_wide" from `wide_from` for panels, so that stretching keeps the rounded corners round."""
+    aspect = size[0] / size[1]
+    if sprite.startswith("button") and aspect < 2:
+        return sprite + "_square"
+    if sprite == "panel" and aspect >= wide_from:
+        return "panel_wide"
+    return sprite
+
+
 def button(name, caption, pos, calls, size=(220, 64), sprite="button", interactable=True, font=26, active=True,
            children=None, anchor=CENTRE):
     calls = [CLICK] + calls
+    sprite = shaped(sprite, size, None)
     kids = [label("Label", caption, (0, 0), size, font, bold=True)] if caption else []
     kids += children or []
     return obj(name, [rect(size, anchor=anchor), image(sprite), {"type": "Button", "interactable": interactable, "onClick": calls}],
@@ -113,7 +125,7 @@ def panel(name, children, active=False, sprite="background", stretch=True, size=
           backdrop=None):
     c = [rect(size, stretch=stretch)]
     if sprite:
-        c.append(image(sprite))
+        c.append(image(sprite if stretch else shaped(sprite, size, 2.4)))
     elif backdrop:
         c.append(image(color=backdrop))
     c += comps or []
@@ -243,7 +255,7 @@ def write_characters():
 def write_environment():
     env = obj("StoreEnvironment", children=[
         shape("Floor", "cylinder", (0, -0.05, 0), (3, 0.05, 3), "floor"),
-        shape("Backdrop", "quad", (0, 2.5, 4), (14, 8, 1), "backdrop", rot=(0, 180, 0)),
+        shape("Backdrop", "quad", (0, 2.5, 4), (28, 8, 1), "backdrop", rot=(0, 180, 0)),  # wide enough for 21:9
         # A light's "type" field shares its name with the component key; the default is directional.
         obj("Light", [{"type": "Light", "intensity": 1.1}], rotation=[40, 20, 0]),
     ])
@@ -497,7 +509,7 @@ def store_stage():
     ], [
         obj("StoreCamera", [{"type": "Camera", "depth": 0, "fieldOfView": 40, "backgroundColor": "#18223A"}],
             position=[0, 1.4, -5.5], rotation=[4, 0, 0]),
-        obj("Characters", children=chars, position=[0.9, 0, 0], rotation=[0, 15, 0]),
+        obj("Characters", children=chars, position=[0.2, 0, 0], rotation=[0, 15, 0]),
     ], position=[STAGE_X, 0, 0], active=False)
 
 

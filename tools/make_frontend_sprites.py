@@ -7,11 +7,12 @@ Pure Python (zlib), so it runs anywhere the build does; the output is committed.
 import math
 import os
 import sys
-from png_shapes import rounded, write_png
+from png_shapes import rounded, smooth, write_png
 
 
 def icon(width, height, base, shapes):
-    """A round badge of colour `base` with white shapes: each shape is a predicate on (u, v) in -1..1."""
+    """A round badge of colour `base` with white shapes: each shape is a predicate on (u, v) in -1..1.
+    Coordinates may fall between pixels, for the anti-aliasing of smooth()."""
     def pixel(x, y):
         u = (x + 0.5) / width * 2 - 1
         v = (y + 0.5) / height * 2 - 1
@@ -78,15 +79,22 @@ def coin(u, v):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content", "sprites", "frontend")
     os.makedirs(out, exist_ok=True)
-    sprites = {
-        "panel": (256, 160, rounded(256, 160, 24, (24, 34, 58, 235), (250, 190, 40, 255), 6)),
-        "panel_light": (256, 160, rounded(256, 160, 24, (236, 240, 248, 245), (40, 70, 130, 255), 6)),
-        "button": (192, 64, rounded(192, 64, 20, (250, 170, 30, 255), (120, 60, 0, 255), 4)),
-        "button_blue": (192, 64, rounded(192, 64, 20, (40, 120, 220, 255), (10, 40, 100, 255), 4)),
-        "button_green": (192, 64, rounded(192, 64, 20, (60, 180, 70, 255), (10, 80, 20, 255), 4)),
-        "bar_back": (256, 32, rounded(256, 32, 14, (30, 30, 40, 255), (200, 200, 210, 255), 3)),
-        "bar_fill": (256, 32, rounded(256, 32, 14, (80, 210, 90, 255))),
-        "background": (64, 64, lambda x, y: (20 + y // 2, 40 + y, 90 + y, 255)),
+    # Buttons and panels come in a wide and a squarer shape, so that a widget stretches its sprite
+    # little and the rounded corners stay round; all are drawn large and anti-aliased.
+    fills = {"button": ((250, 170, 30, 255), (120, 60, 0, 255)),
+             "button_blue": ((40, 120, 220, 255), (10, 40, 100, 255)),
+             "button_green": ((60, 180, 70, 255), (10, 80, 20, 255))}
+    sprites = {}
+    for name, (fill, border) in fills.items():
+        sprites[name] = (384, 128, rounded(384, 128, 40, fill, border, 8))
+        sprites[name + "_square"] = (192, 160, rounded(192, 160, 36, fill, border, 8))
+    sprites.update({
+        "panel": (512, 320, rounded(512, 320, 44, (24, 34, 58, 255), (250, 190, 40, 255), 10)),
+        "panel_wide": (768, 256, rounded(768, 256, 44, (24, 34, 58, 255), (250, 190, 40, 255), 10)),
+        "panel_light": (256, 160, rounded(256, 160, 24, (236, 240, 248, 255), (40, 70, 130, 255), 6)),
+        "bar_back": (600, 32, rounded(600, 32, 15, (30, 30, 40, 255), (200, 200, 210, 255), 3)),
+        "bar_fill": (600, 32, rounded(600, 32, 15, (80, 210, 90, 255))),
+        "background": (64, 64, lambda x, y: (20 + int(y) // 2, 40 + int(y), 90 + int(y), 255)),
         "sound_on": (96, 96, icon(96, 96, (60, 160, 80, 255), [(speaker, WHITE), (waves, WHITE)])),
         "sound_off": (96, 96, icon(96, 96, (120, 120, 130, 255), [(slash, RED), (speaker, WHITE)])),
         "music_on": (96, 96, icon(96, 96, (60, 160, 80, 255), [(note, WHITE)])),
@@ -97,9 +105,9 @@ def main():
         "prev": (96, 96, icon(96, 96, (40, 140, 220, 255), [(prev_arrow, WHITE)])),
         "close": (96, 96, icon(96, 96, (200, 40, 40, 255), [(cross, WHITE)])),
         "coin": (96, 96, icon(96, 96, (240, 190, 30, 255), [(coin, (150, 100, 0, 255))])),
-    }
+    })
     for name, (w, h, pixel) in sprites.items():
-        write_png(os.path.join(out, name + ".png"), w, h, pixel)
+        write_png(os.path.join(out, name + ".png"), w, h, pixel if name == "background" else smooth(pixel))
     print("wrote %d sprites to %s" % (len(sprites), os.path.normpath(out)))
 
 

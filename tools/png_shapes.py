@@ -41,3 +41,25 @@ def rounded(width, height, radius, fill, border=None, border_width=0):
             return border
         return fill
     return pixel
+
+
+def smooth(pixel, samples=3):
+    """Anti-aliases a shape: each pixel averages `samples` x `samples` points spread over its area,
+    weighted by their opacity, so that curved and slanted edges fade instead of stepping."""
+    offsets = [(i + 0.5) / samples - 0.5 for i in range(samples)]
+    count = samples * samples
+
+    def sampled(x, y):
+        r = g = b = a = 0.0
+        for dy in offsets:
+            for dx in offsets:
+                pr, pg, pb, pa = pixel(x + dx, y + dy)
+                r += pr * pa
+                g += pg * pa
+                b += pb * pa
+                a += pa
+        if a <= 0:
+            return (0, 0, 0, 0)
+        return (int(r / a + 0.5), int(g / a + 0.5), int(b / a + 0.5), int(a / count + 0.5))
+    return sampled
+

@@ -25,6 +25,8 @@ std::unique_ptr<WindowApp> WindowApp::Open(const WindowOptions& options, std::st
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The game's screens are laid out for landscape; phones keep it whichever way they are turned.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   std::unique_ptr<WindowApp> app(new WindowApp());
   app->window_ = SdlWindow::Open(options, whyNot);
   if (!app->window_) return nullptr;
