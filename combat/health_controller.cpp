@@ -34,7 +34,13 @@ HealthReports& HealthController::Hud() {
 }
 
 void HealthController::Update() {
-  if (KitHealth* kit = GetComponent<KitHealth>()) power = kit->currentHealth;
+  KitHealth* kit = GetComponent<KitHealth>();
+  if (!kit) return;
+  // The hero's bar follows the kit's own health changes (enemy shots, the monster's hits), not
+  // just the deductions made here.
+  if (isPlayer && seenKitHealth_ >= 0 && kit->currentHealth != seenKitHealth_) Hud().HeroHealthChanged(kit->currentHealth);
+  seenKitHealth_ = kit->currentHealth;
+  power = kit->currentHealth;
 }
 
 void HealthController::HealthDeduct(float damage) {

@@ -48,4 +48,6 @@ class HealthController : public Behaviour {
   // The level controller: `hud`, or the active scene's once that one is gone (a hero kept across
   // a load outlives the controller it started with).
   HealthReports& Hud();
+
+  float seenKitHealth_ = -1;  // the kit health at the last mirror; -1 before the first
 };

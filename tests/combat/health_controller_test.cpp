@@ -161,3 +161,15 @@ TEST_F(HeroDeath, LowHealthBeatsTheHeart) {
     EXPECT_FLOAT_EQ(Hud().PlayerHealthBar->FillAmount(), c.health / 170) << c.health;
   }
 }
+
+TEST_F(HeroDeath, TheHealthBarFollowsTheKitsOwnHealthWithTheHitSound) {
+  Load(1);
+  Frames(2);
+  int hits = Hud().hitSound->PlayCount();
+  Get<KitHealth>("Hero0")->TakeDamage(34);  // a hit that bypasses the health component
+  Frames(1);
+  EXPECT_FLOAT_EQ(Hud().PlayerHealthBar->FillAmount(), 136.0f / 170);
+  EXPECT_EQ(Hud().hitSound->PlayCount(), hits + 1);
+  Frames(5);  // unchanged health: no more updates
+  EXPECT_EQ(Hud().hitSound->PlayCount(), hits + 1);
+}
