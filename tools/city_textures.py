@@ -14,6 +14,7 @@ SHEET = 256                      # pixels per side of a facade sheet
 GROUND_TOP = 0.375               # v where the ground-floor band ends
 UPPER_TOP = 0.875                # v where the upper-floor band ends
 BAY = 4.0                        # metres of wall per window bay (half a sheet)
+LIT, DARK = (255, 0, 0, 255), (0, 0, 0, 255)  # emission mask values
 
 
 def _clamp(c):
@@ -64,8 +65,10 @@ def _in(x, y, x0, y0, x1, y1):
     return x0 <= x < x1 and y0 <= y < y1
 
 
-def facade(path, wall, frame, glass, style):
-    """One facade sheet. Image rows run from the top, so the plain band is drawn first."""
+def facade(path, wall, frame, glass, style, mask=False):
+    """One facade sheet. Image rows run from the top, so the plain band is drawn first. With
+    `mask`, the sheet's emission mask instead: red on the glass of the windows lit at night (the
+    left bay's window on every floor, the shop window and the door's fanlight)."""
     rng = random.Random(15 + style)
     grain = _noise(rng, SHEET, wall, 6)
     plain_rows = int(SHEET * (1 - UPPER_TOP))           # 32
@@ -82,10 +85,12 @@ def facade(path, wall, frame, glass, style):
             return _clamp(frame + (255,))
         if (lx - x0) in (w // 2, w // 2 - 1) or (ly - y0) in (h // 3, h // 3 + 1):
             return _clamp(frame + (255,))  # mullions
+        if mask:
+            return LIT
         glint = 30 if (lx - x0) + (ly - y0) < h // 2 else 0
         return _clamp((glass[0] + glint, glass[1] + glint, glass[2] + glint, 255))
 
-    def pixel(x, y):
+    def shade(x, y):
         lx = x % half
         if y < plain_rows:
             if y >= plain_rows - 4:
@@ -109,7 +114,7 @@ def facade(path, wall, frame, glass, style):
             return grain(x, y)
         if _in(lx, ly, 38, 18, 90, 86):  # a door with a fanlight, a handle and a step
             if ly < 30:
-                return _clamp((glass[0], glass[1], glass[2], 255))
+                return LIT if mask else _clamp((glass[0], glass[1], glass[2], 255))
             if ly == 30 or lx in (38, 39, 88, 89):
                 return _clamp(frame + (255,))
             if _in(lx, ly, 80, 54, 84, 58):
@@ -118,6 +123,13 @@ def facade(path, wall, frame, glass, style):
         if _in(lx, ly, 32, 86, 96, 96):
             return (150, 150, 150, 255)
         return grain(x, y)
+
+    def pixel(x, y):
+        colour = shade(x, y)
+        if not mask:
+            return colour
+        lit_bay = x < half or (y >= plain_rows + upper_rows and x >= half and y - plain_rows - upper_rows < 30)
+        return colour if colour is LIT and lit_bay else DARK
     write_png(path, SHEET, SHEET, pixel)
 
 
@@ -131,6 +143,9 @@ TEXTURES = {
     "facade_plaster": (facade, ((236, 232, 226), (250, 250, 250), (60, 84, 112), 0)),
     "facade_brick": (facade, ((150, 72, 56), (226, 220, 206), (54, 74, 100), 1)),
     "facade_glass": (facade, ((190, 194, 198), (90, 96, 104), (70, 120, 160), 2)),
+    "facade_plaster_mask": (facade, ((236, 232, 226), (250, 250, 250), (60, 84, 112), 0, True)),
+    "facade_brick_mask": (facade, ((150, 72, 56), (226, 220, 206), (54, 74, 100), 1, True)),
+    "facade_glass_mask": (facade, ((190, 194, 198), (90, 96, 104), (70, 120, 160), 2, True)),
 }
 
 

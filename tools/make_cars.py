@@ -153,10 +153,14 @@ def main():
     for name, colour in PAINTS.items():
         write(os.path.join(CONTENT, "materials/models/paint_%s.json" % name), json.dumps({"colour": colour}) + "\n")
     write(os.path.join(CONTENT, "materials/models/car_trim.json"),
-          json.dumps({"colour": [1, 1, 1, 1], "texture": "sprite:models/car_trim"}) + "\n")
+          json.dumps({"colour": [1, 1, 1, 1], "texture": "sprite:models/car_trim", "emission": [1.0, 0.92, 0.8],
+                      "emissionMask": "sprite:models/car_trim_mask"}) + "\n")
     os.makedirs(os.path.join(CONTENT, "sprites/models"), exist_ok=True)
     write_png(os.path.join(CONTENT, "sprites/models/car_trim.png"), 64, 32,
               lambda x, y: ATLAS[y // 16][x // 16] + (255,))
+    # Head and tail lights shine at night: the last column of the atlas.
+    write_png(os.path.join(CONTENT, "sprites/models/car_trim_mask.png"), 64, 32,
+              lambda x, y: (255, 0, 0, 255) if x >= 48 else (0, 0, 0, 255))
 
 
 if __name__ == "__main__":

@@ -55,6 +55,13 @@ MATERIALS = {
 }
 
 
+# material -> (emission colour, mask texture or None): what lights up at night.
+WINDOW_LIGHT = [1.0, 0.8, 0.48]
+EMISSION = {name: (WINDOW_LIGHT, MATERIALS[name][1] + "_mask") for name in MATERIALS
+            if MATERIALS[name][1] and MATERIALS[name][1].startswith("facade_")}
+EMISSION["lamp"] = ([1.0, 0.9, 0.62], None)
+
+
 class Chunks:
     """One mesh per quarter of the city and material, so the renderer draws few, large batches."""
 
@@ -275,6 +282,11 @@ def generate(seed, content):
         data = {"colour": colour}
         if texture:
             data["texture"] = "sprite:city/" + texture
+        if material in EMISSION:
+            glow, mask = EMISSION[material]
+            data["emission"] = glow
+            if mask:
+                data["emissionMask"] = "sprite:city/" + mask
         files["materials/city/%s.json" % material] = json.dumps(data) + "\n"
 
     template = {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Renders chosen moments of the game under a virtual display into docs/screenshots/, through the
 # game's automation console: the main menu, the store, career level 1 at its start, a city street
-# in daylight with people standing in it, and the plaza from above. Each moment is a console script
-# below; a moment whose script gets an error answer fails the run, so a renamed object never
-# leaves a stale picture.
+# in daylight with people standing in it, the same street at night, and the plaza from above. Each
+# moment is a console script below; a moment whose script gets an error answer fails the run, so a
+# renamed object never leaves a stale picture.
 #
 #   tools/make_screenshots.sh [MOMENT...]     (default: all; GAME=path/to/game to pick a build)
 set -euo pipefail
@@ -73,8 +73,14 @@ $(camera 60 40 -90 35 330)
 EOF
 }
 
+# The same street at night: the night sky set through the console lights windows, lamps and cars.
+moment_city_night() {
+  moment_city_street
+  echo "set static RenderSettings.skybox material:sky3"
+}
+
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start city_street city_plaza)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start city_street city_night city_plaza)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
