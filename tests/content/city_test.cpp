@@ -73,7 +73,8 @@ class CityScene : public RuntimeTest {
 
 TEST_F(CityScene, ShipsItsBakedMeshAndAGridOfStreetsClearOfBuildings) {
   // A mesh baked at load would mean the shipped file no longer matches the city.
-  EXPECT_EQ(navigation->Source(), NavigationSystem::MeshSource::File);
+  EXPECT_EQ(navigation->Source(), NavigationSystem::MeshSource::File)
+      << "the gameplay scene's static geometry changed: rebake with build/release/navmesh_bake Gameplay";
   auto streets = Streets();
   ASSERT_EQ(streets.size(), 14u);  // seven lines each way: six by six blocks
   Rect bounds = RectOf(Find("City/Layout/Bounds")->GetTransform());
