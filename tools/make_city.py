@@ -208,6 +208,15 @@ def nav_ceilings(solids):
     return mesh
 
 
+def street_light(name, x, z, yaw):
+    """The light under a lamp's head; the renderer lights the scene with those nearest the camera,
+    as strongly as the sky's glow says (faint by day, pools of light at night)."""
+    dx, dz = city_props._dir(yaw)
+    return {"name": name, "position": _v3(x + dx * 1.15, L.CURB + 5.0, z + dz * 1.15),
+            "components": [{"type": "Light", "lightType": "Point", "color": [1.0, 0.84, 0.6], "intensity": 1.2,
+                            "range": 14}]}
+
+
 def anchor_objects(city):
     def obj(name, x, y, z, yaw=0.0, children=None):
         out = {"name": name, "position": _v3(x, y, z)}
@@ -251,7 +260,10 @@ def generate(seed, content):
     build_markings(city, chunks)
     build_buildings(city, chunks, colliders, solids)
     build_boundary(city, chunks, colliders, solids)
+    lamps = []
     for prop in city.props:
+        if prop[0] == "lamp":
+            lamps.append(street_light("Lamp%d" % (len(lamps) + 1), *prop[1:]))
         for box in city_props.prop(chunks, *prop):
             colliders["Props"].append(_box_collider(*box))
             solids.append(box)
@@ -297,6 +309,7 @@ def generate(seed, content):
             {"name": "NavCeilings", "components": [
                 {"type": "NavigationGeometry", "mesh": "mesh:city/nav_ceilings"}]},
             {"name": "ParkedCars", "children": parked},
+            {"name": "StreetLights", "children": lamps},
             anchor_objects(city),
             layout_objects(city),
         ],

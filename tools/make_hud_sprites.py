@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the in-level HUD's sprites into content/sprites/hud/: the round action button, the
-white icons drawn on it (punch, kick, special, pause, monster, hero), the small icons beside the
+white icons drawn on it (punch, kick, special, shoot, jump, car, pause, monster, hero), the
+joystick's ring and knob, the small icons beside the
 bars and counters (heart, clock, skull), the bar frame and fill, and the counter badge.
 
 Shapes are signed distances in pixels, so their edges are smooth at any size; icons are white
@@ -185,7 +186,33 @@ def stick_base(size):
     return size, size, pixel
 
 
+def shoot_icon():
+    """A pistol seen from the side, muzzle to the right."""
+    slide = box(66, 44, 46, 13, 5)
+    grip = polygon([(34, 52), (60, 52), (54, 104), (26, 104)])
+    guard = cut(box(66, 62, 14, 10, 8), box(66, 58, 9, 7, 5))
+    flash = polygon([(114, 44), (124, 34), (122, 46), (126, 56), (114, 48)])
+    return union(slide, grip, guard, flash)
+
+
+def jump_icon():
+    """An upward chevron over a bar: jump."""
+    arrow = polygon([(64, 14), (108, 62), (84, 62), (84, 92), (44, 92), (44, 62), (20, 62)])
+    return union(arrow, box(64, 108, 40, 6, 4))
+
+
+def car_icon():
+    body = box(64, 74, 52, 16, 8)
+    cabin = polygon([(36, 60), (48, 36), (84, 36), (98, 60)])
+    wheels = [circle(38, 92, 13), circle(90, 92, 13)]
+    return cut(union(body, cabin, *wheels), polygon([(46, 56), (54, 42), (62, 42), (62, 56)]),
+               polygon([(68, 56), (68, 42), (80, 42), (88, 56)]))
+
+
 SPRITES = {
+    "icon_shoot": icon(128, shoot_icon()),
+    "icon_jump": icon(128, jump_icon()),
+    "icon_car": icon(128, car_icon()),
     "stick_base": stick_base(256),
     "stick_knob": button(128),
     "button": button(192),
