@@ -92,8 +92,19 @@ PhysicsSystem::~PhysicsSystem() = default;
 void PhysicsSystem::OnSceneLoaded(Scene& scene) { ApplySceneSettings(scene.Settings(), *this, scene.Name()); }
 
 Collider* PhysicsSystem::ColliderOf(phys::BodyId body) const {
-  if (!world_->IsValid(body)) return nullptr;
-  return dynamic_cast<Collider*>(ObjectTable::Lookup(ObjectId::FromPacked(world_->UserValue(body))));
+  if (body.index >= byBodyIndex_.size() || !world_->IsValid(body)) return nullptr;
+  return byBodyIndex_[body.index];
+}
+
+
+Collider::BodyFields PhysicsSystem::BodyFieldsOf(const Rigidbody& rb) {
+  return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.freezeRotation};
+}
+
+void PhysicsSystem::RefreshLinks(Collider& c) {
+  c.linksGeneration_ = linksGeneration_;
+  c.rigidbody_ = c.AttachedRigidbody();
+  c.primary_ = c.rigidbody_ && c.rigidbody_->Primary() == &c;
 }
 
 void PhysicsSystem::Register(Collider& c) {
@@ -102,6 +113,7 @@ void PhysicsSystem::Register(Collider& c) {
   c.needsBody_ = true;
   colliders_.push_back(&c);
   anyPending_ = true;
+  LinksChanged();  // a sibling may stop being its Rigidbody's primary
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
@@ -110,9 +122,11 @@ void PhysicsSystem::Unregister(Collider& c) {
   // Gone for both sides at once: its contacts end without exit reports, as if it never was.
   DropBody(c);
   std::erase(colliders_, &c);
+  LinksChanged();
 }
 
 void PhysicsSystem::RebuildBodiesOf(GameObject& object) {
+  LinksChanged();
   for (Collider* c : object.GetComponentsInChildren<Collider>(true))
     if (c->registered_) {
       c->needsBody_ = true;
@@ -134,7 +148,10 @@ phys::BodyId PhysicsSystem::BodyOf(Collider& c) {
 }
 
 void PhysicsSystem::DropBody(Collider& c) {
-  if (!c.body_.IsNull() && world_->IsValid(c.body_)) world_->DestroyBody(c.body_);
+  if (!c.body_.IsNull() && world_->IsValid(c.body_)) {
+    if (c.body_.index < byBodyIndex_.size()) byBodyIndex_[c.body_.index] = nullptr;
+    world_->DestroyBody(c.body_);
+  }
   c.body_ = {};
 }
 
@@ -156,7 +173,14 @@ void PhysicsSystem::MakeBody(Collider& c) {
     return;
   }
   c.broken_ = false;
+  RefreshLinks(c);
   uint64_t user = c.Id().Packed();
+  // Links the body's slot back to its collider once the body exists.
+  auto link = [&] {
+    if (c.body_.IsNull()) return;
+    if (c.body_.index >= byBodyIndex_.size()) byBodyIndex_.resize(c.body_.index + 1, nullptr);
+    byBodyIndex_[c.body_.index] = &c;
+  };
   if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
     phys::CharacterDesc d;
     d.settings = cc->Settings(scale);
@@ -164,6 +188,7 @@ void PhysicsSystem::MakeBody(Collider& c) {
     d.layer = c.appliedLayer_;
     d.user = user;
     c.body_ = world_->CreateCharacter(d);
+    link();
     return;
   }
   phys::BodyDesc d;
@@ -172,8 +197,9 @@ void PhysicsSystem::MakeBody(Collider& c) {
   d.trigger = c.isTrigger;
   d.layer = c.appliedLayer_;
   d.user = user;
-  Rigidbody* rb = c.AttachedRigidbody();
-  if (rb && rb->Primary() == &c) {
+  Rigidbody* rb = c.rigidbody_;
+  if (c.primary_) {
+    c.appliedFields_ = BodyFieldsOf(*rb);
     d.type = rb->isKinematic ? phys::BodyType::Kinematic : phys::BodyType::Dynamic;
     d.mass = rb->mass;
     d.drag = rb->drag;
@@ -187,6 +213,7 @@ void PhysicsSystem::MakeBody(Collider& c) {
     d.type = phys::BodyType::Kinematic;  // rides along with the body's object
   }
   c.body_ = world_->CreateBody(d);
+  link();
   if (rb && !c.body_.IsNull()) KeepPartsApart(*rb);
 }
 
@@ -204,6 +231,7 @@ void PhysicsSystem::ApplyRigidbody(Rigidbody& rb) {
   if (!c || !c->registered_) return;
   if (c->needsBody_) return MakeBody(*c);
   if (c->body_.IsNull()) return;
+  c->appliedFields_ = BodyFieldsOf(rb);
   phys::World& w = *world_;
   if (w.IsKinematic(c->body_) != rb.isKinematic) w.SetKinematic(c->body_, rb.isKinematic);
   if (w.Mass(c->body_) != rb.mass) w.SetMass(c->body_, rb.mass);
@@ -237,25 +265,28 @@ void PhysicsSystem::NoteMovedByPhysics(Collider& c) { c.syncedVersion_ = c.GetTr
 void PhysicsSystem::Sync(Collider& c) {
   if (c.needsBody_) return MakeBody(c);
   Transform& t = c.GetTransform();
-  Vec3 scale = t.LossyScale();
-  uint64_t signature = c.ShapeSignature();
-  if (signature != c.shapeSignature_ || !(scale == c.appliedScale_)) {
+  // Only a moved transform can change the world scale; the pose itself is placed below.
+  bool moved = t.Version() != c.syncedVersion_;
+  if (c.ShapeSignature() != c.shapeSignature_ || (moved && !(t.LossyScale() == c.appliedScale_))) {
     // Sizes changed: a fresh body is simplest and keeps the rules of MakeBody in one place.
     return MakeBody(c);
   }
   if (c.body_.IsNull()) return;  // its shape is broken; said when it was made
+  if (c.linksGeneration_ != linksGeneration_) RefreshLinks(c);
   if (c.isTrigger != c.appliedTrigger_) {
     c.appliedTrigger_ = c.isTrigger;
+    LinksChanged();  // a solid collider is preferred as its Rigidbody's primary
     if (world_->Type(c.body_) != phys::BodyType::Character) world_->SetTrigger(c.body_, c.isTrigger);
   }
   if (int layer = c.GetGameObject().Layer(); layer != c.appliedLayer_) {
     c.appliedLayer_ = layer;
     world_->SetLayer(c.body_, layer);
   }
-  phys::BodyType type = world_->Type(c.body_);
-  if (type == phys::BodyType::Dynamic || type == phys::BodyType::Kinematic)
-    if (Rigidbody* rb = c.AttachedRigidbody(); rb && rb->Primary() == &c) ApplyRigidbody(*rb);
-  PlaceIfMoved(c);
+  if (c.primary_ && !(BodyFieldsOf(*c.rigidbody_) == c.appliedFields_)) {
+    phys::BodyType type = world_->Type(c.body_);
+    if (type == phys::BodyType::Dynamic || type == phys::BodyType::Kinematic) ApplyRigidbody(*c.rigidbody_);
+  }
+  if (moved) PlaceIfMoved(c);
 }
 
 void PhysicsSystem::FixedStep(float) {

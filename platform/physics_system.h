@@ -44,6 +44,9 @@ class PhysicsSystem : public EngineSystem {
 
  private:
   void MakeBody(Collider& collider);
+  void RefreshLinks(Collider& collider);
+  static Collider::BodyFields BodyFieldsOf(const Rigidbody& rigidbody);
+  void LinksChanged() { ++linksGeneration_; }
   void DropBody(Collider& collider);
   void KeepPartsApart(Rigidbody& rigidbody);
   void Sync(Collider& collider);
@@ -52,6 +55,8 @@ class PhysicsSystem : public EngineSystem {
 
   std::unique_ptr<phys::World> world_;
   std::vector<Collider*> colliders_;  // enabled colliders of active objects, in the order they joined
+  std::vector<Collider*> byBodyIndex_;  // the collider of each body slot of the world, or null
+  uint64_t linksGeneration_ = 1;        // bumped whenever a collider or Rigidbody comes or goes
   bool anyPending_ = false;
 };
 

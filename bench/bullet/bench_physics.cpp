@@ -2,7 +2,6 @@
 // dynamic boxes dropped onto a floor among 50 trigger volumes, stepped 600 times (12 s), with
 // the overlaps read after every step. Prints our time over plain Bullet's for each size.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/plain_bullet.h"
+#include "bench/support/ratio_reporter.h"
 #include "platform/base/log.h"
 #include "platform/bullet/physics_world.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kSteps = 600;
 constexpr int kTriggers = 50;
-constexpr float kStep = 0.02f;
 
 // Where the scene's pieces go, shared by both sides so that they simulate the same thing.
 Vec3 BoxStart(int i) {
@@ -70,64 +70,17 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["reports/run"] = double(reportsRead) / double(state.iterations());
 }
 
-// Plain Bullet: the same bodies, stepped the same way, its manifolds scanned for overlaps.
-struct PlainScene {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-
-  btRigidBody* Add(Vec3 half, Vec3 at, float mass) {
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
-    info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    return bodies.back().get();
-  }
-  ~PlainScene() {
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-  }
-};
-
 void BM_PhysicsStepPlain(benchmark::State& state) {
   const int boxes = int(state.range(0));
   size_t overlapsRead = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto scene = std::make_unique<PlainScene>();
-    scene->world.setGravity(btVector3(0, -9.81f, 0));
-    scene->world.addRigidBody(scene->Add(kFloorHalf, {0, -0.5f, 0}, 0));
-    for (int i = 0; i < kTriggers; ++i) {
-      btRigidBody* t = scene->Add(kTriggerHalf, TriggerCentre(i), 0);
-      t->setCollisionFlags(t->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      t->setActivationState(DISABLE_DEACTIVATION);
-      scene->world.addRigidBody(t);
-    }
-    for (int i = 0; i < boxes; ++i) {
-      btRigidBody* b = scene->Add(kBoxHalf, BoxStart(i), 1);
-      b->setDamping(0, 0);
-      scene->world.addRigidBody(b);
-    }
+    auto scene = std::make_unique<plain_bullet::Scene>();
+    scene->AddBox(kFloorHalf, {0, -0.5f, 0}, 0);
+    for (int i = 0; i < kTriggers; ++i) scene->AddTrigger(kTriggerHalf, TriggerCentre(i));
+    for (int i = 0; i < boxes; ++i) scene->AddBox(kBoxHalf, BoxStart(i), 1);
     state.ResumeTiming();
-    for (int s = 0; s < kSteps; ++s) {
-      scene->world.stepSimulation(kStep, 0, kStep);
-      for (int m = 0; m < scene->dispatcher.getNumManifolds(); ++m) {
-        const btPersistentManifold* manifold = scene->dispatcher.getManifoldByIndexInternal(m);
-        if (manifold->getNumContacts() == 0) continue;
-        int flags = manifold->getBody0()->getCollisionFlags() | manifold->getBody1()->getCollisionFlags();
-        if (!(flags & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-          if (manifold->getContactPoint(p).getDistance() <= 0) {
-            ++overlapsRead;
-            break;
-          }
-      }
-    }
+    for (int s = 0; s < kSteps; ++s) overlapsRead += scene->Step();
     state.PauseTiming();
     scene.reset();
     state.ResumeTiming();
@@ -141,21 +94,6 @@ BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 BENCHMARK(BM_PhysicsStepPlain)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_PhysicsStepPlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-// Keeps each run's time so that the ratios can be printed once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      auto [it, fresh] =
-          seconds.emplace(run.run_name.function_name + "/" + run.run_name.args, run.GetAdjustedCPUTime());
-      if (!fresh) it->second = std::min(it->second, run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 }  // namespace
 

@@ -250,3 +250,39 @@ TEST_F(PhysicsComponents, BadSizesAndSettingsAreReportedOnce) {
 }
 
 }  // namespace
+
+// The step keeps its collider-to-body links and applied fields between steps; each kind of change
+// made outside the physics must still reach the body at the next step.
+TEST_F(PhysicsComponents, BodiesFollowScriptMovesFieldWritesAndRigidbodiesComingAndGoing) {
+  LoadScene(R"({"objects": [)" + std::string(kGround) + R"(,
+      {"name": "Crate", "position": [0, 0.5, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
+      {"name": "Shelf", "position": [5, 3, 0], "components": [{"type": "BoxCollider"}]}]})");
+  Frames(30);
+  ASSERT_NEAR(Y("Crate"), 0.5f, 0.05f);  // at rest, maybe asleep
+
+  // A script moves a resting body: the next step starts from there.
+  Find("Crate")->GetTransform().SetPosition({0, 10, 0});
+  Frames(3);  // at 1/60 s a frame, two fixed steps
+  EXPECT_GT(Y("Crate"), 9.5f);
+  EXPECT_LT(Y("Crate"), 10.0f);
+
+  // A field written directly (no setter) reaches the body at the next step.
+  Get<Rigidbody>("Crate")->isKinematic = true;
+  Frames(30);
+  float held = Y("Crate");
+  Frames(30);
+  EXPECT_FLOAT_EQ(Y("Crate"), held);
+
+  // A Rigidbody added at run time makes a static collider fall; removing it makes it hold again.
+  Rigidbody* added = Find("Shelf")->AddComponent<Rigidbody>();
+  Frames(20);
+  float falling = Y("Shelf");
+  EXPECT_LT(falling, 2.5f);
+  Destroy(added);
+  Frames(2);
+  float stopped = Y("Shelf");
+  Frames(20);
+  EXPECT_FLOAT_EQ(Y("Shelf"), stopped);
+  EXPECT_GT(stopped, 0.4f);
+}

@@ -1,0 +1,31 @@
+// A console reporter that keeps each benchmark's fastest repetition (CPU time, seconds), so that a
+// program can print its ratios against the plain-library cases once every case has run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      auto [it, fresh] = seconds.emplace(name, run.GetAdjustedCPUTime());
+      if (!fresh) it->second = std::min(it->second, run.GetAdjustedCPUTime());
+      counters[name] = run.counters;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The fastest time of `name` ("Function/args"), or 0 when it did not run.
+  double Seconds(const std::string& name) const {
+    auto it = seconds.find(name);
+    return it == seconds.end() ? 0 : it->second;
+  }
+  std::map<std::string, double> seconds;
+  std::map<std::string, benchmark::UserCounters> counters;
+};
