@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/support/plain_bullet.h"
+#include "bench/bullet/plain_bullet.h"
 #include "bench/support/ratio_reporter.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -23,13 +23,15 @@ const Vec3 kFloorHalf{100, 0.5f, 100};
 // Boxes on a grid 2 m apart, at heights from 1 to 3 m, so that none touches another.
 Vec3 BoxStart(int i) {
   int side = 32;
-  return {float(i % side - side / 2) * 2.0f + 0.5f, 1.0f + float(i % 3), float(i / side - side / 2) * 2.0f + 0.5f};
+  return {float(i % side - side / 2) * 2.0f + 0.5f, 1.0f + float(i % 3),
+          float(i / side - side / 2) * 2.0f + 0.5f};
 }
 Vec3 TriggerCentre(int i) { return {float(i % 10 - 5) * 6.0f, 1.0f, float(i / 10 - 2) * 6.0f}; }
 
 Json BoxObject(const std::string& name, Vec3 at, Vec3 half, bool trigger, bool body) {
   Json components = Json::array();
-  components.push_back({{"type", "BoxCollider"}, {"size", {half.x * 2, half.y * 2, half.z * 2}}, {"isTrigger", trigger}});
+  components.push_back(
+      {{"type", "BoxCollider"}, {"size", {half.x * 2, half.y * 2, half.z * 2}}, {"isTrigger", trigger}});
   if (body) components.push_back({{"type", "Rigidbody"}, {"mass", 1}, {"angularDrag", 0}});
   return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", components}};
 }
@@ -64,7 +66,8 @@ void BM_ComponentsStep(benchmark::State& state) {
     runtime->RunFrames(kSteps);
     state.PauseTiming();
     heights = 0;
-    for (int i = 0; i < boxes; i += 97) heights += runtime->Find("Box" + std::to_string(i))->GetTransform().Position().y;
+    for (int i = 0; i < boxes; i += 97)
+      heights += runtime->Find("Box" + std::to_string(i))->GetTransform().Position().y;
     runtime.reset();
     state.ResumeTiming();
   }

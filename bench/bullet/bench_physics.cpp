@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/plain_bullet.h"
+#include "bench/bullet/plain_bullet.h"
 #include "bench/support/ratio_reporter.h"
 #include "platform/base/log.h"
 #include "platform/bullet/physics_world.h"
