@@ -31,11 +31,15 @@ def building(chunks, b):
     base = L.CURB
     sheet = 2 * T.BAY  # metres of wall per facade sheet
     top = base + b["height"]
-    for a, e, n in _sides(x0, z0, x1, z1):
+    seed = int(x0 * 13 + z0 * 7)
+    for side, (a, e, n) in enumerate(_sides(x0, z0, x1, z1)):
         wall.wall(a, e, base, base + L.GROUND_FLOOR, n, sheet, (0, T.GROUND_TOP))
         y = base + L.GROUND_FLOOR
-        for _ in range(b["floors"]):
-            wall.wall(a, e, y, y + L.FLOOR, n, sheet, (T.GROUND_TOP, T.UPPER_TOP))
+        for floor in range(b["floors"]):
+            # The sheet's two upper-floor bays look alike by day, but only one is lit at night:
+            # shifting some floors by a bay scatters the lit windows over the facade.
+            shift = T.BAY if (seed + floor * 5 + side * 3) % 3 == 0 else 0.0
+            wall.wall(a, e, y, y + L.FLOOR, n, sheet, (T.GROUND_TOP, T.UPPER_TOP), u_offset=shift)
             y += L.FLOOR
     # The cornice: a band standing out from the wall, its underside, and the roof on top.
     o = OVERHANG
