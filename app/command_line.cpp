@@ -17,8 +17,20 @@ bool ParseDouble(const std::string& text, double& out) {
 }  // namespace
 
 std::string CommandLineUsage() {
-  return "usage: game [--headless] [--console] [--script FILE] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
-         "            [--screen WxH] [--content DIR] [--scene NAME]\n";
+  // Kept the same as the README's table of flags (a test compares them).
+  return "usage: game [FLAGS]\n"
+         "  --headless          no window, no audio device, fixed frame time\n"
+         "  --console           read console commands from standard input (implies --headless)\n"
+         "  --script FILE       read console commands from FILE\n"
+         "  --data-dir DIR      the persistent data folder (settings database, save file)\n"
+         "  --content DIR       the content folder (default: content)\n"
+         "  --scene NAME        start in this scene instead of build position 0\n"
+         "  --seed N            the random seed of the run\n"
+         "  --dt SECONDS        the headless frame time (default 1/60)\n"
+         "  --screen WxH        the screen size (default 1280x720)\n"
+         "  --frames N          run N frames, then quit\n"
+         "  --screenshot FILE   with --frames: write the last frame to FILE as PNG\n"
+         "  --help              this list\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {

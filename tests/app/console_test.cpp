@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -141,3 +145,39 @@ TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
   }
 }
 }  // namespace
+
+namespace {
+// The flags of the README's table ("| `--flag VALUE` | meaning |"), with their value words.
+std::vector<std::pair<std::string, std::string>> ReadmeFlags() {
+  std::ifstream in(std::string(SOURCE_DIR) + "/README.md");
+  std::vector<std::pair<std::string, std::string>> flags;
+  std::regex row(R"(^\| `(--[a-z-]+)( [A-Zx]+)?` \|)");
+  for (std::string line; std::getline(in, line);)
+    if (std::smatch m; std::regex_search(line, m, row)) flags.emplace_back(m[1], m[2].matched ? m[2].str().substr(1) : "");
+  return flags;
+}
+}  // namespace
+
+// The README, --help and the parser know the same flags.
+TEST(CommandLineParsing, ReadmeHelpAndParserListTheSameFlags) {
+  const auto flags = ReadmeFlags();
+  ASSERT_GE(flags.size(), 10u);
+  std::string usage = CommandLineUsage();
+  std::set<std::string> inUsage;
+  std::regex flag(R"((?:^|\n)  (--[a-z-]+))");
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), flag); it != std::sregex_iterator(); ++it)
+    inUsage.insert((*it)[1]);
+  std::set<std::string> inReadme;
+  // A value each flag takes, as a user would give it.
+  const std::map<std::string, std::string> sample = {{"FILE", "shot.png"}, {"DIR", "/tmp/x"}, {"NAME", "Gameplay"},
+                                                     {"N", "5"},           {"SECONDS", "0.02"}, {"WxH", "800x480"}};
+  for (const auto& [name, value] : flags) {
+    inReadme.insert(name);
+    std::vector<std::string> args = {name};
+    if (!value.empty()) args.push_back(sample.at(value));
+    if (name == "--screenshot") args.insert(args.end(), {"--frames", "3"});
+    std::string error;
+    EXPECT_TRUE(ParseCommandLine(args, error)) << name << ": " << error;
+  }
+  EXPECT_EQ(inReadme, inUsage);
+}

@@ -1,5 +1,7 @@
 // The front end's real scenes: they load, start where a player expects, and carry the flow from
 // the boot screen through the menu, the store and the level selection to the gameplay load.
+#include <filesystem>
+
 #include "frontend/level_system.h"
 #include "frontend/menu_system.h"
 #include "frontend/store_system.h"
@@ -7,6 +9,18 @@
 #include "tests/support/runtime_fixture.h"
 
 class FrontendScenes : public RuntimeTest {};
+
+TEST_F(FrontendScenes, TheBuildListNamesOnlyScenesThatExistAndLoad) {
+  const std::vector<std::string>& build = Rt().BuildList();
+  ASSERT_GE(build.size(), 3u);
+  EXPECT_EQ(build[2], "Gameplay");
+  for (const std::string& name : build) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CONTENT_DIR) / "scenes" / (name + ".json")));
+    EXPECT_EQ(Rt().LoadSceneNow(name), "");
+    Frames(1);
+  }
+}
 
 TEST_F(FrontendScenes, BootAndMenuLoad) {
   EXPECT_EQ(Rt().LoadSceneNow("Boot"), "");
