@@ -166,14 +166,33 @@ TEST_F(CityScene, TheBoundaryHoldsBodiesDrivenAtItAtFullSpeed) {
     car->AddComponent<Rigidbody>()->mass = 1200;
     cars.push_back(car);
   }
+  // The hero's body, walked at a sprint into the north wall, and into the north-east corner over
+  // the curb of the outer sidewalk.
+  std::vector<std::pair<GameObject*, Vec3>> walkers;
+  for (Vec3 step : {Vec3{0, -0.1f, 12}, Vec3{8, -0.1f, 9}}) {
+    GameObject* hero = Rt().CreateObject("TestHero" + std::to_string(walkers.size()));
+    hero->GetTransform().SetPosition({bounds.x1 - 11, 1.0f, bounds.z1 - 30});  // on the outermost street
+    hero->AddComponent<CharacterController>()->height = 1.8f;
+    walkers.emplace_back(hero, step);
+  }
   Frames(1);
   for (size_t i = 0; i < runs.size(); ++i) cars[i]->GetComponent<Rigidbody>()->SetVelocity(runs[i].velocity);
   for (int frame = 0; frame < 180; ++frame) {
+    for (auto& [hero, velocity] : walkers) hero->GetComponent<CharacterController>()->Move(velocity * (1.0f / 60));
     Frames(1);
     for (size_t i = 0; i < runs.size(); ++i) {
       Vec3 p = cars[i]->GetTransform().Position();
       ASSERT_TRUE(bounds.Contains(p)) << "run " << i << " left the city at " << p.x << ", " << p.z << " (frame "
                                       << frame << ")";
     }
+    for (auto& [hero, velocity] : walkers) {
+      Vec3 p = hero->GetTransform().Position();
+      ASSERT_TRUE(bounds.Contains(p)) << hero->Name() << " walked out at " << p.x << ", " << p.y << ", " << p.z << " frame " << frame;
+    }
+  }
+  // Both reached a wall: the run was long enough to test it.
+  for (auto& [hero, velocity] : walkers) {
+    Vec3 p = hero->GetTransform().Position();
+    EXPECT_TRUE(p.x > bounds.x1 - 1.5f || p.z > bounds.z1 - 1.5f) << hero->Name() << " stopped at " << p.x << ", " << p.z;
   }
 }
