@@ -96,7 +96,7 @@ def prop(chunks, kind, x, z, yaw):
         _oriented_box(wood, x - dx * 0.22, y + 0.5, z - dz * 0.22, 0.06, 1.7, 0.42, yaw)
         for side in (-0.7, 0.7):
             _oriented_box(metal, x + dz * side, y, z - dx * side, 0.45, 0.06, 0.42, yaw)
-        return [_oriented_box(Mesh_sink(), x, y, z, 0.55, 1.7, 0.9, yaw)]
+        return [_oriented_box(_NoMesh(), x, y, z, 0.55, 1.7, 0.9, yaw)]
     if kind == "bin":
         at("bin").prism(x, z, 0.28, y, y + 0.9, 8)
         at("metal").prism(x, z, 0.31, y + 0.86, y + 0.94, 8)
@@ -117,7 +117,7 @@ def prop(chunks, kind, x, z, yaw):
     raise ValueError("unknown prop " + kind)
 
 
-class Mesh_sink:
+class _NoMesh:
     """Takes triangles and drops them: for boxes wanted only as colliders."""
 
     def centred_box(self, *args, **kwargs):

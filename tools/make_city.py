@@ -140,7 +140,6 @@ def build_markings(city, chunks):
         for line in lines:
             for a, b in zip(cross[:-1], cross[1:]):
                 s0, s1 = a + half, b - half
-                mid = (s0 + s1) / 2
 
                 def strip(u0, u1, w0, w1, material, y=0.02):
                     # u runs along the street, w across it (offset from its centre line).
@@ -170,7 +169,6 @@ def build_markings(city, chunks):
                     if axis == "z":
                         side = (-side[1], -side[0])
                     strip(u0, u1, side[0], side[1], "marking_white")
-                del mid
 
 
 def build_buildings(city, chunks, colliders, solids):
