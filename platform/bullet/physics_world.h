@@ -136,6 +136,9 @@ class World {
   bool SetCharacterSettings(BodyId character, const CharacterSettings& settings);
 
   struct Impl;  // the Bullet side, in world_impl.h
+  // The Bullet side itself, for engine-layer kits built on Bullet's own parts (the raycast
+  // vehicle); nothing outside platform/ reaches it.
+  Impl& Internals() { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -186,9 +186,11 @@ bool SdlInputBridge::Handle(const SDL_Event& event, InputSystem& input) {
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      const char* axis = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? "Horizontal"
-                         : event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? "Vertical"
-                                                                         : nullptr;
+      const char* axis = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX          ? "Horizontal"
+                         : event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY        ? "Vertical"
+                         : event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? "ThrottleTrigger"
+                         : event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT  ? "BrakeTrigger"
+                                                                                : nullptr;
       if (!axis) return true;
       float v = std::max(-1.0f, float(event.caxis.value) / 32767.0f);
       if (std::fabs(v) < kStickDeadZone) v = 0;
