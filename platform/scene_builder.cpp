@@ -160,6 +160,7 @@ GameObject* SceneBuilder::BuildObject(const Json& data, Scene& scene, Transform*
       !readInto("scale", t.localScale_) || !readInto("tag", tag) || !readInto("layer", layer) ||
       !readInto("active", active))
     return nullptr;
+  t.MarkChanged();  // the pose was written past the setters
   if (layer < 0 || layer > 31) return Fail("\"layer\" must be within 0..31"), nullptr;
   object->tag_ = tag;
   object->layer_ = layer;

@@ -51,9 +51,23 @@ Vec3 Transform::LossyScale() const {
   return s;
 }
 
-Mat4 Transform::LocalToWorld() const {
-  Mat4 local = Mat4::Trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+const Mat4& Transform::LocalToWorld() const {
+  uint64_t version = Version();
+  if (matrixVersion_ != version) {
+    Mat4 local = Mat4::Trs(localPosition_, localRotation_, localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    matrixVersion_ = version;
+  }
+  return localToWorld_;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+  const Mat4& world = LocalToWorld();
+  if (inverseVersion_ != matrixVersion_) {
+    worldToLocal_ = world.Inverse();
+    inverseVersion_ = matrixVersion_;
+  }
+  return worldToLocal_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -166,9 +180,10 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::Describe(ClassInfo<Transform>& c) {
-  c.Field("localPosition", &Transform::localPosition_)
-      .Field("localRotation", &Transform::localRotation_)
-      .Field("localScale", &Transform::localScale_);
+  // Through the setters, so that a write from data, a clone or the console marks the pose changed.
+  PropertyField(c, "localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition);
+  PropertyField(c, "localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation);
+  PropertyField(c, "localScale", &Transform::LocalScale, &Transform::SetLocalScale);
   // World placement for the console and tools; data files place objects by their local fields.
   PropertyField(c, "position", &Transform::Position, &Transform::SetPosition);
   PropertyField(c, "rotation", &Transform::Rotation, &Transform::SetRotation);

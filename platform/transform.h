@@ -31,8 +31,10 @@ class Transform final : public Component {
   void SetRotation(Quat q);
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::FromEulerDegrees(degrees)); }
   void SetPositionAndRotation(Vec3 p, Quat q);
-  Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  // The world matrix and its inverse, kept and made again only after this pose or an ancestor's
+  // changes (see Version).
+  const Mat4& LocalToWorld() const;
+  const Mat4& WorldToLocal() const;
 
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -76,4 +78,9 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 1;
+  // The world matrices, valid for the Version() they were made at (0: never made).
+  mutable Mat4 localToWorld_;
+  mutable Mat4 worldToLocal_;
+  mutable uint64_t matrixVersion_ = 0;
+  mutable uint64_t inverseVersion_ = 0;
 };

@@ -30,6 +30,32 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseAndChildrenFollowTheirParent) {
   EXPECT_TRUE(Log::CapturedContains("below itself"));
 }
 
+// The world matrix and its inverse are kept between reads: each kind of change must renew them,
+// at every depth of the tree, including a write from the console's field path.
+TEST_F(Transforms, KeptWorldMatricesFollowMovesOfAnyAncestorAndReparenting) {
+  LoadScene(R"({"objects": [
+      {"name": "A", "position": [10, 0, 0], "children": [{"name": "Mid", "position": [0, 1, 0],
+          "children": [{"name": "Leaf", "position": [0, 0, 1]}]}]},
+      {"name": "B", "position": [0, 0, -5], "rotation": [0, 90, 0]}]})");
+  Transform& a = Find("A")->GetTransform();
+  Transform& leaf = Find("A/Mid/Leaf")->GetTransform();
+  auto leafOrigin = [&] { return leaf.LocalToWorld().TransformPoint({0, 0, 0}); };
+  ExpectNear(leafOrigin(), {10, 1, 1});
+  a.SetPosition({20, 0, 0});  // a grandparent moves
+  ExpectNear(leafOrigin(), {20, 1, 1});
+  ExpectNear(leaf.InverseTransformPoint({20, 1, 1}), {0, 0, 0});
+  Find("A/Mid")->GetTransform().SetParent(&Find("B")->GetTransform(), /*keepWorldPose=*/false);
+  ExpectNear(leafOrigin(), {1, 1, -5});  // B's turn takes the leaf's +z to +x
+  ExpectNear(leaf.InverseTransformPoint({1, 1, -5}), {0, 0, 0});
+  // A write through the class description, as data, clones and the console's `set` make it.
+  const FieldInfo* field = Classes::Find("Transform")->FindField("localPosition");
+  ASSERT_NE(field, nullptr);
+  NoRefContext context;
+  std::string error;
+  ASSERT_TRUE(field->read(&leaf, Json::array({0, 0, 2}), context, error)) << error;
+  ExpectNear(leafOrigin(), {2, 1, -5});
+}
+
 TEST_F(Transforms, LookAtAndRotateTurnTheForwardAxis) {
   GameObject* o = Rt().CreateObject("Eye");
   o->GetTransform().LookAt({0, 0, -5});
