@@ -196,3 +196,21 @@ TEST_F(CityScene, TheBoundaryHoldsBodiesDrivenAtItAtFullSpeed) {
     EXPECT_TRUE(p.x > bounds.x1 - 1.5f || p.z > bounds.z1 - 1.5f) << hero->Name() << " stopped at " << p.x << ", " << p.z;
   }
 }
+
+TEST_F(CityScene, CareerLevelOneStandsOnTheCitysAnchors) {
+  Frames(1);  // the level set-up places the hero and the car before the first frame
+  auto at = [&](const std::string& path) { return Find(path)->GetTransform().Position(); };
+  // Bodies settle onto the ground and agents onto their mesh: near enough is on the anchor.
+  auto same = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.25f && std::abs(a.y - b.y) < 0.25f; };
+  EXPECT_TRUE(same(at("Hero0"), at("City/Anchors/Starts/Start1")));
+  EXPECT_TRUE(same(at("PlayerCar"), at("City/Anchors/Starts/Car1")));
+  const char* spawns[] = {"Plaza3", "Plaza1", "Plaza2"};
+  for (int i = 0; i < 3; ++i) {
+    Vec3 spawn = at(std::string("City/Anchors/Spawns/") + spawns[i]);
+    EXPECT_TRUE(same(at("Levels/Career1/Enemy" + std::to_string(i + 1)), spawn));
+    EXPECT_TRUE(same(at("Levels/Career1/EnemyPoint" + std::to_string(i + 1)), spawn));
+  }
+  // Career level 2 and the open world start elsewhere in the city, each on its own anchor.
+  EXPECT_TRUE(same(at("Levels/Career2/PlayerStart"), at("City/Anchors/Starts/Start2")));
+  EXPECT_TRUE(same(at("Levels/Open2/CarStart"), at("City/Anchors/Starts/Car4")));
+}
