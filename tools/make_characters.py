@@ -4,8 +4,10 @@ rig's rest positions, each carrying rounded pieces (capsules for limbs, spheres 
 and the head) and a face (eyes, brows, nose, mouth) on the head.
 
   content/templates/HumanoidBody.json  the plain body heroes wear under their store skin
-  content/templates/GangBody.json      an enemy: jacket, bandana and trousers in a gang colour;
-                                       its "Jacket" renderer is the one a runtime skin choice swaps
+  content/templates/GangBody.json      an enemy: a vest in a gang colour over black sleeves, black
+                                       trousers and headband (where heroes show white sleeves and
+                                       jeans); the vest is the "Jacket" renderer, the one piece a
+                                       runtime skin choice swaps among the six gang colours
   content/templates/MonsterBody.json   the monster form: a bulky green brute with horns
   content/materials/models/*.json      skin tones, clothes and the six gang colours
 """
@@ -80,8 +82,9 @@ def body(look):
                                         [0, 0, 25 if x < 0 else -25]))
     for side in ("Left", "Right"):
         sign = -1 if side == "Left" else 1
-        pieces[side + "UpperArm"] = [piece("Shoulder", "sphere", top, [0, 0, 0], [0.13, 0.13, 0.13]),
-                                     piece("Sleeve", "capsule", top, [0, -0.14, 0], [0.1, 0.15, 0.1])]
+        sleeve = look.get("sleeves", top)
+        pieces[side + "UpperArm"] = [piece("Shoulder", "sphere", sleeve, [0, 0, 0], [0.13, 0.13, 0.13]),
+                                     piece("Sleeve", "capsule", sleeve, [0, -0.14, 0], [0.1, 0.15, 0.1])]
         pieces[side + "LowerArm"] = [piece("Forearm", "capsule", look.get("forearm", skin), [0, -0.13, 0],
                                            [0.085, 0.14, 0.085])]
         pieces[side + "Hand"] = [piece("Palm", "sphere", skin, [0, -0.06, 0], [0.085, 0.11, 0.065]),
@@ -112,7 +115,8 @@ LOOKS = {
                      dict(skin="skin_light", top="shirt", legs="trousers", shoes="shoes", hair="hair")),
     "GangBody": ("an enemy in gang colours; a runtime skin choice swaps the Jacket's material",
                  dict(skin="skin_tan", top=GANGS[0], top_name="Jacket", legs="gang_trousers", shoes="shoes",
-                      hair="hair", bandana=GANGS[0], forearm=GANGS[0], frown=True)),
+                      hair="hair", bandana="gang_trousers", sleeves="gang_trousers", forearm="gang_trousers",
+                      frown=True)),
     "MonsterBody": ("the monster form, a green brute with horns, posed by the same rig",
                     dict(skin="monster_skin", top="monster_skin", legs="monster_shorts", shoes="monster_skin",
                          hair="monster_skin", horns=True, frown=True, bulk=1.7)),
