@@ -1,4 +1,4 @@
-"""The city's generated textures: asphalt, paving, grass, roofs and the facade sheets.
+"""The city's generated textures: paving, grass, roofs, and the facade sheets with their masks.
 
 A facade sheet is two bays wide (8 m of wall) and three bands tall, from the bottom of the image:
 the ground floor (shop window and door, v 0..0.375), one upper floor (two windows, v 0.375..0.875)
@@ -25,12 +25,6 @@ def _noise(rng, size, base, spread):
     values = [[rng.uniform(-spread, spread) for _ in range(size)] for _ in range(size)]
     return lambda x, y, k=1.0: _clamp((base[0] + values[y][x] * k, base[1] + values[y][x] * k,
                                        base[2] + values[y][x] * k, 255))
-
-
-def asphalt(path):
-    rng = random.Random(11)
-    grain = _noise(rng, 128, (92, 92, 96), 14)
-    write_png(path, 128, 128, lambda x, y: grain(x, y))
 
 
 def paving(path, base, joint, tiles=4):
@@ -135,7 +129,6 @@ def facade(path, wall, frame, glass, style, mask=False):
 
 # name -> (writer, arguments); the materials in make_city.py name these.
 TEXTURES = {
-    "asphalt": (asphalt, ()),
     "sidewalk": (paving, ((178, 176, 170), (140, 138, 134))),
     "plaza": (paving, ((196, 172, 140), (150, 128, 104), 2)),
     "grass": (grass, ()),

@@ -29,7 +29,6 @@ DEFAULT_SEED = 2027
 
 # name -> (colour, texture or None)
 MATERIALS = {
-    "asphalt": ([1, 1, 1, 1], "asphalt"),
     "sidewalk": ([1, 1, 1, 1], "sidewalk"),
     "curb": ([0.74, 0.73, 0.7, 1], None),
     "plaza": ([1, 1, 1, 1], "plaza"),
@@ -56,10 +55,15 @@ MATERIALS = {
 
 
 # material -> (emission colour, mask texture or None): what lights up at night.
-WINDOW_LIGHT = [1.0, 0.8, 0.48]
+WINDOW_LIGHT = [0.62, 0.5, 0.3]  # faint by day (the sky's glow is low), warm at night
 EMISSION = {name: (WINDOW_LIGHT, MATERIALS[name][1] + "_mask") for name in MATERIALS
             if MATERIALS[name][1] and MATERIALS[name][1].startswith("facade_")}
 EMISSION["lamp"] = ([1.0, 0.9, 0.62], None)
+
+
+# Materials the project shares rather than this tool: the streets wear the first of the four
+# road surfaces, and a level's road choice swaps it on the one "Road" renderer.
+SHARED = {"road": "road1"}
 
 
 class Chunks:
@@ -67,6 +71,10 @@ class Chunks:
 
     def __init__(self):
         self.meshes = {}
+
+    def whole(self, material):
+        """One mesh for the whole city (chunk -1), for a surface that is swapped as one."""
+        return self.meshes.setdefault((-1, material), Mesh())
 
     def at(self, x, z, material):
         key = (int(x >= 0) + 2 * int(z >= 0), material)
@@ -89,7 +97,7 @@ def build_ground(city, chunks, colliders):
     far = L.WALL + 1 + L.BACKDROP + 4
     for qx0, qx1 in ((bx0 - far, 0), (0, bx1 + far)):
         for qz0, qz1 in ((bz0 - far, 0), (0, bz1 + far)):
-            chunks.at((qx0 + qx1) / 2, (qz0 + qz1) / 2, "asphalt").ground(qx0, qz0, qx1, qz1, 0, tile=6)
+            chunks.whole("road").ground(qx0, qz0, qx1, qz1, 0, tile=6)
     colliders["Ground"].append(_box_collider(bx0 - far, -1, bz0 - far, bx1 + far, 0, bz1 + far))
 
 
@@ -280,13 +288,13 @@ def generate(seed, content):
     for (chunk, material), mesh in sorted(chunks.meshes.items()):
         if mesh.empty():
             continue
-        name = "c%d_%s" % (chunk, material)
+        name = material if chunk < 0 else "c%d_%s" % (chunk, material)
         files["meshes/city/%s.obj" % name] = mesh.to_obj(header)
-        renderers.append({"name": name, "components": [
-            {"type": "MeshRenderer", "mesh": "mesh:city/" + name, "materials": ["material:city/" + material],
-             "isStatic": True}]})
+        asset = "material:" + SHARED[material] if material in SHARED else "material:city/" + material
+        renderers.append({"name": name.capitalize() if chunk < 0 else name, "components": [
+            {"type": "MeshRenderer", "mesh": "mesh:city/" + name, "materials": [asset], "isStatic": True}]})
     files["meshes/city/nav_ceilings.obj"] = nav_ceilings(solids).to_obj(header)
-    used = sorted({material for (_, material) in chunks.meshes})
+    used = sorted({material for (_, material) in chunks.meshes if material not in SHARED})
     for material in used:
         colour, texture = MATERIALS[material]
         data = {"colour": colour}
@@ -330,7 +338,7 @@ def main():
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED)
     parser.add_argument("--content", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
     args = parser.parse_args()
-    for folder in ("meshes/city", "materials/city"):
+    for folder in ("meshes/city", "materials/city", "sprites/city"):
         path = os.path.join(args.content, folder)
         if os.path.isdir(path):  # a smaller city must not leave stale pieces behind
             for name in os.listdir(path):
