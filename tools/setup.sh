@@ -10,6 +10,7 @@ packages=(
   libimgui-dev fonts-dejavu-core libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3
 )
 
 missing=()
