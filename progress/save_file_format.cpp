@@ -120,7 +120,7 @@ class Cursor {
   std::string_view rest_;
 };
 
-SaveFileFormat::Decoded Refuse(std::string problem) { return {std::nullopt, std::move(problem)}; }
+Result<NewGameData> Refuse(std::string problem) { return Result<NewGameData>::Fail(std::move(problem)); }
 }  // namespace
 
 namespace SaveFileFormat {
@@ -137,7 +137,7 @@ std::string Encode(const NewGameData& data, std::string_view libraryName) {
   return out;
 }
 
-Decoded Decode(std::string_view bytes) {
+Result<NewGameData> Decode(std::string_view bytes) {
   static const std::string header = HeaderBytes(), classStart = ClassStartBytes(),
                            className = ClassNameBytes(), members = MemberBytes(),
                            end(1, static_cast<char>(kMessageEnd));
@@ -145,33 +145,31 @@ Decoded Decode(std::string_view bytes) {
     return Refuse("larger than " + std::to_string(kMaxSaveFileBytes) + " bytes");
   Cursor cursor(bytes);
   // Each fixed part in turn: what it is called in a message, its bytes, and what differs mean.
-  auto expect = [&cursor](const std::string& exact, const char* part, const char* otherwise) -> std::string {
+  auto expect = [&cursor](const std::string& exact, const char* part, const char* otherwise) -> Status {
     switch (cursor.Expect(exact)) {
       case Cursor::Match::Same:
-        return {};
+        return Status::Ok();
       case Cursor::Match::Truncated:
-        return std::string("truncated in ") + part;
+        return Status::Fail(std::string("truncated in ") + part);
       case Cursor::Match::Different:
-        return otherwise;
+        return Status::Fail(otherwise);
     }
-    return otherwise;
+    return Status::Fail(otherwise);
   };
-  std::string problem = expect(header, "the header", "not a save file (unknown header)");
-  if (!problem.empty()) return Refuse(problem);
+  if (Status s = expect(header, "the header", "not a save file (unknown header)"); !s) return s;
   if (const char* nameProblem = cursor.SkipString()) return Refuse(nameProblem);
-  problem = expect(classStart, "the class record", "no class record after the library name");
-  if (problem.empty())
-    problem = expect(className, "the class name", "a record of another class than NewGameData");
-  if (problem.empty())
-    problem = expect(members, "the member list", "members or types other than NewGameData's");
-  if (!problem.empty()) return Refuse(problem);
+  if (Status s = expect(classStart, "the class record", "no class record after the library name"); !s)
+    return s;
+  if (Status s = expect(className, "the class name", "a record of another class than NewGameData"); !s)
+    return s;
+  if (Status s = expect(members, "the member list", "members or types other than NewGameData's"); !s)
+    return s;
   NewGameData data;
   for (int32_t* field : Fields(data))
     if (!cursor.Int32(*field)) return Refuse("truncated in the values");
-  problem = expect(end, "the end marker", "no end marker after the values");
-  if (!problem.empty()) return Refuse(problem);
+  if (Status s = expect(end, "the end marker", "no end marker after the values"); !s) return s;
   if (!cursor.AtEnd()) return Refuse(std::to_string(cursor.Left()) + " bytes of trailing garbage");
-  return {data, {}};
+  return data;
 }
 
 }  // namespace SaveFileFormat

@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/result.h"
 #include "progress/new_game_data.h"
 
 namespace SaveFileFormat {
@@ -25,12 +25,8 @@ inline constexpr std::string_view kLibraryName = "CityBrawl.Progress";
 // The file's bytes for `data`, naming `libraryName` as the library of the record's type.
 std::string Encode(const NewGameData& data, std::string_view libraryName = kLibraryName);
 
-// The outcome of reading a file: the record, or none with a one-phrase reason in `problem`
-// (for example "truncated in the member names").
-struct Decoded {
-  std::optional<NewGameData> data;
-  std::string problem;
-};
-Decoded Decode(std::string_view bytes);
+// The record in a file's bytes, or a one-phrase reason for refusing them (for example "truncated
+// in the member names").
+Result<NewGameData> Decode(std::string_view bytes);
 
 }  // namespace SaveFileFormat

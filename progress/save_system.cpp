@@ -43,11 +43,11 @@ std::optional<NewGameData> SaveSystem::LoadGameData() {
   }
   std::optional<std::string> bytes = Files::ReadAll(kFileName, SaveFileFormat::kMaxSaveFileBytes);
   if (!bytes) return std::nullopt;  // Files has said why, naming the file
-  SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(*bytes);
-  if (!decoded.data) {
+  Result<NewGameData> decoded = SaveFileFormat::Decode(*bytes);
+  if (!decoded) {
     Log::Error(kTag,
-               "cannot load " + path->string() + ": " + decoded.problem + "; progress is kept as it is");
+               "cannot load " + path->string() + ": " + decoded.Error() + "; progress is kept as it is");
     return std::nullopt;
   }
-  return decoded.data;
+  return decoded.Optional();
 }

@@ -8,13 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(bytes);
-  if (!decoded.data) {
-    if (decoded.problem.empty()) __builtin_trap();  // a refusal must say why
+  Result<NewGameData> decoded = SaveFileFormat::Decode(bytes);
+  if (!decoded) {
+    if (decoded.Error().empty()) __builtin_trap();  // a refusal must say why
     return 0;
   }
-  if (!decoded.problem.empty() || size > SaveFileFormat::kMaxSaveFileBytes) __builtin_trap();
-  SaveFileFormat::Decoded again = SaveFileFormat::Decode(SaveFileFormat::Encode(*decoded.data));
-  if (!again.data || !(*again.data == *decoded.data)) __builtin_trap();
+  if (!decoded.Error().empty() || size > SaveFileFormat::kMaxSaveFileBytes) __builtin_trap();
+  Result<NewGameData> again = SaveFileFormat::Decode(SaveFileFormat::Encode(*decoded));
+  if (!again || !(*again == *decoded)) __builtin_trap();
   return 0;
 }

@@ -68,9 +68,9 @@ TEST(SaveFileFormat, RoundTripsValuesWhateverTheLibraryName) {
   for (const std::string& name : {std::string(), std::string("x"), std::string(127, 'n'),
                                   std::string(128, 'n'), std::string(3000, 'n')})
     for (const NewGameData& data : cases) {
-      SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(SaveFileFormat::Encode(data, name));
-      ASSERT_TRUE(decoded.data) << decoded.problem << " with a name of " << name.size();
-      EXPECT_EQ(*decoded.data, data);
+      Result<NewGameData> decoded = SaveFileFormat::Decode(SaveFileFormat::Encode(data, name));
+      ASSERT_TRUE(decoded) << decoded.Error() << " with a name of " << name.size();
+      EXPECT_EQ(*decoded, data);
     }
 }
 
@@ -107,9 +107,9 @@ TEST(SaveFileFormat, RefusesEverythingButThatOneRecord) {
       {"over the size limit", SaveFileFormat::Encode(NewGameData(), std::string(4000, 'n')), "larger than"},
   };
   for (const Case& c : cases) {
-    SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(c.bytes);
-    EXPECT_FALSE(decoded.data) << c.name;
-    EXPECT_NE(decoded.problem.find(c.problem), std::string::npos) << c.name << ": " << decoded.problem;
+    Result<NewGameData> decoded = SaveFileFormat::Decode(c.bytes);
+    EXPECT_FALSE(decoded) << c.name;
+    EXPECT_NE(decoded.Error().find(c.problem), std::string::npos) << c.name << ": " << decoded.Error();
   }
 }
 
@@ -122,23 +122,23 @@ TEST(SaveFileFormat, SweepOfTruncationsAndByteChanges) {
   const size_t valuesStart = seed.size() - 29, valuesEnd = seed.size() - 1;
 
   for (size_t length = 0; length < seed.size(); ++length)
-    ASSERT_FALSE(SaveFileFormat::Decode(seed.substr(0, length)).data) << "truncated to " << length;
+    ASSERT_FALSE(SaveFileFormat::Decode(seed.substr(0, length))) << "truncated to " << length;
 
   for (size_t at = 0; at < seed.size(); ++at)
     for (int byte = 0; byte < 256; ++byte) {
       if (static_cast<char>(byte) == seed[at]) continue;
       std::string changed = seed;
       changed[at] = static_cast<char>(byte);
-      SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(changed);
+      Result<NewGameData> decoded = SaveFileFormat::Decode(changed);
       if (at >= nameStart && at < nameEnd) {
-        ASSERT_TRUE(decoded.data && *decoded.data == original) << "name byte " << at;
+        ASSERT_TRUE(decoded && *decoded == original) << "name byte " << at;
       } else if (at >= valuesStart && at < valuesEnd) {
         NewGameData expected;
         std::memcpy(&expected, changed.data() + valuesStart,
                     sizeof expected);  // the test host is little-endian
-        ASSERT_TRUE(decoded.data && *decoded.data == expected) << "value byte " << at;
+        ASSERT_TRUE(decoded && *decoded == expected) << "value byte " << at;
       } else {
-        ASSERT_FALSE(decoded.data) << "byte " << at << " set to " << byte;
+        ASSERT_FALSE(decoded) << "byte " << at << " set to " << byte;
       }
     }
 }
@@ -149,14 +149,14 @@ TEST(SaveFileFormat, ReplaysTheFuzzCorpus) {
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(bytes);
+    Result<NewGameData> decoded = SaveFileFormat::Decode(bytes);
     ++files;
-    if (!decoded.data) {
-      EXPECT_FALSE(decoded.problem.empty()) << entry.path();
+    if (!decoded) {
+      EXPECT_FALSE(decoded.Error().empty()) << entry.path();
       continue;
     }
     ++accepted;
-    EXPECT_EQ(SaveFileFormat::Decode(SaveFileFormat::Encode(*decoded.data)).data, decoded.data)
+    EXPECT_EQ(SaveFileFormat::Decode(SaveFileFormat::Encode(*decoded)).Optional(), decoded.Optional())
         << entry.path();
   }
   EXPECT_GT(files, 0u);
@@ -173,9 +173,9 @@ TEST(SaveFileFormat, ReadsAndWritesTheIndependentWritersFiles) {
     std::ifstream in(std::filesystem::path(SOURCE_DIR) / "tests/data/save" / name, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(bytes.size(), 250u);
-    SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(bytes);
-    ASSERT_TRUE(decoded.data) << decoded.problem;
-    EXPECT_EQ(*decoded.data, values);
+    Result<NewGameData> decoded = SaveFileFormat::Decode(bytes);
+    ASSERT_TRUE(decoded) << decoded.Error();
+    EXPECT_EQ(*decoded, values);
     EXPECT_EQ(SaveFileFormat::Encode(values, otherLibrary), bytes);
   }
 }
