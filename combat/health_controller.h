@@ -43,7 +43,7 @@ class HealthController : public Behaviour {
   static void Describe(ClassInfo<HealthController>& c);
 
  private:
-  Sequence PlayerGap();  // the hero's death: hide the controls, 3 s, fail the level
+  Sequence PlayerGap();       // the hero's death: hide the controls, 3 s, fail the level
   Sequence CountAndRemove();  // an enemy's death: 5 s, one kill, the body removed
   // The level controller: `hud`, or the active scene's once that one is gone (a hero kept across
   // a load outlives the controller it started with).

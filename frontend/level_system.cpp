@@ -34,7 +34,8 @@ void LevelSystem::RefreshButtons() {
   // The set-up plays level 1 for an open-world number past its list; judge the level it will play.
   int openNo = GData::Instance->Open_Current_Level;
   if (openNo < 1 || openNo > int(content.openWorld.size())) openNo = 1;
-  if (Button* open = OpenWorldButton.Get()) open->interactable = content.HasContent(GameMode::OpenWorld, openNo);
+  if (Button* open = OpenWorldButton.Get())
+    open->interactable = content.HasContent(GameMode::OpenWorld, openNo);
 }
 
 void LevelSystem::OnClickMode1() {

@@ -8,7 +8,8 @@ constexpr size_t kLockChild = 0;
 }
 
 void MissionSelection::OnCreate() {
-  MissionOpen = OpenCountWithin(GameDataa::GetCurrentMission(), levelsContent.size(), "MissionSelection", "mission");
+  MissionOpen =
+      OpenCountWithin(GameDataa::GetCurrentMission(), levelsContent.size(), "MissionSelection", "mission");
 }
 
 void MissionSelection::Update() { OpenButtons(levelsContent, MissionOpen, kLockChild); }

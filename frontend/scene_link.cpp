@@ -3,6 +3,8 @@
 void SceneLink::LoadLinkedScene() { LoadScene(sceneName); }
 
 void SceneLink::Describe(ClassInfo<SceneLink>& c) {
-  c.Inherit<Behaviour>().Field("sceneName", &SceneLink::sceneName).Op("LoadLinkedScene", &SceneLink::LoadLinkedScene);
+  c.Inherit<Behaviour>()
+      .Field("sceneName", &SceneLink::sceneName)
+      .Op("LoadLinkedScene", &SceneLink::LoadLinkedScene);
 }
 REGISTER_CLASS(SceneLink);

@@ -110,7 +110,8 @@ void GameSystem::AdvanceProgress() {
   if (CurrentMode() == GameMode::Career) {
     int won = LevelSystemStatics::Career_Level_No;
     int next = won + 1;
-    if (won == data.Career_Current_Level && next <= data.Career_Level && content.HasContent(GameMode::Career, next))
+    if (won == data.Career_Current_Level && next <= data.Career_Level &&
+        content.HasContent(GameMode::Career, next))
       data.Career_Current_Level = next;
     return;
   }

@@ -26,8 +26,8 @@ constexpr size_t kMaxFileBytes = 64u << 20;
 // The decoder leaves no reason for some damaged files; a message must never be built from null.
 std::string DecoderProblem() {
   const char* reason = stbi_failure_reason();
-  return std::string("malformed PNG (") + (reason != nullptr && *reason != '\0' ? reason : "no reason given") +
-         ")";
+  return std::string("malformed PNG (") +
+         (reason != nullptr && *reason != '\0' ? reason : "no reason given") + ")";
 }
 
 // The bytes without their empty image-data chunks, or nullopt when there are none. Such a chunk
@@ -119,7 +119,8 @@ std::optional<Texture> DecodePng(std::string_view bytes, std::string_view name, 
 
 const Texture* LoadTexture(std::string_view name) {
   auto& cache = Cache();
-  if (auto it = cache.find(name); it != cache.end()) return it->second ? it->second.get() : PlaceholderTexture();
+  if (auto it = cache.find(name); it != cache.end())
+    return it->second ? it->second.get() : PlaceholderTexture();
   std::string error;
   std::unique_ptr<Texture> texture;
   if (auto bytes =

@@ -95,7 +95,8 @@ Facts Of(const Level* record) {
   f.exists = true;
   f.enemies = record->EnemyCount();
   f.hasStart = bool(record->PlayerPos);
-  if (const GameObject* content = record->Level_Object.Get()) f.hasEnd = TreeHasTag(content->GetTransform(), kEndTag);
+  if (const GameObject* content = record->Level_Object.Get())
+    f.hasEnd = TreeHasTag(content->GetTransform(), kEndTag);
   return f;
 }
 
@@ -137,7 +138,8 @@ Survey OfGameplayScene() {
   }
   Json data;
   std::string error;
-  std::filesystem::path file = runtime.Options().contentDir / "scenes" / (build[kGameplayBuildIndex] + ".json");
+  std::filesystem::path file =
+      runtime.Options().contentDir / "scenes" / (build[kGameplayBuildIndex] + ".json");
   if (!SceneBuilder::ParseFile(file, data, error)) {
     Log::Error(kTag, error + "; no level is offered");
     return {};

@@ -31,7 +31,9 @@ Facts Of(const Level* record);
 // The facts of both series of a gameplay scene; entry k is level k+1.
 struct Survey {
   std::vector<Facts> career, openWorld;
-  const std::vector<Facts>& Series(GameMode mode) const { return mode == GameMode::OpenWorld ? openWorld : career; }
+  const std::vector<Facts>& Series(GameMode mode) const {
+    return mode == GameMode::OpenWorld ? openWorld : career;
+  }
   // Level `levelNo` (1-based) of that series has content; false outside the lists.
   bool HasContent(GameMode mode, int levelNo) const;
   // The highest level number of that series with content; 0 when none has any.

@@ -15,7 +15,8 @@ inline constexpr std::string_view SelectedPlayer = "SelectedPlayer";  // hero in
 inline constexpr std::string_view UnlockCar = "UnlockCar";            // 0/1, absent: 0
 inline constexpr std::string_view SelectedCar = "SelectedCar";        // int, written only
 inline constexpr std::string_view DailyReward = "DailyReward";        // text, written only ("false")
-inline constexpr std::string_view DailyRewardDay = "DailyRewardDay";  // text "YYYY-MM-DD" of the last daily reward
+inline constexpr std::string_view DailyRewardDay =
+    "DailyRewardDay";  // text "YYYY-MM-DD" of the last daily reward
 
 // Menu and settings flags.
 inline constexpr std::string_view Music = "music";  // 0: audio plays, 1: paused; absent: 0

@@ -3,7 +3,8 @@
 #include "platform/animation.h"
 
 void FaceTag::Update() {
-  if (auto* anim = GetComponent<Animation>(); anim && anim->HasParameter(stopBool) && anim->GetBool(stopBool)) return;
+  if (auto* anim = GetComponent<Animation>(); anim && anim->HasParameter(stopBool) && anim->GetBool(stopBool))
+    return;
   Transform& self = GetTransform();
   Vec3 at = self.Position();
   Vec3 best;

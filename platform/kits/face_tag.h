@@ -10,9 +10,9 @@ class FaceTag : public Behaviour {
  public:
   // --- designer-set ---
   std::string tag = "Player";
-  float turnSpeed = 240.0f;          // degrees per second
-  float range = 40.0f;               // metres; farther objects are not watched
-  std::string stopBool = "isDead";   // the object's animation bool that ends the facing
+  float turnSpeed = 240.0f;         // degrees per second
+  float range = 40.0f;              // metres; farther objects are not watched
+  std::string stopBool = "isDead";  // the object's animation bool that ends the facing
 
   void Update() override;
   static void Describe(ClassInfo<FaceTag>& c);

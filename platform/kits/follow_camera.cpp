@@ -7,7 +7,7 @@
 
 namespace {
 constexpr float kShakeSeconds = 0.5f;
-constexpr float kBlockedStep = 0.05f;        // metres stepped in while the camera sphere is blocked
+constexpr float kBlockedStep = 0.05f;  // metres stepped in while the camera sphere is blocked
 }  // namespace
 
 Transform* FollowCamera::Target() { return WorldProbe::FollowedTarget(target.Get(), targetTag); }
@@ -55,8 +55,10 @@ void FollowCamera::Place(float dt, bool snap) {
   }
   Vec3 back = turn * Vec3{0, 0, -1};
   float clear = WorldProbe::SphereTravel(pivot, back, radius, distance, hero);
-  if (snap || clear < current_) current_ = clear;  // in at once
-  else current_ = std::min(clear, current_ + easeOutSpeed * dt);
+  if (snap || clear < current_)
+    current_ = clear;  // in at once
+  else
+    current_ = std::min(clear, current_ + easeOutSpeed * dt);
   Vec3 position = pivot + back * current_;
   // The rays can miss a corner the sphere touches: step in until the sphere is free.
   while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, hero)) {

@@ -12,18 +12,18 @@
 class FollowCamera : public Behaviour {
  public:
   // --- designer-set ---
-  Ref<Transform> target;             // the hero; empty or hidden: the first shown object of targetTag
+  Ref<Transform> target;  // the hero; empty or hidden: the first shown object of targetTag
   std::string targetTag = "Player";
-  Ref<PlayerControls> controls;      // empty: the scene's current controls
-  float distance = 5.0f;             // metres from the pivot when nothing is in the way, > 0
-  float pivotHeight = 1.5f;          // metres above the target's origin that the camera looks at
-  float shoulderOffset = 0.0f;       // metres the pivot sits to the right, so the hero leaves the centre free
-  float pitch = 18.0f;               // degrees down, kept within minPitch..maxPitch
+  Ref<PlayerControls> controls;  // empty: the scene's current controls
+  float distance = 5.0f;         // metres from the pivot when nothing is in the way, > 0
+  float pivotHeight = 1.5f;      // metres above the target's origin that the camera looks at
+  float shoulderOffset = 0.0f;   // metres the pivot sits to the right, so the hero leaves the centre free
+  float pitch = 18.0f;           // degrees down, kept within minPitch..maxPitch
   float minPitch = -10.0f;
   float maxPitch = 60.0f;
-  float radius = 0.3f;               // metres kept clear around the camera, > 0
-  float easeOutSpeed = 4.0f;         // metres per second back out when the way clears
-  float followTurnSpeed = 90.0f;     // degrees per second swinging behind a moving hero; 0: never
+  float radius = 0.3f;            // metres kept clear around the camera, > 0
+  float easeOutSpeed = 4.0f;      // metres per second back out when the way clears
+  float followTurnSpeed = 90.0f;  // degrees per second swinging behind a moving hero; 0: never
 
   // Adds a shake of `strength` metres that dies away within half a second.
   void Shake(float strength);

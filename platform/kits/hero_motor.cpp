@@ -14,8 +14,10 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void HeroMotor::Start() {
-  if (auto* body = GetComponent<CharacterController>()) grounded_ = body->IsGrounded();
-  else Log::Error(kTag, DebugName() + ": needs a CharacterController on its object");
+  if (auto* body = GetComponent<CharacterController>())
+    grounded_ = body->IsGrounded();
+  else
+    Log::Error(kTag, DebugName() + ": needs a CharacterController on its object");
 }
 
 void HeroMotor::Jump() {
@@ -65,8 +67,10 @@ void HeroMotor::Update() {
     if (anim) anim->SetTrigger("Jump");
   }
   jumpWanted_ = false;
-  if (grounded_ && verticalSpeed_ <= 0) verticalSpeed_ = -kGroundHoldSpeed;
-  else verticalSpeed_ -= gravity * dt;
+  if (grounded_ && verticalSpeed_ <= 0)
+    verticalSpeed_ = -kGroundHoldSpeed;
+  else
+    verticalSpeed_ -= gravity * dt;
 
   Vec3 before = GetTransform().Position();
   uint8_t touched = body->Move((groundVelocity_ + Vec3::Up() * verticalSpeed_) * dt);

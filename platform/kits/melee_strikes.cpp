@@ -52,9 +52,11 @@ bool MeleeStrikes::AimAssist() {
   Transform* best = nullptr;
   float bestDistance = assistRange;
   for (GameObject* object : Runtime::Get().AllObjects()) {
-    if (object->IsDestroyPending() || !object->ActiveInHierarchy() || !object->CompareTag(assistTag)) continue;
-    if (auto* anim = object->GetComponent<Animation>();
-        anim && !assistSkipBool.empty() && anim->HasParameter(assistSkipBool) && anim->GetBool(assistSkipBool))
+    if (object->IsDestroyPending() || !object->ActiveInHierarchy() || !object->CompareTag(assistTag))
+      continue;
+    if (auto* anim = object->GetComponent<Animation>(); anim && !assistSkipBool.empty() &&
+                                                        anim->HasParameter(assistSkipBool) &&
+                                                        anim->GetBool(assistSkipBool))
       continue;
     Vec3 to = object->GetTransform().Position() - at;
     to.y = 0;

@@ -13,8 +13,8 @@
 #include "platform/physics.h"
 
 struct StrikeVolume {
-  std::string name;        // as the clip events say it: "FistR", "FootL", ...
-  Ref<Collider> volume;    // a trigger collider, closed (disabled) outside its strike window
+  std::string name;      // as the clip events say it: "FistR", "FootL", ...
+  Ref<Collider> volume;  // a trigger collider, closed (disabled) outside its strike window
 
   static void Describe(ClassInfo<StrikeVolume>& c);
 };
@@ -25,9 +25,9 @@ class MeleeStrikes : public Behaviour {
   std::vector<StrikeVolume> volumes;
   // States of the object's animation controller that are strikes: entering one aims the hero.
   std::vector<std::string> strikeStates = {"PunchL", "PunchR", "KickL", "KickR", "SpecialAttack"};
-  std::string assistTag = "Enemy";  // what the aim assist turns toward
-  float assistRange = 2.5f;         // metres, from the hero to the target's origin
-  float assistHalfAngle = 60.0f;    // degrees either side of the hero's facing
+  std::string assistTag = "Enemy";        // what the aim assist turns toward
+  float assistRange = 2.5f;               // metres, from the hero to the target's origin
+  float assistHalfAngle = 60.0f;          // degrees either side of the hero's facing
   std::string assistSkipBool = "isDead";  // a target whose animation has this bool set is passed over
 
   // Clip events. An unknown name logs one line.

@@ -125,7 +125,8 @@ void PlayerControls::FireActions() {
 PlayerControls* PlayerControls::Current() {
   for (GameObject* object : Runtime::Get().AllObjects()) {
     if (object->IsDestroyPending() || !object->ActiveInHierarchy()) continue;
-    if (auto* controls = object->GetComponent<PlayerControls>(); controls && controls->Enabled()) return controls;
+    if (auto* controls = object->GetComponent<PlayerControls>(); controls && controls->Enabled())
+      return controls;
   }
   return nullptr;
 }

@@ -14,9 +14,9 @@
 #include "platform/ui.h"
 
 struct ControlAction {
-  std::string action;  // the action's name in the bindings' control set
-  Ref<Button> button;  // pressed as a user would; optional
-  EventList onPress;   // fired when there is no button
+  std::string action;    // the action's name in the bindings' control set
+  Ref<Button> button;    // pressed as a user would; optional
+  EventList onPress;     // fired when there is no button
   EventList whenPaused;  // fired instead of onPress while the game clock is slowed (paused)
 
   static void Describe(ClassInfo<ControlAction>& c);

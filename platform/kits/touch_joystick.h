@@ -32,7 +32,7 @@ class TouchJoystick : public Behaviour {
   void Place(Vec2 screen);
   void Release();  // the thumb lifted: back to rest, no push
   int fingerId_ = -1;
-  Vec2 origin_;   // where the thumb landed, pixels
+  Vec2 origin_;  // where the thumb landed, pixels
   Vec2 value_;
   Vec2 restPosition_;  // the base's anchored position when no thumb holds it
 };

@@ -17,12 +17,14 @@ bool WorldProbe::BelongsTo(const Collider& collider, const GameObject* root) {
   return false;
 }
 
-bool WorldProbe::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* self, RaycastHit& hit) {
+bool WorldProbe::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* self,
+                         RaycastHit& hit) {
   Vec3 dir = direction.Normalized();
   float travelled = 0;
   for (int i = 0; i <= kMaxSkips && travelled < maxDistance; ++i) {
     Vec3 from = origin + dir * travelled;
-    if (!Physics::Raycast(from, dir, hit, maxDistance - travelled, kAllLayers, TriggerQuery::Ignore)) return false;
+    if (!Physics::Raycast(from, dir, hit, maxDistance - travelled, kAllLayers, TriggerQuery::Ignore))
+      return false;
     if (!hit.collider || !BelongsTo(*hit.collider, self)) {
       hit.distance += travelled;
       return true;
@@ -32,7 +34,8 @@ bool WorldProbe::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const G
   return false;
 }
 
-float WorldProbe::SphereTravel(Vec3 origin, Vec3 direction, float radius, float maxDistance, const GameObject* self) {
+float WorldProbe::SphereTravel(Vec3 origin, Vec3 direction, float radius, float maxDistance,
+                               const GameObject* self) {
   Vec3 dir = direction.Normalized();
   Vec3 side = Cross(Vec3::Up(), dir);
   if (side.LengthSquared() < 1e-6f) side = Vec3::Right();

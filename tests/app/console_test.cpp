@@ -90,7 +90,8 @@ TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
       {"load -1", "out of range"},
       {"load ../../../x", "no scene named"},
       // Nesting that would run the stack out while copying or printing the argument.
-      {"set HUD/Score:Counter.count " + deep.substr(99'000, 2'000), "set: the argument is nested deeper than 256"},
+      {"set HUD/Score:Counter.count " + deep.substr(99'000, 2'000),
+       "set: the argument is nested deeper than 256"},
       {"call @Counter.Increment " + deep.substr(95'000, 10'000), "call: the argument is nested deeper"},
   };
   for (const auto& [line, fragment] : cases) {
@@ -132,14 +133,13 @@ TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
   EXPECT_TRUE(cl->runtime.headless && cl->console);
   EXPECT_EQ(cl->runtime.seed, 7u);
   EXPECT_EQ(cl->runtime.screenWidth, 800);
-  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--seed", "x"},
-           {"--dt", "0"},
-           {"--screen", "800"},
-           {"--bogus"},
-           {"--data-dir"},
-           {"--scene", "../../../x"},
-           {"--scene", "/etc/passwd"}}) {
+  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--seed", "x"},
+                                                                            {"--dt", "0"},
+                                                                            {"--screen", "800"},
+                                                                            {"--bogus"},
+                                                                            {"--data-dir"},
+                                                                            {"--scene", "../../../x"},
+                                                                            {"--scene", "/etc/passwd"}}) {
     EXPECT_FALSE(ParseCommandLine(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());
   }

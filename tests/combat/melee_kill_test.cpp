@@ -80,7 +80,10 @@ TEST_F(MeleeAndKills, AimAssistTurnsTowardTheNearestEnemyCloseInFront) {
   LoadScene(kScene);
   Frames(1);
   Transform& hero = Find("Hero")->GetTransform();
-  struct Case { Vec3 enemy; bool turns; };
+  struct Case {
+    Vec3 enemy;
+    bool turns;
+  };
   for (Case c : {Case{{1.2f, 0, 1.2f}, true}, Case{{0, 0, 3.0f}, false}, Case{{0, 0, -1.5f}, false}}) {
     hero.SetRotation(Quat::Identity());
     Find("Enemy")->GetTransform().SetPosition(c.enemy);

@@ -50,8 +50,8 @@ class CityScene : public RuntimeTest {
   std::vector<Footprint> Buildings() {
     std::vector<Footprint> out;
     for (BoxCollider* box : Find("City/Colliders/Buildings")->GetComponents<BoxCollider>())
-      out.push_back({{box->center.x - box->size.x / 2, box->center.z - box->size.z / 2, box->center.x + box->size.x / 2,
-                      box->center.z + box->size.z / 2},
+      out.push_back({{box->center.x - box->size.x / 2, box->center.z - box->size.z / 2,
+                      box->center.x + box->size.x / 2, box->center.z + box->size.z / 2},
                      box->center.y + box->size.y / 2});
     return out;
   }
@@ -88,8 +88,8 @@ TEST_F(CityScene, ShipsItsBakedMeshAndAGridOfStreetsClearOfBuildings) {
     highest = std::max(highest, b.top);
     EXPECT_TRUE(bounds.Contains({b.rect.x0, 0, b.rect.z0}) && bounds.Contains({b.rect.x1, 0, b.rect.z1}));
     for (const auto& [name, street] : streets)
-      EXPECT_FALSE(b.rect.Overlaps(street)) << "a building at " << b.rect.x0 << ", " << b.rect.z0 << " stands on street "
-                                            << name;
+      EXPECT_FALSE(b.rect.Overlaps(street))
+          << "a building at " << b.rect.x0 << ", " << b.rect.z0 << " stands on street " << name;
   }
   EXPECT_GT(highest - lowest, 20) << "the skyline should vary";
 }
@@ -133,7 +133,8 @@ TEST_F(CityScene, NothingInsideABuildingIsOnTheMesh) {
           ++probes;
           auto on = mesh.NearestPoint({x, y, z});
           if (on) {
-            EXPECT_FALSE(b.rect.Contains(*on, 0.01f)) << "walkable at " << on->x << ", " << on->y << ", " << on->z;
+            EXPECT_FALSE(b.rect.Contains(*on, 0.01f))
+                << "walkable at " << on->x << ", " << on->y << ", " << on->z;
           }
         }
       }
@@ -182,8 +183,8 @@ TEST_F(CityScene, TheBoundaryHoldsBodiesDrivenAtItAtFullSpeed) {
     Frames(1);
     for (size_t i = 0; i < runs.size(); ++i) {
       Vec3 p = cars[i]->GetTransform().Position();
-      ASSERT_TRUE(bounds.Contains(p)) << "run " << i << " left the city at " << p.x << ", " << p.z << " (frame "
-                                      << frame << ")";
+      ASSERT_TRUE(bounds.Contains(p))
+          << "run " << i << " left the city at " << p.x << ", " << p.z << " (frame " << frame << ")";
     }
     for (auto& [hero, velocity] : walkers) {
       Vec3 p = hero->GetTransform().Position();

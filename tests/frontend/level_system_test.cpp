@@ -49,7 +49,7 @@ TEST_F(LevelSelection, CareerButtonsOpenUpToTheFrontierWhereLevelsHaveContent) {
     int frontier, withContent;
     const char* usable;
   };
-  const Case cases[] = {{1, 10, "1000000000"}, {5, 10, "1111100000"}, {10, 10, "1111111111"},
+  const Case cases[] = {{1, 10, "1000000000"},  {5, 10, "1111100000"}, {10, 10, "1111111111"},
                         {11, 10, "1111111111"}, {0, 10, "1000000000"}, {7, 3, "1110000000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frontier);

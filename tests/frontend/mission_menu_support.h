@@ -20,7 +20,9 @@ class MissionMenuTest : public RuntimeTest {
             On(M().LevelSelectionScreen)};
   }
   // The four missions' level panels as 0/1 digits.
-  std::string MissionPanels() { return {On(M().Mission1), On(M().Mission2), On(M().Mission3), On(M().Mission4)}; }
+  std::string MissionPanels() {
+    return {On(M().Mission1), On(M().Mission2), On(M().Mission3), On(M().Mission4)};
+  }
   bool MenuButtonsShown() {
     for (const Ref<GameObject>& b : M().menuBtns)
       if (!b->ActiveSelf()) return false;

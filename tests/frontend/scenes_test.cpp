@@ -77,5 +77,6 @@ TEST_F(FrontendScenes, StoreArrowsCountersLockAndLoadingPanel) {
   menu.LoadingPanel->SetActive(true);
   Frames(1);
   EXPECT_EQ(percent.text, "0%") << "a second opening starts from empty";
-  EXPECT_LT(Rt().ActiveScene()->FindPath("Canvas/LoadingPanel/Bar/Fill")->GetComponent<Image>()->FillAmount(), 0.02f);
+  EXPECT_LT(Rt().ActiveScene()->FindPath("Canvas/LoadingPanel/Bar/Fill")->GetComponent<Image>()->FillAmount(),
+            0.02f);
 }

@@ -139,7 +139,8 @@ TEST_F(StoreList, DailyRewardPaysOncePerLocalDay) {
     int cashAfter;
   };
   // Two presses on one day, a clock set back, then the next day.
-  const Press presses[] = {{"2026-12-24", 300}, {"2026-12-24", 300}, {"2026-12-23", 300}, {"2026-12-25", 500}};
+  const Press presses[] = {
+      {"2026-12-24", 300}, {"2026-12-24", 300}, {"2026-12-23", 300}, {"2026-12-25", 500}};
   for (const Press& p : presses) {
     SCOPED_TRACE(p.today);
     LocalDay::Pin(p.today);

@@ -83,7 +83,8 @@ TEST_F(GameplayScene, AWinAtTheLargestCashKeepsIt) {
 // Level 2 of the scene has a record without enemies, level 5 none at all, and the open world's
 // first level no end point: none is won or paid, each goes back to the menu with a notice.
 TEST_F(GameplayScene, LevelsWithNothingToPlayReturnToTheMenuWithANotice) {
-  const std::pair<GameMode, int> cases[] = {{GameMode::Career, 2}, {GameMode::Career, 5}, {GameMode::OpenWorld, 1}};
+  const std::pair<GameMode, int> cases[] = {
+      {GameMode::Career, 2}, {GameMode::Career, 5}, {GameMode::OpenWorld, 1}};
   for (const auto& [mode, levelNo] : cases) {
     SCOPED_TRACE(levelNo);
     LevelSystemStatics::OpenWorld_Level_No = levelNo;
@@ -93,7 +94,8 @@ TEST_F(GameplayScene, LevelsWithNothingToPlayReturnToTheMenuWithANotice) {
     EXPECT_EQ(Cash(), 0);
     EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
     EXPECT_TRUE(Shown("Panels/ObjectivePanel"));
-    EXPECT_EQ(Get<Text>("Panels/ObjectivePanel/ObjectiveText")->text, "This level is not ready yet. Back to the menu...");
+    EXPECT_EQ(Get<Text>("Panels/ObjectivePanel/ObjectiveText")->text,
+              "This level is not ready yet. Back to the menu...");
     RunUntilScene("MenuScene", 400);
     EXPECT_EQ(Rt().ActiveScene()->Name(), "MenuScene");
     EXPECT_EQ(Data().Career_Current_Level, 1);
@@ -202,7 +204,8 @@ TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
   EXPECT_TRUE(Shown("Levels/Open1"));
   EXPECT_FALSE(Shown("Levels/Career1"));
   // Placed at the start; the hero's body then settles onto the ground.
-  Vec3 hero = Find("Hero0")->GetTransform().Position(), start = Find("Levels/Open1/PlayerStart")->GetTransform().Position();
+  Vec3 hero = Find("Hero0")->GetTransform().Position(),
+       start = Find("Levels/Open1/PlayerStart")->GetTransform().Position();
   EXPECT_NEAR(Distance(hero, start), 0, 0.02f);
   EXPECT_EQ(Constants::totalEnemies, 0);
   EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));

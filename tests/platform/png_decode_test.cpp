@@ -72,7 +72,7 @@ TEST(PngDecode, PlaceholderIsASmallVisibleCheckerboard) {
   ASSERT_EQ(p->rgba.size(), size_t(p->width) * size_t(p->height) * 4);
   EXPECT_EQ(p->rgba[0], 255);  // magenta
   EXPECT_EQ(p->rgba[1], 0);
-  EXPECT_EQ(p->rgba[3], 255);  // opaque
+  EXPECT_EQ(p->rgba[3], 255);        // opaque
   EXPECT_EQ(p->rgba[2 * 4 + 0], 0);  // the neighbouring square is black
 }
 }  // namespace

@@ -151,7 +151,8 @@ TEST_F(SceneData, BadFilesGiveOneClearErrorAndTheSceneDoesNotStart) {
       {"bad template", R"({"objects": [{"template": "Absent"}]})", R"(template "Absent" is not available)"},
       {"layer", R"({"objects": [{"name": "A", "layer": 40}]})", "within 0..31"},
       {"not an object", R"([1, 2])", "a scene file holds an object"},
-      {"float beyond range", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "speed": 1e39}]}]})",
+      {"float beyond range",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "speed": 1e39}]}]})",
        R"(field "speed": expected a finite number within the float range, got 1e+39)"},
       {"vector beyond range", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
        "within the float range"},
@@ -173,7 +174,8 @@ TEST_F(SceneData, BadFilesGiveOneClearErrorAndTheSceneDoesNotStart) {
 // read is refused with its name, while data at the limit still reads.
 TEST_F(SceneData, DeeplyNestedFilesAreRefusedWithTheirName) {
   auto nested = [](int depth) {
-    return R"({"settings": {"deep": )" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + "}}";
+    return R"({"settings": {"deep": )" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') +
+           "}}";
   };
   struct Case {
     const char* file;
@@ -194,13 +196,15 @@ TEST_F(SceneData, DeeplyNestedFilesAreRefusedWithTheirName) {
     std::string error;
     EXPECT_EQ(SceneBuilder::ParseFile(dataDir / c.file, data, error), c.reads) << error;
     if (!c.reads) {
-      EXPECT_NE(error.find(std::string(c.file) + ": nested deeper than 256 levels"), std::string::npos) << error;
+      EXPECT_NE(error.find(std::string(c.file) + ": nested deeper than 256 levels"), std::string::npos)
+          << error;
     }
   }
   // The animation data readers (rigs, clips, controllers) measure the same way.
   Rig rig;
   std::string animError = ParseRig(nested(100'000), "controllers/hero.json", "hero", rig);
-  EXPECT_NE(animError.find("controllers/hero.json: nested deeper than 256 levels"), std::string::npos) << animError;
+  EXPECT_NE(animError.find("controllers/hero.json: nested deeper than 256 levels"), std::string::npos)
+      << animError;
 }
 
 TEST_F(SceneData, MalformedJsonFileNamesTheFileAndPlace) {

@@ -1,6 +1,7 @@
 // The follow camera: behind the hero, pulled in by walls, eased back out, never inside geometry.
-#include "platform/input.h"
 #include "platform/kits/follow_camera.h"
+
+#include "platform/input.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -16,7 +17,8 @@ constexpr const char* kScene = R"({"objects": [
      "radius": 0.3}]}]})";
 
 bool InsideBuilding(Vec3 p, float margin) {
-  return p.x > -4 - margin && p.x < 4 + margin && p.y < 10 + margin && p.z > -3.5f - margin && p.z < -2.5f + margin;
+  return p.x > -4 - margin && p.x < 4 + margin && p.y < 10 + margin && p.z > -3.5f - margin &&
+         p.z < -2.5f + margin;
 }
 }  // namespace
 
@@ -26,7 +28,8 @@ TEST_F(FollowCameraTest, StaysOutOfTheBuildingWhereverTheHeroStandsBesideIt) {
   LoadScene(kScene);
   Frames(2);
   // Hero positions from well clear of the wall to its back against it, and along its corner.
-  const Vec3 spots[] = {{0, 0, 6}, {0, 0, 2}, {0, 0, -1.6f}, {3.9f, 0, -1.7f}, {4.3f, 0, -1.0f}, {-4.5f, 0, 0}};
+  const Vec3 spots[] = {{0, 0, 6},        {0, 0, 2},        {0, 0, -1.6f},
+                        {3.9f, 0, -1.7f}, {4.3f, 0, -1.0f}, {-4.5f, 0, 0}};
   for (Vec3 spot : spots) {
     SCOPED_TRACE(spot.x);
     SCOPED_TRACE(spot.z);
@@ -35,7 +38,8 @@ TEST_F(FollowCameraTest, StaysOutOfTheBuildingWhereverTheHeroStandsBesideIt) {
       Get<FollowCamera>("Camera")->SetYaw(yaw);
       Frames(3);
       Vec3 at = Find("Camera")->GetTransform().Position();
-      EXPECT_FALSE(InsideBuilding(at, 0.25f)) << "yaw " << yaw << " camera at " << at.x << " " << at.y << " " << at.z;
+      EXPECT_FALSE(InsideBuilding(at, 0.25f))
+          << "yaw " << yaw << " camera at " << at.x << " " << at.y << " " << at.z;
     }
   }
 }

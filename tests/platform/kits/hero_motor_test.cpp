@@ -1,6 +1,7 @@
 // The on-foot hero's movement over the character body: walls, steps, jumps and the camera's facing.
-#include "platform/input.h"
 #include "platform/kits/hero_motor.h"
+
+#include "platform/input.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -9,7 +10,8 @@ std::string HeroScene(const std::string& extra, const std::string& viewRotation 
   return R"({"objects": [
     {"name": "Floor", "components": [{"type": "BoxCollider", "size": [80, 1, 80], "center": [0, -0.5, 0]}]},
     {"name": "Input", "components": [{"type": "PlayerControls"}]},
-    {"name": "View", "rotation": )" + viewRotation + R"(},
+    {"name": "View", "rotation": )" +
+         viewRotation + R"(},
     {"name": "Hero", "components": [
       {"type": "CharacterController", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0], "stepOffset": 0.35},
       {"type": "HeroMotor", "controls": "Input:PlayerControls", "view": "View"}]})" +
@@ -54,17 +56,22 @@ TEST_F(HeroMotorTest, RunningIntoAWallAndAlongItNeverEndsInsideIt) {
     Frames(1);
     ASSERT_LT(Hero().z, 3.0f - 0.35f) << "frame " << i;  // the capsule's radius stays clear of the wall
   }
-  EXPECT_GT(Hero().x - lastX, 8.0f);  // it slid along the wall instead of sticking
+  EXPECT_GT(Hero().x - lastX, 8.0f);                           // it slid along the wall instead of sticking
   EXPECT_NEAR(Find("Hero")->GetTransform().Up().y, 1, 1e-3f);  // upright
 }
 
 TEST_F(HeroMotorTest, ClimbsACurbOfThirtyCentimetresButNotSixty) {
-  struct Case { float curb; bool climbs; };
+  struct Case {
+    float curb;
+    bool climbs;
+  };
   for (Case c : {Case{0.3f, true}, Case{0.6f, false}}) {
     SCOPED_TRACE(c.curb);
     LoadScene(HeroScene(R"(,
-      {"name": "Curb", "position": [0, )" + std::to_string(c.curb / 2) + R"(, 6],
-       "components": [{"type": "BoxCollider", "size": [10, )" + std::to_string(c.curb) + R"(, 8]}]})"));
+      {"name": "Curb", "position": [0, )" +
+                        std::to_string(c.curb / 2) + R"(, 6],
+       "components": [{"type": "BoxCollider", "size": [10, )" +
+                        std::to_string(c.curb) + R"(, 8]}]})"));
     Frames(2);
     Hold(KeyCode::W, 150);
     if (c.climbs) {
