@@ -34,7 +34,7 @@ bool Register(const char* name, const char* usage, ConsoleHandler handler);
 }
 #define REGISTER_CONSOLE_COMMAND(NAME, USAGE, FN)                 \
   [[maybe_unused]] static const bool registered_command_##FN##_ = \
-      ::ConsoleCommands::Register(NAME, USAGE, &FN)
+      ::ConsoleCommands::Register((NAME), (USAGE), &(FN))
 
 class Console {
  public:

@@ -91,9 +91,10 @@ ConsoleReply Call(Runtime& rt, const ConsoleArgs& a) {
                                (op->isStatic ? "static: use static " : "not static: use a path or @") +
                                target.info->name);
   Json arg = argText.empty() ? Json(nullptr) : ParseConsoleValue(argText);
+  const Json* argOrNone = argText.empty() ? nullptr : &arg;  // a lambda may not capture a binding
   Json result;
   bool ok = true;
-  auto invoke = [&] { ok = op->call(SelfOf(target), argText.empty() ? nullptr : &arg, result, error); };
+  auto invoke = [&] { ok = op->call(SelfOf(target), argOrNone, result, error); };
   if (auto* behaviour = dynamic_cast<Behaviour*>(target.object)) {
     if (!rt.Guard(*behaviour, member.c_str(), invoke))
       return ConsoleReply::Error("the operation failed; see log");

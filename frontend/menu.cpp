@@ -45,7 +45,7 @@ void Menu::OnPlayBtnPressed() {
   PlayerSelectionScreen->SetActive(true);
 }
 
-void Menu::OnBackBtnPressed(std::string panel) {
+void Menu::OnBackBtnPressed(const std::string& panel) {
   ClickSound();
   if (panel == "PlayerSelection") {
     PlayerSelectionScreen->SetActive(false);

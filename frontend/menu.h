@@ -41,7 +41,7 @@ class Menu : public Behaviour {
   // One step back from the screen named `panel`: "PlayerSelection", "MissionSelection" or
   // "LevelSelection"; any other name only plays the click sound. The level panel of the mission
   // left behind stays active.
-  void OnBackBtnPressed(std::string panel);
+  void OnBackBtnPressed(const std::string& panel);
   // Records the mission and opens the level selection; 1 to 4 also show that mission's level panel
   // (and store it under "mode"), other values show none.
   void OnMissionPressed(int value);

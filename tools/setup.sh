@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
   libimgui-dev fonts-dejavu-core libstb-dev

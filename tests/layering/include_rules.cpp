@@ -1,9 +1,9 @@
 #include "tests/layering/include_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -48,8 +48,22 @@ bool MayNameBackends(const fs::path& root, const std::string& relative) {
   return !ring.empty() && fs::is_directory(root / "platform" / ring);
 }
 
+// Reads `#include <x>` or `#include "x"` (spaces allowed around '#'); false for any other line.
+bool ParseInclude(const std::string& line, char& opener, std::string& include) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return false;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) return false;
+  opener = line[at];
+  size_t close = line.find(opener == '<' ? '>' : '"', at + 1);
+  if (close == std::string::npos || close == at + 1) return false;
+  include = line.substr(at + 1, close - at - 1);
+  return true;
+}
+
 void CheckFile(const fs::path& root, const std::string& relative, std::vector<Violation>& out) {
-  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::string folder = FirstComponent(relative);
   int rank = FolderRank(folder);
   bool backendsAllowed = MayNameBackends(root, relative);
@@ -59,15 +73,15 @@ void CheckFile(const fs::path& root, const std::string& relative, std::vector<Vi
   int lineNo = 0;
   while (std::getline(in, text)) {
     ++lineNo;
-    std::smatch m;
-    if (!std::regex_search(text, m, kInclude)) continue;
-    std::string include = m[2];
+    char opener = 0;
+    std::string include;
+    if (!ParseInclude(text, opener, include)) continue;
     if (IsBackendHeader(include)) {
       if (!backendsAllowed)
         out.push_back({relative, lineNo, include, "a library header outside the engine layer"});
       continue;
     }
-    if (m[1] != "\"" || rank < 0) continue;  // tests, bench and tools may include any folder
+    if (opener != '"' || rank < 0) continue;  // tests, bench and tools may include any folder
     std::string target = FirstComponent(include);
     if (target.empty() || target == folder) continue;
     if (IsToolingFolder(target)) {
@@ -90,14 +104,22 @@ int FolderRank(const std::string& folder) {
 }
 
 bool IsBackendHeader(const std::string& include) {
-  static const std::regex kBackend(
-      "(SDL2?/.*|SDL(_\\w+)?\\.h"                                          // SDL2, SDL2_mixer
-      "|GL/.*|GLES\\d?/.*|KHR/.*|EGL/.*|epoxy/.*"                          // OpenGL through libepoxy
-      "|bullet/.*|Bullet\\w*/.*|LinearMath/.*|bt[A-Z]\\w*\\.h"             // Bullet
-      "|recastnavigation/.*|Recast\\w*\\.h|Detour\\w*\\.h|DetourCrowd/.*"  // Recast, Detour
-      "|sqlite3(ext)?\\.h"                                                 // SQLite
-      "|imgui/.*|imgui\\w*\\.h|backends/imgui\\w*\\.h)");                  // Dear ImGui
-  return std::regex_match(include, kBackend);
+  auto starts = [&](std::string_view prefix) { return include.rfind(prefix, 0) == 0; };
+  auto endsWithH = include.size() > 2 && include.compare(include.size() - 2, 2, ".h") == 0;
+  std::string folder = FirstComponent(include);
+  if (!folder.empty()) {
+    for (std::string_view library : {"SDL2", "GL", "KHR", "EGL", "epoxy", "bullet", "LinearMath",
+                                     "recastnavigation", "DetourCrowd", "imgui", "backends"})
+      if (folder == library) return folder != "backends" || starts("backends/imgui");
+    return starts("GLES") || starts("Bullet");  // GLES2/, GLES3/; BulletCollision/, BulletDynamics/
+  }
+  if (!endsWithH) return false;
+  if (include == "SDL.h" || starts("SDL_")) return true;  // SDL2, SDL2_mixer
+  if (starts("bt") && include.size() > 2 && std::isupper(static_cast<unsigned char>(include[2])))  // Bullet
+    return true;
+  if (starts("Recast") || starts("Detour")) return true;
+  if (include == "sqlite3.h" || include == "sqlite3ext.h") return true;
+  return starts("imgui");
 }
 
 std::vector<Violation> Check(const fs::path& root) {
