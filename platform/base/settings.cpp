@@ -106,8 +106,9 @@ bool SettingsStore::Write(std::string_view key, sqlite3_stmt* statement) {
     return true;
   }
   if (!writeFailing_)
-    Log::Error(kTag, "cannot store \"" + std::string(key) + "\" in " + file_.string() + ": " + sqlite3_errmsg(db_) +
-                         "; it keeps its last saved value (further failures are not logged until a write succeeds)");
+    Log::Error(
+        kTag, "cannot store \"" + std::string(key) + "\" in " + file_.string() + ": " + sqlite3_errmsg(db_) +
+                  "; it keeps its last saved value (further failures are not logged until a write succeeds)");
   writeFailing_ = true;
   return false;
 }

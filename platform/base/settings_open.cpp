@@ -65,7 +65,8 @@ std::string LengthProblem(const fs::path& file) {
   std::array<unsigned char, kHeader> header{};
   std::ifstream in(file, std::ios::binary);
   if (!in.read(reinterpret_cast<char*>(header.data()), kHeader)) return {};
-  if (std::string_view(reinterpret_cast<const char*>(header.data()), 16) != std::string_view("SQLite format 3\0", 16))
+  if (std::string_view(reinterpret_cast<const char*>(header.data()), 16) !=
+      std::string_view("SQLite format 3\0", 16))
     return {};  // not ours to measure: SQLite names it
   uint32_t pageSize = BigEndian(&header[16], 2);
   if (pageSize == 1) pageSize = 65536;
@@ -75,8 +76,8 @@ std::string LengthProblem(const fs::path& file) {
   if (!countValid || pages == 0 || pageSize < 512) return {};
   uintmax_t expected = uintmax_t(pages) * pageSize;
   if (size >= expected) return {};
-  return "it is " + std::to_string(size) + " bytes, shorter than its " + std::to_string(pages) + " pages of " +
-         std::to_string(pageSize) + " bytes";
+  return "it is " + std::to_string(size) + " bytes, shorter than its " + std::to_string(pages) +
+         " pages of " + std::to_string(pageSize) + " bytes";
 }
 }  // namespace
 
@@ -90,8 +91,8 @@ SettingsStore::SettingsStore(fs::path file, const char* vfs) : file_(std::move(f
   if (result == OpenResult::Damaged) {
     movedAside_ = MoveAside();
     if (!movedAside_.empty()) {
-      Log::Error(kTag, file_.string() + " is damaged (" + problem + "); moved aside to " + movedAside_.string() +
-                           " and starting from the defaults");
+      Log::Error(kTag, file_.string() + " is damaged (" + problem + "); moved aside to " +
+                           movedAside_.string() + " and starting from the defaults");
       std::string retryProblem;
       if (Open(retryProblem) == OpenResult::Opened) return;
       Close();
@@ -150,8 +151,10 @@ SettingsStore::OpenResult SettingsStore::Open(std::string& problem) {
   // file, so a file that is no database fails here.
   if (persistent_ && (rc = ExecFirst(db_, "PRAGMA journal_mode = WAL", value)) != SQLITE_OK)
     return Fails(rc, problem, "journal mode");
-  if ((rc = ExecFirst(db_, "PRAGMA synchronous = FULL", value)) != SQLITE_OK) return Fails(rc, problem, "sync mode");
-  if ((rc = ExecFirst(db_, "PRAGMA quick_check", value)) != SQLITE_OK) return Fails(rc, problem, "integrity check");
+  if ((rc = ExecFirst(db_, "PRAGMA synchronous = FULL", value)) != SQLITE_OK)
+    return Fails(rc, problem, "sync mode");
+  if ((rc = ExecFirst(db_, "PRAGMA quick_check", value)) != SQLITE_OK)
+    return Fails(rc, problem, "integrity check");
   if (value != "ok") {
     problem = "integrity check: " + value;
     return OpenResult::Damaged;

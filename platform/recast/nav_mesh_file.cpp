@@ -142,7 +142,8 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
   // Detour visits every grid cell a query box covers, so tiles far smaller than their cells say
   // make each query walk millions of cells. Tiles are as wide as the bake made them.
   const float baked = settings.tileSize * settings.cellSize;
-  if (std::fabs(params.tileWidth - baked) > 1e-3f * baked || std::fabs(params.tileHeight - baked) > 1e-3f * baked) {
+  if (std::fabs(params.tileWidth - baked) > 1e-3f * baked ||
+      std::fabs(params.tileHeight - baked) > 1e-3f * baked) {
     return Fail("tiles of " + std::to_string(params.tileWidth) + " x " + std::to_string(params.tileHeight) +
                 " m do not match the tile size of " + std::to_string(baked) + " m its settings bake");
   }

@@ -100,7 +100,8 @@ std::string CheckNeighbours(const dtMeshHeader& h, const std::vector<dtPoly>& po
         if ((side & 1) != 0 || side > 6)
           return "polygon " + std::to_string(i) + " has a border link to no side of the tile";
         float bound = side == 0 || side == 2 ? h.bmax[axis] : h.bmin[axis];
-        if (std::fabs(verts[a * 3 + axis] - bound) > tolerance || std::fabs(verts[b * 3 + axis] - bound) > tolerance)
+        if (std::fabs(verts[a * 3 + axis] - bound) > tolerance ||
+            std::fabs(verts[b * 3 + axis] - bound) > tolerance)
           return "polygon " + std::to_string(i) + " has a border link on an edge inside the tile";
         continue;
       }

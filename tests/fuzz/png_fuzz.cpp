@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) __builtin_trap();  // a refusal must say why
     return 0;
   }
-  if (texture->width < 1 || texture->height < 1 || texture->width > 8192 || texture->height > 8192) __builtin_trap();
+  if (texture->width < 1 || texture->height < 1 || texture->width > 8192 || texture->height > 8192)
+    __builtin_trap();
   if (texture->rgba.size() != size_t(texture->width) * size_t(texture->height) * 4) __builtin_trap();
   return 0;
 }

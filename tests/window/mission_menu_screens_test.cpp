@@ -11,8 +11,9 @@ class MissionMenuScreens : public WindowTest {
   // The pixel under the hero's body on card `number`, seen by that card's camera.
   Pixel BodyPixel(const CapturedImage& image, int number) {
     std::string card = "PlayerSelectionScreen/Cards/" + std::to_string(number) + "/Stage/";
-    Vec3 body = Rt().Find(card + "Camera")->GetComponent<Camera>()->WorldToScreenPoint(
-        Rt().Find(card + "Hero/Body")->GetTransform().Position());
+    Vec3 body = Rt().Find(card + "Camera")
+                    ->GetComponent<Camera>()
+                    ->WorldToScreenPoint(Rt().Find(card + "Hero/Body")->GetTransform().Position());
     EXPECT_GT(body.z, 0);
     return PixelAt(image, body.x, body.y);
   }
@@ -38,9 +39,10 @@ TEST_F(MissionMenuScreens, TheLevelGridMarksTheCurrentLevelInGold) {
   M().OnMissionPressed(1);
   CapturedImage image = Draw(3);
   auto goldOnTheRing = [&](const char* button) {
-    ScreenRect r = Rt().Find(std::string("Canvas/LevelSelectionScreen/Mission1/Levels/") + button + "/Current")
-                       ->GetComponent<Graphic>()
-                       ->Rect();
+    ScreenRect r =
+        Rt().Find(std::string("Canvas/LevelSelectionScreen/Mission1/Levels/") + button + "/Current")
+            ->GetComponent<Graphic>()
+            ->Rect();
     Pixel p = PixelAt(image, r.Center().x, r.y + 3);  // the ring's bottom edge
     return p.r > 200 && p.g > 180 && p.b < 120;
   };

@@ -55,10 +55,9 @@ inline void ShmBarrier(sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); }
 inline int ShmUnmap(sqlite3_file* f, int remove) { return R(f)->pMethods->xShmUnmap(R(f), remove); }
 
 // Version 2: no memory-mapped reads, so every read goes through Read above.
-inline const sqlite3_io_methods kMethods = {2,        &Close,     &Read,   &Write,      &Truncate, &Sync,
-                                            &FileSize, &Lock,      &Unlock, &CheckLock,  &Control,  &SectorSize,
-                                            &Device,   &ShmMap,    &ShmLock, &ShmBarrier, &ShmUnmap, nullptr,
-                                            nullptr};
+inline const sqlite3_io_methods kMethods = {
+    2,        &Close,      &Read,   &Write,  &Truncate, &Sync,       &FileSize, &Lock,   &Unlock, &CheckLock,
+    &Control, &SectorSize, &Device, &ShmMap, &ShmLock,  &ShmBarrier, &ShmUnmap, nullptr, nullptr};
 
 inline int Open(sqlite3_vfs*, const char* name, sqlite3_file* out, int flags, int* outFlags) {
   out->pMethods = nullptr;
