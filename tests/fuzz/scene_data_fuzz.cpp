@@ -4,21 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
 #include "platform/engine.h"
 #include "platform/scene_builder.h"
 
 namespace {
+// Made once and never destroyed: at exit the engine's own statics (the object table) may already be
+// gone, so a runtime torn down then would release objects into freed storage.
 Runtime& FuzzRuntime() {
-  static std::unique_ptr<Runtime> runtime = [] {
+  static Runtime* runtime = [] {
     Log::SetEcho(false);
     RuntimeOptions options;
     options.contentDir = CONTENT_DIR;
     options.headless = true;
     options.openSettingsStore = false;
-    return std::make_unique<Runtime>(options);
+    return new Runtime(options);
   }();
   return *runtime;
 }
