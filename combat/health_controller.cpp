@@ -38,7 +38,8 @@ void HealthController::Update() {
   if (!kit) return;
   // The hero's bar follows the kit's own health changes (enemy shots, the monster's hits), not
   // just the deductions made here.
-  if (isPlayer && seenKitHealth_ >= 0 && kit->currentHealth != seenKitHealth_) Hud().HeroHealthChanged(kit->currentHealth);
+  if (isPlayer && seenKitHealth_ >= 0 && kit->currentHealth != seenKitHealth_)
+    Hud().HeroHealthChanged(kit->currentHealth);
   seenKitHealth_ = kit->currentHealth;
   power = kit->currentHealth;
 }

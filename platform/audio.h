@@ -68,7 +68,7 @@ class AudioSource : public Behaviour {
   // Plays `sound` once over whatever plays, at volume * volumeScale; does not change IsPlaying.
   void PlayOneShot(const SoundAsset& sound, float volumeScale = 1);
   void PlayOneShotNamed(const std::string& sound);  // "sound:NAME" or NAME, for data and the console
-  void PlayClip(const std::string& sound);        // sets the clip and plays it
+  void PlayClip(const std::string& sound);          // sets the clip and plays it
 
   bool IsPlaying() const { return playing_; }  // stays true under the global pause
   float Time() const { return time_; }         // seconds into the clip

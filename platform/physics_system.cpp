@@ -96,7 +96,6 @@ Collider* PhysicsSystem::ColliderOf(phys::BodyId body) const {
   return byBodyIndex_[body.index];
 }
 
-
 Collider::BodyFields PhysicsSystem::BodyFieldsOf(const Rigidbody& rb) {
   return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.freezeRotation};
 }

@@ -54,7 +54,7 @@ class PhysicsSystem : public EngineSystem {
   void Deliver();
 
   std::unique_ptr<phys::World> world_;
-  std::vector<Collider*> colliders_;  // enabled colliders of active objects, in the order they joined
+  std::vector<Collider*> colliders_;    // enabled colliders of active objects, in the order they joined
   std::vector<Collider*> byBodyIndex_;  // the collider of each body slot of the world, or null
   uint64_t linksGeneration_ = 1;        // bumped whenever a collider or Rigidbody comes or goes
   bool anyPending_ = false;

@@ -31,7 +31,8 @@ Vec3 KitBullet::AimDirection() {
   Vec3 best = facing;
   float bestDistance = range;
   for (GameObject* object : Runtime::Get().AllObjects()) {
-    if (object->IsDestroyPending() || !object->ActiveInHierarchy() || !object->CompareTag(targetTag)) continue;
+    if (object->IsDestroyPending() || !object->ActiveInHierarchy() || !object->CompareTag(targetTag))
+      continue;
     Vec3 to = object->GetTransform().Position() + Vec3::Up() * aimHeight - origin;
     float distance = to.Length();
     if (distance < 1e-3f || distance > bestDistance) continue;

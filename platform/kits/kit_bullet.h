@@ -16,11 +16,11 @@
 class KitBullet : public Behaviour {
  public:
   // --- designer-set ---
-  Ref<Transform> muzzle;            // where shots start; its object's root is the shooter
-  float fireRate = 4.0f;            // shots per second at most, > 0
-  int maxDamage = 25;               // the damage a hit may do
-  float range = 40.0f;              // metres
-  float coneDegrees = 15.0f;        // a target this far off the shooter's facing (or nearer) is aimed at
+  Ref<Transform> muzzle;      // where shots start; its object's root is the shooter
+  float fireRate = 4.0f;      // shots per second at most, > 0
+  int maxDamage = 25;         // the damage a hit may do
+  float range = 40.0f;        // metres
+  float coneDegrees = 15.0f;  // a target this far off the shooter's facing (or nearer) is aimed at
   std::string targetTag = "Enemy";
   float aimHeight = 1.2f;           // metres above a target's origin the shot goes for
   std::string fireAction = "fire";  // the controls' action (pressed by the shoot button) that fires
@@ -29,7 +29,7 @@ class KitBullet : public Behaviour {
   Ref<ParticleEffect> hitSpark;     // moved to the hit point and played
   Ref<Transform> tracer;            // a thin streak stretched along the shot, shown briefly
   Ref<AudioSource> fireSound;
-  EventList onHit;                  // after a shot hit a collider
+  EventList onHit;  // after a shot hit a collider
 
   // The record of the last hit: the collider, the world point, the surface normal.
   const RaycastHit& Hit() const { return hit_; }

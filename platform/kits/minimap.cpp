@@ -8,8 +8,8 @@
 #include "platform/rendering.h"
 
 namespace {
-constexpr int kArrowHeadings = 16;       // arrow sprites, one per 22.5 degrees
-constexpr float kMinBuildingWidth = 2;   // metres: thinner tall boxes are poles and trees
+constexpr int kArrowHeadings = 16;      // arrow sprites, one per 22.5 degrees
+constexpr float kMinBuildingWidth = 2;  // metres: thinner tall boxes are poles and trees
 constexpr float kDotPixels = 10, kCarPixels = 9, kMarkerPixels = 12, kArrowPixels = 20;
 
 const Color kGround{0.18f, 0.2f, 0.23f, 0.85f};
@@ -33,9 +33,12 @@ REGISTER_CLASS(MinimapItem);
 
 Color Minimap::IconColor(MinimapIcon icon) {
   switch (icon) {
-    case MinimapIcon::Enemy: return {0.95f, 0.1f, 0.1f, 1};
-    case MinimapIcon::Car: return {0.25f, 0.65f, 1.0f, 1};
-    case MinimapIcon::Marker: return {1.0f, 0.85f, 0.1f, 1};
+    case MinimapIcon::Enemy:
+      return {0.95f, 0.1f, 0.1f, 1};
+    case MinimapIcon::Car:
+      return {0.25f, 0.65f, 1.0f, 1};
+    case MinimapIcon::Marker:
+      return {1.0f, 0.85f, 0.1f, 1};
   }
   return Color::White();
 }
@@ -71,7 +74,8 @@ std::vector<Minimap::ShownIcon> Minimap::Icons() {
     auto* item = object->GetComponent<MinimapItem>();
     if (!item || item->removed || !item->Enabled()) continue;
     Vec2 at;
-    if (ToScreen(object->GetTransform().Position(), centre, yaw, at)) icons.push_back({item->icon, at, object});
+    if (ToScreen(object->GetTransform().Position(), centre, yaw, at))
+      icons.push_back({item->icon, at, object});
   }
   return icons;
 }
@@ -79,7 +83,9 @@ std::vector<Minimap::ShownIcon> Minimap::Icons() {
 void Minimap::Start() { BuildGrid(); }
 
 void Minimap::BuildGrid() {
-  struct Box { Vec3 centre, halfX, halfZ; };
+  struct Box {
+    Vec3 centre, halfX, halfZ;
+  };
   std::vector<Box> boxes;
   float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
   for (GameObject* object : Runtime::Get().AllObjects()) {
@@ -88,10 +94,12 @@ void Minimap::BuildGrid() {
       const Transform& t = object->GetTransform();
       Vec3 scale = t.LossyScale();
       Vec3 extent = Scale(box->size, scale);
-      if (extent.y < buildingMinHeight || extent.x < kMinBuildingWidth || extent.z < kMinBuildingWidth) continue;
+      if (extent.y < buildingMinHeight || extent.x < kMinBuildingWidth || extent.z < kMinBuildingWidth)
+        continue;
       Box b{t.LocalToWorld().TransformPoint(box->center), t.Rotation() * Vec3{extent.x / 2, 0, 0},
             t.Rotation() * Vec3{0, 0, extent.z / 2}};
-      float rx = std::fabs(b.halfX.x) + std::fabs(b.halfZ.x), rz = std::fabs(b.halfX.z) + std::fabs(b.halfZ.z);
+      float rx = std::fabs(b.halfX.x) + std::fabs(b.halfZ.x),
+            rz = std::fabs(b.halfX.z) + std::fabs(b.halfZ.z);
       minX = std::min(minX, b.centre.x - rx), maxX = std::max(maxX, b.centre.x + rx);
       minZ = std::min(minZ, b.centre.z - rz), maxZ = std::max(maxZ, b.centre.z + rz);
       boxes.push_back(b);
@@ -107,14 +115,16 @@ void Minimap::BuildGrid() {
   grid_.assign(size_t(gridWidth_) * size_t(gridDepth_), 0);
   for (const Box& b : boxes) {
     float rx = std::fabs(b.halfX.x) + std::fabs(b.halfZ.x), rz = std::fabs(b.halfX.z) + std::fabs(b.halfZ.z);
-    float ax2 = b.halfX.x * b.halfX.x + b.halfX.z * b.halfX.z, az2 = b.halfZ.x * b.halfZ.x + b.halfZ.z * b.halfZ.z;
+    float ax2 = b.halfX.x * b.halfX.x + b.halfX.z * b.halfX.z,
+          az2 = b.halfZ.x * b.halfZ.x + b.halfZ.z * b.halfZ.z;
     int x0 = int((b.centre.x - rx - minX) / cell), x1 = int((b.centre.x + rx - minX) / cell);
     int z0 = int((b.centre.z - rz - minZ) / cell), z1 = int((b.centre.z + rz - minZ) / cell);
     for (int gz = std::max(z0, 0); gz <= std::min(z1, gridDepth_ - 1); ++gz)
       for (int gx = std::max(x0, 0); gx <= std::min(x1, gridWidth_ - 1); ++gx) {
         float dx = minX + (gx + 0.5f) * cell - b.centre.x, dz = minZ + (gz + 0.5f) * cell - b.centre.z;
         // Inside the turned rectangle: the offset's share along each half axis is at most 1.
-        if (std::fabs(dx * b.halfX.x + dz * b.halfX.z) <= ax2 && std::fabs(dx * b.halfZ.x + dz * b.halfZ.z) <= az2)
+        if (std::fabs(dx * b.halfX.x + dz * b.halfX.z) <= ax2 &&
+            std::fabs(dx * b.halfZ.x + dz * b.halfZ.z) <= az2)
           grid_[size_t(gz) * size_t(gridWidth_) + size_t(gx)] = 1;
       }
   }
@@ -135,8 +145,9 @@ void Minimap::OnGui() {
   float yaw = ViewYaw(*hero);
   float half = size / 2, scale = half / range;
   constexpr float kRimPixels = 3;
-  Gui::DrawTexture({corner.x - kRimPixels, corner.y - kRimPixels, size + 2 * kRimPixels, size + 2 * kRimPixels},
-                   Sprite("round"), kRim);
+  Gui::DrawTexture(
+      {corner.x - kRimPixels, corner.y - kRimPixels, size + 2 * kRimPixels, size + 2 * kRimPixels},
+      Sprite("round"), kRim);
   Gui::DrawTexture({corner.x, corner.y, size, size}, Sprite("round"), kGround);
 
   // Buildings: the map's own grid of cells, sampled in the turned frame; a row's neighbouring
@@ -169,12 +180,15 @@ void Minimap::OnGui() {
   if (heading < 0) heading += kArrowHeadings;
   char name[32];
   std::snprintf(name, sizeof(name), "minimap/arrow_%02d", heading);
-  Gui::DrawTexture({corner.x + half - kArrowPixels / 2, corner.y + half - kArrowPixels / 2, kArrowPixels, kArrowPixels},
-                   Sprite(name));
+  Gui::DrawTexture(
+      {corner.x + half - kArrowPixels / 2, corner.y + half - kArrowPixels / 2, kArrowPixels, kArrowPixels},
+      Sprite(name));
 
   // Icons over the arrow, so an enemy at arm's length still shows.
   for (const ShownIcon& icon : Icons()) {
-    float pixels = icon.icon == MinimapIcon::Enemy ? kDotPixels : icon.icon == MinimapIcon::Car ? kCarPixels : kMarkerPixels;
+    float pixels = icon.icon == MinimapIcon::Enemy ? kDotPixels
+                   : icon.icon == MinimapIcon::Car ? kCarPixels
+                                                   : kMarkerPixels;
     const char* sprite = icon.icon == MinimapIcon::Car ? "white" : "round";
     Gui::DrawTexture({icon.screen.x - pixels / 2, icon.screen.y - pixels / 2, pixels, pixels}, Sprite(sprite),
                      IconColor(icon.icon));

@@ -15,7 +15,9 @@ template <>
 struct EnumNames<MinimapIcon> {
   static std::string TypeName() { return "MinimapIcon"; }
   static std::vector<std::pair<const char*, int>> Values() {
-    return {{"Enemy", int(MinimapIcon::Enemy)}, {"Car", int(MinimapIcon::Car)}, {"Marker", int(MinimapIcon::Marker)}};
+    return {{"Enemy", int(MinimapIcon::Enemy)},
+            {"Car", int(MinimapIcon::Car)},
+            {"Marker", int(MinimapIcon::Marker)}};
   }
 };
 
@@ -33,14 +35,14 @@ class MinimapItem : public Behaviour {
 class Minimap : public Behaviour {
  public:
   // --- designer-set ---
-  Ref<Transform> target;            // the hero; empty or hidden: the first shown object of targetTag
+  Ref<Transform> target;  // the hero; empty or hidden: the first shown object of targetTag
   std::string targetTag = "Player";
-  Ref<Transform> view;              // whose heading is "up"; empty: the main camera
-  float range = 60.0f;              // metres from the centre to the rim
-  Vec2 corner = {20, 200};          // top-left corner on screen, pixels from the top left
-  float size = 200.0f;              // diameter on screen, pixels
-  float cellMetres = 4.0f;          // building grid resolution
-  float buildingMinHeight = 2.5f;   // boxes lower than this (benches, curbs) are not buildings
+  Ref<Transform> view;             // whose heading is "up"; empty: the main camera
+  float range = 60.0f;             // metres from the centre to the rim
+  Vec2 corner = {20, 200};         // top-left corner on screen, pixels from the top left
+  float size = 200.0f;             // diameter on screen, pixels
+  float cellMetres = 4.0f;         // building grid resolution
+  float buildingMinHeight = 2.5f;  // boxes lower than this (benches, curbs) are not buildings
 
   // One icon of the last map drawn: its kind and where it sits on screen (pixels from the top left).
   struct ShownIcon {

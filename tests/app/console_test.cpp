@@ -153,7 +153,8 @@ std::vector<std::pair<std::string, std::string>> ReadmeFlags() {
   std::vector<std::pair<std::string, std::string>> flags;
   std::regex row(R"(^\| `(--[a-z-]+)( [A-Zx]+)?` \|)");
   for (std::string line; std::getline(in, line);)
-    if (std::smatch m; std::regex_search(line, m, row)) flags.emplace_back(m[1], m[2].matched ? m[2].str().substr(1) : "");
+    if (std::smatch m; std::regex_search(line, m, row))
+      flags.emplace_back(m[1], m[2].matched ? m[2].str().substr(1) : "");
   return flags;
 }
 }  // namespace
@@ -169,8 +170,9 @@ TEST(CommandLineParsing, ReadmeHelpAndParserListTheSameFlags) {
     inUsage.insert((*it)[1]);
   std::set<std::string> inReadme;
   // A value each flag takes, as a user would give it.
-  const std::map<std::string, std::string> sample = {{"FILE", "shot.png"}, {"DIR", "/tmp/x"}, {"NAME", "Gameplay"},
-                                                     {"N", "5"},           {"SECONDS", "0.02"}, {"WxH", "800x480"}};
+  const std::map<std::string, std::string> sample = {{"FILE", "shot.png"}, {"DIR", "/tmp/x"},
+                                                     {"NAME", "Gameplay"}, {"N", "5"},
+                                                     {"SECONDS", "0.02"},  {"WxH", "800x480"}};
   for (const auto& [name, value] : flags) {
     inReadme.insert(name);
     std::vector<std::string> args = {name};

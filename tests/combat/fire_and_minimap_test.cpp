@@ -29,7 +29,8 @@ std::string FireScene(const std::string& tag) {
       {"type": "PlayerHandler"},
       {"type": "KitBullet", "muzzle": "Hero/Muzzle", "maxDamage": 35, "onHit": [{"target": "Hero:PlayerHandler", "op": "Fire"}]}],
      "children": [{"name": "Muzzle", "position": [0, 1.2, 0.3]}]},
-    {"name": "Target", "tag": ")" + tag + R"(", "position": [0, 0, 6], "components": [
+    {"name": "Target", "tag": ")" +
+         tag + R"(", "position": [0, 0, 6], "components": [
       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
       {"type": "ShotTaker"}]}]})";
 }
@@ -38,7 +39,10 @@ std::string FireScene(const std::string& tag) {
 class FireHandler : public RuntimeTest {};
 
 TEST_F(FireHandler, AShotOnAnEnemyDealsTheBulletsMaximumDamageAndOtherHitsDoNothing) {
-  struct Case { const char* tag; int shots; };
+  struct Case {
+    const char* tag;
+    int shots;
+  };
   for (Case c : {Case{"Enemy", 1}, Case{"Untagged", 0}, Case{"Player", 0}}) {
     SCOPED_TRACE(c.tag);
     LoadScene(FireScene(c.tag));

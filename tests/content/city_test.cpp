@@ -179,7 +179,8 @@ TEST_F(CityScene, TheBoundaryHoldsBodiesDrivenAtItAtFullSpeed) {
   Frames(1);
   for (size_t i = 0; i < runs.size(); ++i) cars[i]->GetComponent<Rigidbody>()->SetVelocity(runs[i].velocity);
   for (int frame = 0; frame < 180; ++frame) {
-    for (auto& [hero, velocity] : walkers) hero->GetComponent<CharacterController>()->Move(velocity * (1.0f / 60));
+    for (auto& [hero, velocity] : walkers)
+      hero->GetComponent<CharacterController>()->Move(velocity * (1.0f / 60));
     Frames(1);
     for (size_t i = 0; i < runs.size(); ++i) {
       Vec3 p = cars[i]->GetTransform().Position();
@@ -188,13 +189,15 @@ TEST_F(CityScene, TheBoundaryHoldsBodiesDrivenAtItAtFullSpeed) {
     }
     for (auto& [hero, velocity] : walkers) {
       Vec3 p = hero->GetTransform().Position();
-      ASSERT_TRUE(bounds.Contains(p)) << hero->Name() << " walked out at " << p.x << ", " << p.y << ", " << p.z << " frame " << frame;
+      ASSERT_TRUE(bounds.Contains(p))
+          << hero->Name() << " walked out at " << p.x << ", " << p.y << ", " << p.z << " frame " << frame;
     }
   }
   // Both reached a wall: the run was long enough to test it.
   for (auto& [hero, velocity] : walkers) {
     Vec3 p = hero->GetTransform().Position();
-    EXPECT_TRUE(p.x > bounds.x1 - 1.5f || p.z > bounds.z1 - 1.5f) << hero->Name() << " stopped at " << p.x << ", " << p.z;
+    EXPECT_TRUE(p.x > bounds.x1 - 1.5f || p.z > bounds.z1 - 1.5f)
+        << hero->Name() << " stopped at " << p.x << ", " << p.z;
   }
 }
 

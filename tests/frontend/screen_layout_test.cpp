@@ -27,13 +27,16 @@ struct View {
   const char* onlyUnder = nullptr;     // checks only the widgets below this object
 };
 
-Button& ButtonAt(Runtime& rt, const char* path) { return *rt.ActiveScene()->FindPath(path)->GetComponent<Button>(); }
+Button& ButtonAt(Runtime& rt, const char* path) {
+  return *rt.ActiveScene()->FindPath(path)->GetComponent<Button>();
+}
 void Press(Runtime& rt, const char* path) { ButtonAt(rt, path).Press(); }
 
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
       {"boot bar", "Boot", [](Runtime&) {}},
-      {"boot privacy", "Boot", [](Runtime& rt) { rt.ActiveScene()->FindPath("Canvas/PrivacyPanel")->SetActive(true); }},
+      {"boot privacy", "Boot",
+       [](Runtime& rt) { rt.ActiveScene()->FindPath("Canvas/PrivacyPanel")->SetActive(true); }},
       {"main menu", "MenuScene", [](Runtime&) {}},
       {"settings", "MenuScene", [](Runtime& rt) { Press(rt, "Canvas/MenuPanel/Settings"); }},
       {"feedback", "MenuScene", [](Runtime& rt) { Press(rt, "Canvas/MenuPanel/Feedback"); }},
@@ -75,15 +78,18 @@ const std::vector<View>& Views() {
          Press(rt, "Canvas/MenuPanel/Play");
          MenuSystem::instance->OnShadesClick();
        }},
-      {"a store message", "MenuScene", [](Runtime&) { StoreManager::instance->ShowDialogue("Not Enough Coins!"); }},
-      {"pause", "Gameplay", [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/PauseScreen")->SetActive(true); },
-       "Panels"},
+      {"a store message", "MenuScene",
+       [](Runtime&) { StoreManager::instance->ShowDialogue("Not Enough Coins!"); }},
+      {"pause", "Gameplay",
+       [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/PauseScreen")->SetActive(true); }, "Panels"},
       {"level complete", "Gameplay",
-       [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/LevelCompleteScreen")->SetActive(true); }, "Panels"},
-      {"level failed", "Gameplay",
-       [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/LevelFailedScreen")->SetActive(true); }, "Panels"},
-      {"time up", "Gameplay", [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/LevelFailText")->SetActive(true); },
+       [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/LevelCompleteScreen")->SetActive(true); },
        "Panels"},
+      {"level failed", "Gameplay",
+       [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/LevelFailedScreen")->SetActive(true); },
+       "Panels"},
+      {"time up", "Gameplay",
+       [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/LevelFailText")->SetActive(true); }, "Panels"},
   };
   return views;
 }
@@ -126,8 +132,8 @@ std::string Faults(Runtime& rt, const View& view, int width, int height) {
                   std::to_string(int(w.rect.width)) + "\n";
     }
     if (float(lines) * size > w.rect.height + 1)
-      faults += object.Path() + ": " + std::to_string(lines) + " lines need " + std::to_string(int(lines * size)) +
-                " px of " + std::to_string(int(w.rect.height)) + "\n";
+      faults += object.Path() + ": " + std::to_string(lines) + " lines need " +
+                std::to_string(int(lines * size)) + " px of " + std::to_string(int(w.rect.height)) + "\n";
   }
   return faults;
 }

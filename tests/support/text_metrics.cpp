@@ -26,7 +26,8 @@ const Font& Load(bool bold) {
   Font& f = fonts[bold];
   if (!loaded[bold]) {
     loaded[bold] = true;
-    std::ifstream in(std::string(kFontFolder) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"), std::ios::binary);
+    std::ifstream in(std::string(kFontFolder) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"),
+                     std::ios::binary);
     f.bytes.assign(std::istreambuf_iterator<char>(in), {});
     if (!f.bytes.empty() && stbtt_InitFont(&f.info, f.bytes.data(), 0)) {
       int ascent = 0, descent = 0, gap = 0;
@@ -43,7 +44,8 @@ unsigned NextCodePoint(std::string_view text, size_t& at) {
   unsigned char lead = static_cast<unsigned char>(text[at++]);
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
   unsigned cp = extra ? lead & (0x3F >> extra) : lead;
-  for (; extra > 0 && at < text.size(); --extra) cp = (cp << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  for (; extra > 0 && at < text.size(); --extra)
+    cp = (cp << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
   return cp;
 }
 }  // namespace

@@ -37,7 +37,8 @@ TEST_F(GameplayWindow, TheHeroPunchesBesideAThug) {
     EXPECT_TRUE(p.x > 0 && p.x < image.width && p.y > 0 && p.y < image.height) << who;
   }
   // The hero's torso is drawn where it stands: not the plaza's colour around its feet.
-  Vec3 torso = camera->WorldToScreenPoint(Find("Hero0/Body/Hips/Spine")->GetTransform().Position() + Vec3{0, 0.25f, 0});
+  Vec3 torso = camera->WorldToScreenPoint(Find("Hero0/Body/Hips/Spine")->GetTransform().Position() +
+                                          Vec3{0, 0.25f, 0});
   Vec3 ground = camera->WorldToScreenPoint(Find("Hero0")->GetTransform().Position() + Vec3{1.2f, 0, 0});
   EXPECT_GT(Difference(PixelAt(image, torso.x, torso.y), PixelAt(image, ground.x, ground.y)), 60);
 }

@@ -1,5 +1,6 @@
 // The kit's gun: where a shot goes, what it passes through, what it reports, and how often.
 #include "platform/kits/kit_bullet.h"
+
 #include "tests/support/runtime_fixture.h"
 
 namespace {

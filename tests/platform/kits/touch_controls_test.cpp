@@ -5,14 +5,17 @@
 #include "tests/support/runtime_fixture.h"
 
 TEST(TouchJoystickValue, DeadZoneAndFullTravel) {
-  struct Case { Vec2 offset; Vec2 expected; };
+  struct Case {
+    Vec2 offset;
+    Vec2 expected;
+  };
   const Case cases[] = {
-      {{0, 0}, {0, 0}},                  // resting
-      {{0, 13}, {0, 0}},                 // inside the 15% dead zone of 90 px
-      {{0, 90}, {0, 1}},                 // full travel
-      {{0, 300}, {0, 1}},                // past it: still full
+      {{0, 0}, {0, 0}},    // resting
+      {{0, 13}, {0, 0}},   // inside the 15% dead zone of 90 px
+      {{0, 90}, {0, 1}},   // full travel
+      {{0, 300}, {0, 1}},  // past it: still full
       {{-90, 0}, {-1, 0}},
-      {{0, 51.75f}, {0, 0.5f}},          // half-way between the dead zone and the rim
+      {{0, 51.75f}, {0, 0.5f}},                // half-way between the dead zone and the rim
       {{63.64f, 63.64f}, {0.7071f, 0.7071f}},  // diagonal at full travel: length 1
   };
   for (const Case& c : cases) {
@@ -27,7 +30,9 @@ class PressCounter : public Behaviour {
  public:
   int presses = 0;
   void Count() { ++presses; }
-  static void Describe(ClassInfo<PressCounter>& c) { c.Inherit<Behaviour>().Op("Count", &PressCounter::Count); }
+  static void Describe(ClassInfo<PressCounter>& c) {
+    c.Inherit<Behaviour>().Op("Count", &PressCounter::Count);
+  }
 };
 REGISTER_CLASS(PressCounter);
 }  // namespace
@@ -52,7 +57,7 @@ TEST_F(TouchControls, APunchPressedWhileTheJoystickIsHeld) {
   SimulatedInput::TouchDown(0, {300, 200});  // the thumb lands: the joystick comes to it
   SimulatedInput::EndFrame();
   SimulatedInput::TouchMove(0, {300, 290});  // pushed fully up
-  Frames(3);  // the controls read the joystick as the last frame left it
+  Frames(3);                                 // the controls read the joystick as the last frame left it
   auto* controls = Get<PlayerControls>("Input");
   EXPECT_NEAR(controls->Move().y, 1, 1e-3f);
   EXPECT_NEAR(Find("UI/Stick")->GetComponent<RectTransform>()->ScreenRectangle().Center().x, 300, 1);
