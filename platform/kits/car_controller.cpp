@@ -172,7 +172,8 @@ void CarController::Report() {
     if (w.onGround) slide = std::max(slide, 1 - w.grip);
   }
   skid = Clamp01(slide);
-  float within = gear > 0 ? std::fmod(speed, kGearTop) / kGearTop : Clamp01(speed / std::max(1.0f, reverseSpeed));
+  float within =
+      gear > 0 ? std::fmod(speed, kGearTop) / kGearTop : Clamp01(speed / std::max(1.0f, reverseSpeed));
   float pedal = std::max(Clamp01(throttle), gear < 0 ? Clamp01(brake) : 0.0f);
   engineSpeed = Clamp01(kIdleRevs + (1 - kIdleRevs) * within * (0.6f + 0.4f * pedal));
 }

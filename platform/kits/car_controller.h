@@ -17,10 +17,10 @@
 class CarControls;
 
 struct CarWheel {
-  Vec3 position;         // where the wheel's suspension meets the body, in the car's frame
-  bool steers = false;   // a front wheel
-  bool driven = false;   // the engine pulls on it
-  Ref<Transform> mesh;   // optional: placed at the wheel each frame, spinning and steering
+  Vec3 position;        // where the wheel's suspension meets the body, in the car's frame
+  bool steers = false;  // a front wheel
+  bool driven = false;  // the engine pulls on it
+  Ref<Transform> mesh;  // optional: placed at the wheel each frame, spinning and steering
   static void Describe(ClassInfo<CarWheel>& c);
 };
 
@@ -28,27 +28,27 @@ class CarController : public Behaviour {
  public:
   // --- designer-set ---
   std::vector<CarWheel> wheels;
-  float wheelRadius = 0.36f;          // metres
-  float suspensionRest = 0.3f;        // metres of spring below the mount at rest
-  float suspensionTravel = 0.15f;     // metres the spring moves either way from rest
-  float suspensionStiffness = 35;     // spring per metre per kg of car, 1/s²
-  float suspensionDamping = 3.0f;     // rebound damping (compression damping is 3/4 of it)
-  float tyreGrip = 2.2f;              // the most force a tyre takes, in units of its load
-  float antiRoll = 25000;              // N per metre of travel difference across an axle
+  float wheelRadius = 0.36f;       // metres
+  float suspensionRest = 0.3f;     // metres of spring below the mount at rest
+  float suspensionTravel = 0.15f;  // metres the spring moves either way from rest
+  float suspensionStiffness = 35;  // spring per metre per kg of car, 1/s²
+  float suspensionDamping = 3.0f;  // rebound damping (compression damping is 3/4 of it)
+  float tyreGrip = 2.2f;           // the most force a tyre takes, in units of its load
+  float antiRoll = 25000;          // N per metre of travel difference across an axle
   std::vector<Vec2> torqueCurve = {{0, 7000}, {60, 5500}, {110, 2500}, {130, 0}};  // km/h -> N
-  float reverseForce = 3500;          // N
-  float reverseSpeed = 25;            // km/h at most backing up
-  float brakeDistance = 55;           // metres to stop from top speed at full brake
-  float handbrakeForce = 6000;        // N on the rear wheels
-  float handbrakeGrip = 0.7f;         // rear tyre grip while the handbrake is held
-  float rollingResistance = 250;      // N that slows a coasting car
-  float airDrag = 0.4f;               // N per (m/s)²
-  float steerAngle = 34;              // degrees at a standstill
-  float steerAngleAtTopSpeed = 7;     // degrees at top speed
-  float steerSpeed = 120;             // degrees per second the front wheels turn
-  float selfRightDelay = 3;           // seconds on the side or roof before the car rights itself
-  bool controlled = false;            // reads the player's car controls
-  Ref<CarControls> controls;          // empty: the scene's car controls
+  float reverseForce = 3500;                                                       // N
+  float reverseSpeed = 25;                                                         // km/h at most backing up
+  float brakeDistance = 55;        // metres to stop from top speed at full brake
+  float handbrakeForce = 6000;     // N on the rear wheels
+  float handbrakeGrip = 0.7f;      // rear tyre grip while the handbrake is held
+  float rollingResistance = 250;   // N that slows a coasting car
+  float airDrag = 0.4f;            // N per (m/s)²
+  float steerAngle = 34;           // degrees at a standstill
+  float steerAngleAtTopSpeed = 7;  // degrees at top speed
+  float steerSpeed = 120;          // degrees per second the front wheels turn
+  float selfRightDelay = 3;        // seconds on the side or roof before the car rights itself
+  bool controlled = false;         // reads the player's car controls
+  Ref<CarControls> controls;       // empty: the scene's car controls
 
   // --- inputs, written by the player's controls (when controlled) or a driver ---
   float throttle = 0;  // 0..1
@@ -92,6 +92,6 @@ class CarController : public Behaviour {
 
   RaycastCar car_;
   Rigidbody* body_ = nullptr;
-  float steerNow_ = 0;      // degrees
-  float flippedFor_ = 0;    // seconds
+  float steerNow_ = 0;    // degrees
+  float flippedFor_ = 0;  // seconds
 };

@@ -84,8 +84,8 @@ bool RaycastCar::Build(phys::World& world, phys::BodyId chassis, const std::vect
   p.vehicle->setCoordinateSystem(0, 1, 2);
   for (const RaycastWheelSetup& w : wheels) {
     p.tuning.m_maxSuspensionTravelCm = w.maxTravel * 100;
-    btWheelInfo& info = p.vehicle->addWheel(phys::ToBt(w.connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                            w.restLength, w.radius, p.tuning, w.front);
+    btWheelInfo& info = p.vehicle->addWheel(phys::ToBt(w.connection), btVector3(0, -1, 0),
+                                            btVector3(-1, 0, 0), w.restLength, w.radius, p.tuning, w.front);
     info.m_rollInfluence = suspension.rollInfluence;
   }
   // A car is driven by its inputs even while it rests, so Bullet must never put it to sleep.
@@ -106,7 +106,8 @@ bool RaycastCar::IsBuilt() const { return parts_->vehicle != nullptr; }
 
 bool RaycastCar::IsOn(phys::BodyId chassis) const {
   const Parts& p = *parts_;
-  return p.vehicle && p.chassis == chassis && p.world->IsValid(chassis) && BodyIn(*p.world, chassis) == p.body;
+  return p.vehicle && p.chassis == chassis && p.world->IsValid(chassis) &&
+         BodyIn(*p.world, chassis) == p.body;
 }
 
 void RaycastCar::SetIgnored(const std::vector<phys::BodyId>& bodies) {
@@ -149,8 +150,9 @@ RaycastWheelState RaycastCar::Wheel(int wheel) const {
   info.m_raycastInfo.m_isInContact = state.onGround;
   float travel = info.m_maxSuspensionTravelCm / 100;
   if (state.onGround && travel > 0)
-    state.compression = std::clamp((info.m_suspensionRestLength1 + travel - info.m_raycastInfo.m_suspensionLength) /
-                                       (2 * travel), 0.0f, 1.0f);
+    state.compression = std::clamp(
+        (info.m_suspensionRestLength1 + travel - info.m_raycastInfo.m_suspensionLength) / (2 * travel), 0.0f,
+        1.0f);
   state.grip = info.m_skidInfo;
   const btTransform& t = info.m_worldTransform;
   state.position = phys::FromBt(t.getOrigin());
@@ -158,4 +160,6 @@ RaycastWheelState RaycastCar::Wheel(int wheel) const {
   return state;
 }
 
-float RaycastCar::ForwardSpeedKmh() const { return parts_->vehicle ? parts_->vehicle->getCurrentSpeedKmHour() : 0; }
+float RaycastCar::ForwardSpeedKmh() const {
+  return parts_->vehicle ? parts_->vehicle->getCurrentSpeedKmHour() : 0;
+}

@@ -12,20 +12,20 @@
 #include "platform/bullet/physics_world.h"
 
 struct RaycastWheelSetup {
-  Vec3 connection;            // where the suspension meets the chassis, body frame
-  float radius = 0.36f;       // > 0
-  float restLength = 0.3f;    // suspension length at rest, > 0
-  float maxTravel = 0.2f;     // furthest the spring compresses, metres
+  Vec3 connection;          // where the suspension meets the chassis, body frame
+  float radius = 0.36f;     // > 0
+  float restLength = 0.3f;  // suspension length at rest, > 0
+  float maxTravel = 0.2f;   // furthest the spring compresses, metres
   bool front = false;
 };
 
 struct RaycastSuspension {
-  float stiffness = 30;           // spring force per metre of compression per kg of car, 1/s²
+  float stiffness = 30;  // spring force per metre of compression per kg of car, 1/s²
   float compressionDamping = 2.4f;
   float relaxationDamping = 3.2f;
-  float frictionSlip = 2.0f;      // tyre grip: the most force a wheel takes, in units of its load
-  float rollInfluence = 0.1f;     // 0..1: how much of the side forces tips the body (1 is physical)
-  float maxForce = 100000;        // newtons, the most one spring pushes with
+  float frictionSlip = 2.0f;   // tyre grip: the most force a wheel takes, in units of its load
+  float rollInfluence = 0.1f;  // 0..1: how much of the side forces tips the body (1 is physical)
+  float maxForce = 100000;     // newtons, the most one spring pushes with
 };
 
 struct RaycastWheelState {
