@@ -205,7 +205,9 @@ TEST_F(CityScene, CareerLevelOneStandsOnTheCitysAnchors) {
   Frames(1);  // the level set-up places the hero and the car before the first frame
   auto at = [&](const std::string& path) { return Find(path)->GetTransform().Position(); };
   // Bodies settle onto the ground and agents onto their mesh: near enough is on the anchor.
-  auto same = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.25f && std::abs(a.y - b.y) < 0.25f; };
+  auto same = [](Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z) < 0.25f && std::abs(a.y - b.y) < 0.25f;
+  };
   EXPECT_TRUE(same(at("Hero0"), at("City/Anchors/Starts/Start1")));
   EXPECT_TRUE(same(at("PlayerCar"), at("City/Anchors/Starts/Car1")));
   const char* spawns[] = {"Plaza3", "Plaza1", "Plaza2"};
