@@ -35,6 +35,8 @@ void Press(Runtime& rt, const char* path) { ButtonAt(rt, path).Press(); }
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
       {"boot bar", "Boot", [](Runtime&) {}},
+      {"loading scene", "LoadingScene", [](Runtime&) {}},
+      {"mission menu", "MainMenu", [](Runtime&) {}},
       {"boot privacy", "Boot",
        [](Runtime& rt) { rt.ActiveScene()->FindPath("Canvas/PrivacyPanel")->SetActive(true); }},
       {"main menu", "MenuScene", [](Runtime&) {}},
