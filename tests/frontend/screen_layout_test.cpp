@@ -82,6 +82,8 @@ const std::vector<View>& Views() {
        }},
       {"a store message", "MenuScene",
        [](Runtime&) { StoreManager::instance->ShowDialogue("Not Enough Coins!"); }},
+      {"the level's screen", "Gameplay", [](Runtime&) {}, "GameScreen"},
+      {"the touch controls", "Gameplay", [](Runtime&) {}, "TouchControls"},
       {"pause", "Gameplay",
        [](Runtime& rt) { rt.ActiveScene()->FindPath("Panels/PauseScreen")->SetActive(true); }, "Panels"},
       {"level complete", "Gameplay",
@@ -153,7 +155,7 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryLandscapeScreen) {
       ASSERT_EQ(Rt().LoadSceneNow(view.scene), "");
       Frames(1);
       view.open(Rt());
-      RunFor(7);  // panels that pop in and wobble come to rest
+      RunFor(8);  // panels that pop in and wobble come to rest, the level's objective is typed
       EXPECT_EQ(Faults(Rt(), view, screen.width, screen.height), "");
     }
   }
