@@ -57,6 +57,8 @@ std::unique_ptr<Material> ParseMaterial(std::string_view name, const std::string
       ok = Codec<Color>::Read(m->emission, value, ctx, err);
     else if (key == "emissionMask")
       ok = Codec<SpriteAsset>::Read(m->emissionMask, value, ctx, err);
+    else if (key == "unlit")
+      ok = Codec<bool>::Read(m->unlit, value, ctx, err);
     else if (key == "tile") {
       ok = value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1000;
       if (ok) m->tile = value.get<float>();
@@ -76,9 +78,10 @@ std::unique_ptr<Material> ParseMaterial(std::string_view name, const std::string
     else if (key == "name" || key == "shader")
       ok = value.is_string(), err = "expected a text";
     else
-      ok = false, err =
-                      "unknown field (expected colour, texture, emission, emissionMask, tile, fog, sunTint, "
-                      "ambient, glow)";
+      ok = false,
+      err =
+          "unknown field (expected colour, texture, emission, emissionMask, unlit, tile, fog, sunTint, "
+          "ambient, glow)";
     if (!ok) {
       error = "\"" + key + "\": " + err;
       return nullptr;

@@ -35,6 +35,8 @@ void SetSize(int width, int height);
 //                             scaled by the sky's "glow", so that lights come on at night
 //   "emissionMask": "sprite:X" where the emission shows (its red channel, on the texture's
 //                             coordinates): lit windows in a facade
+//   "unlit": true             drawn in its own colour: no light, shadow or fog (health bars and
+//                             markers over heads stay readable whatever lies behind them)
 //   "tile": metres            > 0: texture coordinates come from the world position, one repeat
 //                             every `tile` metres on the plane the surface faces most (walls get
 //                             floors of windows whatever their mesh or scale); 0: the mesh's own
@@ -57,6 +59,7 @@ struct Material {
   Color emission = Color::Black();  // alpha unused
   SpriteAsset emissionMask;         // empty: emission everywhere
   float tile = 0;                   // metres; 0: mesh coordinates
+  bool unlit = false;
   // Sky lighting (only read from the scene's sky material).
   bool hasFog = false;
   Color fog = Color::Black();
@@ -217,6 +220,7 @@ class ParticleEffect : public Behaviour {
   float spread = 90;                // degrees from the axis: 90 a hemisphere, 180 a sphere, small a jet
   bool alongForward = false;        // the axis is the object's forward (+z) instead of world up
   bool additive = false;            // adds its light (fire, flashes, tracers) instead of covering
+  bool flat = false;                // lies on the ground facing up (cracks, scorch marks), not the camera
   bool destroyWhenDone = false;     // a one-shot effect removes its object once nothing is left
 
   // The named effect: instantiates the template (content/templates/NAME.json, an object with a

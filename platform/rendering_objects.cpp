@@ -172,6 +172,7 @@ void ParticleEffect::Describe(ClassInfo<ParticleEffect>& c) {
       .Field("spread", &ParticleEffect::spread)
       .Field("alongForward", &ParticleEffect::alongForward)
       .Field("additive", &ParticleEffect::additive)
+      .Field("flat", &ParticleEffect::flat)
       .Field("destroyWhenDone", &ParticleEffect::destroyWhenDone)
       .Op("Play", &ParticleEffect::Play)
       .Op("Stop", &ParticleEffect::Stop)

@@ -27,7 +27,7 @@ constexpr Rule kRules[] = {
     {"apple", Kind::Phone, 2},         {"geforce", Kind::Desktop, 2},     {"nvidia", Kind::Desktop, 2},
     {"radeon", Kind::Desktop, 2},      {"amd", Kind::Desktop, 2},         {"intel", Kind::Desktop, 2},
 };
-constexpr long kLargeScreenPixels = 2200000;  // above 1920 x 1080
+constexpr long kLargeScreenPixels = 3000000;  // above a tall full-HD phone (2400 x 1080)
 }  // namespace
 
 namespace RenderQuality {

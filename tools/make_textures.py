@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Generates the street surfaces and their materials: four road surfaces, sidewalk paving, three
-facades with window masks, a roof, and the four skies' lighting.
+facades with window masks, a roof, the four skies' lighting, and the effects' particle images.
 
-Writes content/sprites/surfaces/*.png and content/materials/{surfaces/*,road1..4,sky1..4}.json.
+Writes content/sprites/{surfaces,effects}/*.png and
+content/materials/{surfaces/*,road1..4,sky1..4}.json.
 Every texture tiles seamlessly (its noise wraps at the edges). Deterministic: the same run gives
 the same bytes. Run from anywhere: tools/make_textures.py
 """
@@ -108,6 +109,47 @@ def window_mask(seed, window=(0.3, 0.25, 0.7, 0.8)):
     return pixel
 
 
+def puff(seed):
+    """A soft round puff with a ragged edge: smoke and dust, tinted by the effect's colour."""
+    def pixel(x, y):
+        dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+        r = math.hypot(dx, dy) + (fbm(x, y, seed, 3, 4) - 0.5) * 0.35
+        a = max(0.0, 1 - r) ** 1.5
+        k = 0.85 + 0.3 * fbm(x, y, seed + 1, 3, 4)
+        return (clamp8(255 * k), clamp8(255 * k), clamp8(255 * k), clamp8(255 * a))
+    return pixel
+
+
+def spark():
+    """A hot core fading out: flashes, hit bursts, tracers and flames."""
+    def pixel(x, y):
+        dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+        r = math.hypot(dx, dy)
+        a = max(0.0, 1 - r) ** 2.2
+        core = max(0.0, 1 - r * 3)
+        return (255, clamp8(200 + 55 * core), clamp8(120 + 135 * core), clamp8(255 * a))
+    return pixel
+
+
+def crack(seed):
+    """Dark fissures running out from a centre, on a transparent ground: the monster's landing."""
+    rays = [(hash01(i, 0, seed) * 2 * math.pi, 0.55 + 0.45 * hash01(i, 1, seed)) for i in range(9)]
+
+    def pixel(x, y):
+        dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+        r, ang = math.hypot(dx, dy), math.atan2(dy, dx)
+        a = 0.0
+        for base, reach in rays:
+            wiggle = base + 0.08 * math.sin(r * 23 + base * 5)
+            d = abs((ang - wiggle + math.pi) % (2 * math.pi) - math.pi) * r
+            width = 0.06 * (1 - r / reach) + 0.006
+            if r < reach and d < width:
+                a = max(a, 1 - d / width)
+        a = max(a, max(0.0, 1 - r / 0.22) * 0.9)  # the crushed centre
+        return (28, 24, 22, clamp8(255 * a))
+    return pixel
+
+
 SURFACES = {
     "asphalt": asphalt((70, 72, 76), 0.25, 11),
     "asphalt_worn": asphalt((96, 94, 92), 0.3, 23, cracks=0.012),
@@ -150,9 +192,20 @@ MATERIALS = {
 }
 
 
+EFFECTS = {
+    "smoke": puff(101),
+    "spark": spark(),
+    "crack": crack(111),
+}
+
+
 def main():
     sprites = os.path.join(ROOT, "sprites", "surfaces")
     os.makedirs(sprites, exist_ok=True)
+    effects = os.path.join(ROOT, "sprites", "effects")
+    os.makedirs(effects, exist_ok=True)
+    for name, pixel in EFFECTS.items():
+        write_png(os.path.join(effects, name + ".png"), SIZE, SIZE, pixel)
     os.makedirs(os.path.join(ROOT, "materials", "surfaces"), exist_ok=True)
     for name, pixel in SURFACES.items():
         write_png(os.path.join(sprites, name + ".png"), SIZE, SIZE, pixel)

@@ -50,6 +50,7 @@ uniform sampler2D uTexture;
 uniform sampler2D uEmissionMask;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uTile;            // metres a repeat for world-placed textures; 0: the mesh's own
+uniform int uUnlit;             // 1: the material's own colour, nothing else
 uniform vec4 uColor;            // sRGB
 uniform vec3 uEmission;         // linear, already scaled by the sky's glow
 uniform vec3 uLightDirection;
@@ -98,6 +99,10 @@ void main() {
   vec4 texel = texture(uTexture, uv);
   vec3 albedo = ToLinear(uColor.rgb * texel.rgb);
   float alpha = uColor.a * texel.a;
+  if (uUnlit == 1) {
+    outColor = vec4(uColor.rgb * texel.rgb, alpha);
+    return;
+  }
   float facing = max(dot(n, -uLightDirection), 0.0);
   float sun = facing > 0.0 ? SunVisibility() : 0.0;
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -154,7 +159,7 @@ in vec2 vCorner;
 layout(location = 0) out vec4 outColor;
 void main() {
   float r = length(vCorner);
-  float a = 0.45 * (1.0 - smoothstep(0.2, 1.0, r));
+  float a = 0.55 * (1.0 - smoothstep(0.35, 1.0, r));
   if (a <= 0.003) discard;
   outColor = vec4(0.0, 0.0, 0.0, a);
 }

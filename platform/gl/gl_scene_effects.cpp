@@ -101,7 +101,7 @@ void GlScenePass::DrawBlobs(const RenderFrame& frame, const Mat4& viewProjection
   if (movers.empty()) return;
   blobData_.clear();
   for (const auto& [mover, e] : movers) {
-    float radius = std::max(e.max.x - e.min.x, e.max.z - e.min.z) * 0.6f + 0.1f;
+    float radius = std::max(e.max.x - e.min.x, e.max.z - e.min.z) * 0.75f + 0.15f;
     blobData_.insert(blobData_.end(),
                      {(e.min.x + e.max.x) * 0.5f, e.min.y + 0.02f, (e.min.z + e.max.z) * 0.5f, radius});
   }
@@ -130,9 +130,10 @@ void GlScenePass::DrawParticles(const RenderFrame& frame, const Camera& camera, 
   // One draw per texture and blend: effects sharing them go out together.
   struct Group {
     const Texture* image;
-    bool additive;
+    bool additive, flat;
     bool operator<(const Group& o) const {
-      return image != o.image ? std::less<>()(image, o.image) : additive < o.additive;
+      if (image != o.image) return std::less<>()(image, o.image);
+      return additive != o.additive ? additive < o.additive : flat < o.flat;
     }
   };
   std::map<Group, std::vector<float>> groups;
@@ -150,7 +151,7 @@ void GlScenePass::DrawParticles(const RenderFrame& frame, const Camera& camera, 
     // Ages are oldest first; serial numbers count emissions, so each particle keeps its direction.
     uint32_t firstSerial = uint32_t(effect->TotalEmitted() - int(ages.size()));
     uint32_t salt = uint32_t(reinterpret_cast<uintptr_t>(effect) >> 4);
-    std::vector<float>& data = groups[{LoadTexture(effect->texture), effect->additive}];
+    std::vector<float>& data = groups[{LoadTexture(effect->texture), effect->additive, effect->flat}];
     // Lower quality levels draw an even share of each effect's particles.
     float kept = 0;
     for (size_t i = 0; i < ages.size(); ++i) {
@@ -170,8 +171,6 @@ void GlScenePass::DrawParticles(const RenderFrame& frame, const Camera& camera, 
   const GlProgram& p = particleProgram_;
   glUseProgram(p.Id());
   glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection.m[0][0]);
-  SetVec3(p.Uniform("uCameraRight"), camera.GetTransform().Right());
-  SetVec3(p.Uniform("uCameraUp"), camera.GetTransform().Up());
   glUniform1i(p.Uniform("uTexture"), 0);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -180,6 +179,15 @@ void GlScenePass::DrawParticles(const RenderFrame& frame, const Camera& camera, 
   for (const auto& [group, data] : groups) {
     if (data.empty()) continue;
     glBlendFunc(GL_SRC_ALPHA, group.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // Billboards face the camera; flat ones lie on the ground plane.
+    SetVec3(p.Uniform("uCameraRight"), group.flat ? Vec3{1, 0, 0} : camera.GetTransform().Right());
+    SetVec3(p.Uniform("uCameraUp"), group.flat ? Vec3{0, 0, 1} : camera.GetTransform().Up());
+    if (group.flat) {
+      glEnable(GL_POLYGON_OFFSET_FILL);  // over the ground it lies on
+      glPolygonOffset(-2, -2);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, resources.Texture(group.image));
@@ -188,6 +196,7 @@ void GlScenePass::DrawParticles(const RenderFrame& frame, const Camera& camera, 
     ++stats.sceneDrawCalls;
     stats.triangles += 2 * (long long)(data.size() / 8);
   }
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

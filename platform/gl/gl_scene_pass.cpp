@@ -336,7 +336,8 @@ void GlScenePass::DrawBatches(bool translucent, GlResources& resources, GlFrameS
     glDepthMask(GL_FALSE);
   }
   const GlProgram& p = meshProgram_;
-  GLint colour = p.Uniform("uColor"), emission = p.Uniform("uEmission"), tile = p.Uniform("uTile");
+  GLint colour = p.Uniform("uColor"), emission = p.Uniform("uEmission"), tile = p.Uniform("uTile"),
+        unlit = p.Uniform("uUnlit");
   const float glow = glow_;
   glActiveTexture(GL_TEXTURE0);
   for (const Batch& b : batches_) {
@@ -349,6 +350,7 @@ void GlScenePass::DrawBatches(bool translucent, GlResources& resources, GlFrameS
     Vec3 e = b.material ? Linear(b.material->emission) * glow : Vec3{};
     SetVec3(emission, e);
     glUniform1f(tile, b.material ? b.material->tile : 0.0f);
+    glUniform1i(unlit, b.material && b.material->unlit ? 1 : 0);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D,
                   resources.Texture(b.material ? LoadTexture(b.material->emissionMask) : nullptr));

@@ -229,4 +229,28 @@ TEST_F(BadContent, EachBadFileGivesOneClearErrorAndNoAsset) {
     EXPECT_NE(Log::Captured()[0].text.find(c.message), std::string::npos) << Log::Captured()[0].text;
   }
 }
+
+TEST_F(BadContent, EachBadMaterialFieldIsNamedAndTheMaterialRefused) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"glow": 5})", "\"glow\": expected a number from 0 to 4"},
+      {R"({"tile": -1})", "\"tile\": expected metres"},
+      {R"({"emission": "bright"})", "\"emission\""},
+      {R"({"emissionMask": "sprite:nowhere"})", "no such asset \"sprite:nowhere\""},
+      {R"({"unlit": "yes"})", "\"unlit\""},
+      {R"({"shininess": 3})", "unknown field"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "bad" + std::to_string(n++);
+    Write("materials/" + name + ".json", c.json);
+    Log::ClearCaptured();
+    EXPECT_EQ(LoadMaterial(name), nullptr) << c.json << " loaded";
+    ASSERT_EQ(Log::Captured().size(), 1u) << c.json;
+    EXPECT_NE(Log::Captured()[0].text.find(c.message), std::string::npos) << Log::Captured()[0].text;
+  }
+}
 }  // namespace
