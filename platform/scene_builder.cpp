@@ -52,6 +52,10 @@ bool SceneBuilder::ParseText(std::string_view text, const std::string& label, Js
   } catch (const Json::parse_error& e) {
     error = label + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
     return false;
+  } catch (const Json::exception& e) {
+    // A number too large for any type (1e400) is refused as out of range, not as a parse error.
+    error = label + ": malformed JSON: " + e.what();
+    return false;
   }
   return true;
 }

@@ -21,8 +21,8 @@ else
   names="$name"
 fi
 mkdir -p "$dir/artifacts"
+cmake --build "$dir" --target $(for target in $names; do echo "${target}_fuzz"; done)
 for target in $names; do
-  cmake --build "$dir" --target "${target}_fuzz"
   work="$(mktemp -d)"
   cp tests/fuzz/corpus/"$target"/* "$work"/
   echo "fuzzing $target for ${seconds}s; new inputs in $work"

@@ -60,7 +60,8 @@ std::string ReadFile(std::string_view text, const std::string& fileName, ReadFn&
   if (std::string deep = JsonDepthProblem(text); !deep.empty()) return fileName + ": " + deep;
   try {
     root = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Parse errors, and numbers too large for any type (1e400).
     return fileName + ": not valid JSON (" + e.what() + ")";
   }
   try {

@@ -217,5 +217,12 @@ TEST_F(SceneData, MalformedJsonFileNamesTheFileAndPlace) {
   std::string error;
   EXPECT_FALSE(SceneBuilder::ParseFile(file, data, error));
   EXPECT_NE(error.find("bad.json: malformed JSON at byte"), std::string::npos) << error;
+  // A number beyond every numeric type is refused the same way, not thrown past the reader.
+  std::ofstream(dataDir / "huge.json") << R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})";
+  EXPECT_FALSE(SceneBuilder::ParseFile(dataDir / "huge.json", data, error));
+  EXPECT_NE(error.find("huge.json: malformed JSON"), std::string::npos) << error;
+  Rig rig;
+  std::string animError = ParseRig(R"({"bones": [1e400]})", "controllers/hero.json", "hero", rig);
+  EXPECT_NE(animError.find("controllers/hero.json: not valid JSON"), std::string::npos) << animError;
 }
 }  // namespace
