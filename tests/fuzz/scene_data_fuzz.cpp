@@ -10,8 +10,8 @@
 #include "platform/scene_builder.h"
 
 namespace {
-// Made once and never destroyed: at exit the engine's own statics (the object table) may already be
-// gone, so a runtime torn down then would release objects into freed storage.
+// Made once and never destroyed: the fuzzer ends the process with exit(), and a runtime torn down
+// among the other statics would outlive the object table it releases into.
 Runtime& FuzzRuntime() {
   static Runtime* runtime = [] {
     Log::SetEcho(false);
