@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -124,8 +125,29 @@ bool Runtime::Exists() { return theRuntime != nullptr; }
 
 // ---------------------------------------------------------------- frames
 
+namespace {
+// Adds the time since the previous lap to a phase of the record, when there is one.
+class PhaseClock {
+ public:
+  explicit PhaseClock(FramePhaseTimes* record) : record_(record) {
+    if (record_) last_ = std::chrono::steady_clock::now();
+  }
+  void Lap(FramePhaseTimes::Phase phase) {
+    if (!record_) return;
+    auto now = std::chrono::steady_clock::now();
+    record_->seconds[phase] += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  FramePhaseTimes* record_;
+  std::chrono::steady_clock::time_point last_;
+};
+}  // namespace
+
 void Runtime::Frame(double unscaledDt) {
   inFrame_ = true;
+  PhaseClock clock(phaseTimes_);
   unscaledDt = std::max(0.0, unscaledDt);
   time_.frameCount++;
   time_.unscaledDeltaTime = float(unscaledDt);
@@ -135,10 +157,13 @@ void Runtime::Frame(double unscaledDt) {
 
   RunStarts();
   FixedSteps();
+  clock.Lap(FramePhaseTimes::kFixedSteps);
   for (auto& s : systems_) s->BeforeUpdate();
+  clock.Lap(FramePhaseTimes::kInput);
   RunStarts();
   time_.time += time_.deltaTime;
   DispatchUpdate(kHookUpdate);
+  clock.Lap(FramePhaseTimes::kUpdate);
   scheduler_->RunDueCalls();
   scheduler_->ResumeDue();
   for (size_t i = 0; i < delayedDestroys_.size();) {
@@ -149,11 +174,16 @@ void Runtime::Frame(double unscaledDt) {
       ++i;
     }
   }
+  clock.Lap(FramePhaseTimes::kSequences);
   for (auto& s : systems_) s->Animate(time_.deltaTime);
+  clock.Lap(FramePhaseTimes::kAnimation);
   DispatchUpdate(kHookAfterUpdate);
+  clock.Lap(FramePhaseTimes::kAfterUpdate);
   for (auto& s : systems_) s->Render();
   DispatchUpdate(kHookGui);
+  clock.Lap(FramePhaseTimes::kRender);
   EndFrame();
+  clock.Lap(FramePhaseTimes::kEndOfFrame);
   inFrame_ = false;
 }
 

@@ -78,6 +78,25 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
+// Seconds spent in each phase of the frame, summed over the frames run while the record is given
+// to Runtime::TimePhases (benchmarks); frames are not timed without one.
+struct FramePhaseTimes {
+  enum Phase {
+    kFixedSteps,
+    kInput,
+    kUpdate,
+    kSequences,
+    kAnimation,
+    kAfterUpdate,
+    kRender,
+    kEndOfFrame,
+    kCount
+  };
+  static constexpr const char* kNames[kCount] = {"fixed",   "input",       "update", "sequences",
+                                                 "animate", "afterUpdate", "render", "endOfFrame"};
+  double seconds[kCount] = {};
+};
+
 class SceneBuilder;
 class Scheduler;
 
@@ -97,6 +116,8 @@ class Runtime {
   void RunFrames(int count);        // at Options().frameTime each
   void RunFor(double gameSeconds);  // frames until that much scaled time has passed
   void RequestQuit() { quitRequested_ = true; }
+  // Adds each later frame's phase times to `record` (null: stop timing).
+  void TimePhases(FramePhaseTimes* record) { phaseTimes_ = record; }
   bool QuitRequested() const { return quitRequested_; }
   // Set while the app is in the background: frames still tick the clock of nothing.
   TimeState& Time() { return time_; }
@@ -234,6 +255,7 @@ class Runtime {
   std::unique_ptr<class SettingsStore> settingsStore_;
   std::unique_ptr<class Random> random_;
   bool inFrame_ = false;
+  FramePhaseTimes* phaseTimes_ = nullptr;
   std::map<std::string, Json, std::less<>> templateCache_;
   std::map<std::string, Ref<GameObject>, std::less<>> resourceCache_;
   friend Random& Rng::Generator();

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "bench/recast/plain_crowd.h"
 #include "platform/base/log.h"
 #include "platform/recast/nav_crowd.h"
 #include "platform/recast/nav_geometry.h"
@@ -93,50 +94,16 @@ void BM_Crowd(benchmark::State& state) {
 // move request for each renewal.
 void BM_CrowdPlain(benchmark::State& state) {
   int count = static_cast<int>(state.range(0));
-  NavMesh& mesh = CityMesh();
-  dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(count, 1.0f, mesh.Detour());
-  crowd->getEditableFilter(0)->setIncludeFlags(kNavPolyWalkable);
-  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-  avoidance.velBias = 0.5f;
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 1;
-  crowd->setObstacleAvoidanceParams(0, &avoidance);
-  dtCrowdAgentParams params{};
-  params.radius = 0.5f;
-  params.height = 2;
-  params.maxAcceleration = 8;
-  params.maxSpeed = 3.5f;
-  params.collisionQueryRange = params.radius * 12;
-  params.pathOptimizationRange = params.radius * 30;
-  params.separationWeight = 2;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  const float extents[3] = {2, 2, 2};
+  plain_crowd::Crowd crowd(CityMesh(), count);
   std::vector<int> agents;
-  for (int i = 0; i < count; ++i) {
-    float at[3], nearest[3];
-    Vec3 p = AgentStart(i);
-    at[0] = p.x, at[1] = p.y, at[2] = p.z;
-    dtPolyRef ref = 0;
-    mesh.Query()->findNearestPoly(at, extents, &mesh.Filter(), &ref, nearest);
-    agents.push_back(crowd->addAgent(nearest, &params));
-  }
+  for (int i = 0; i < count; ++i) agents.push_back(crowd.Add(AgentStart(i)));
   float t = 0;
   for (auto _ : state) {
-    for (int i = 0; i < count; ++i) {
-      Vec3 target = TargetAt(i, t);
-      float at[3] = {target.x, target.y, target.z}, nearest[3];
-      dtPolyRef ref = 0;
-      mesh.Query()->findNearestPoly(at, extents, &mesh.Filter(), &ref, nearest);
-      if (ref) crowd->requestMoveTarget(agents[i], ref, nearest);
-    }
-    crowd->update(kFrame, nullptr);
+    for (int i = 0; i < count; ++i) crowd.Request(agents[i], TargetAt(i, t));
+    crowd.Update(kFrame);
     t += kFrame;
   }
   SetFrameCounters(state, count);
-  dtFreeCrowd(crowd);
 }
 
 void BM_BakeCity(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// A console reporter that keeps each benchmark's fastest repetition (CPU time, seconds), so that a
-// program can print its ratios against the plain-library cases once every case has run.
+// A console reporter that keeps each benchmark's fastest repetition (CPU time, in the case's own
+// unit) and its counters, so that a program can print its ratios against the plain-library cases
+// once every case has run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // The fastest time of `name` ("Function/args"), or 0 when it did not run.
+  // The fastest time of `name` ("Function/args") in its unit, or 0 when it did not run.
   double Seconds(const std::string& name) const {
     auto it = seconds.find(name);
     return it == seconds.end() ? 0 : it->second;

@@ -1,0 +1,275 @@
+// The whole scene, headless: the Gameplay scene's set-up (career level 1) with N of the game's own
+// Enemy template chasing a moving target over the shipped navigation mesh and N loose boxes
+// scattered apart on a slab, stepped for 600 frames at 1/60 s. Each case prints the mean and
+// 95th-percentile frame time, the time of each frame phase, the peak resident memory above the idle
+// process and a checksum of the work (positions and agent states). Beside it, a "Plain" case does
+// the same work with Detour's crowd and Bullet used directly: the same agent settings and requests
+// (a destination renewed every 0.5 s, a complete-path test every 2 s), one kinematic capsule per
+// agent and the same boxes at the same 50 Hz step, with the step's contacts read.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bullet/plain_bullet.h"
+#include "bench/recast/plain_crowd.h"
+#include "bench/support/ratio_reporter.h"
+#include "platform/engine.h"
+#include "platform/navigation_system.h"
+#include "platform/physics.h"
+#include "progress/level_selection_state.h"
+
+namespace {
+
+constexpr int kFrames = 600;
+constexpr double kFrame = 1.0 / 60;
+constexpr float kRenewSeconds = 0.5f;
+constexpr float kPathTestSeconds = 2.0f;
+const Vec3 kBoxHalf{0.4f, 0.4f, 0.4f};
+const Vec3 kSlabCentre{0, -40, 0};  // below the city, out of every agent's way
+const Vec3 kSlabHalf{100, 0.5f, 100};
+
+// The target circles the middle of the map once a minute.
+Vec3 TargetAt(double t) {
+  double a = t * 2 * 3.14159265 / 60;
+  return {float(30 * std::cos(a)), 0, float(30 * std::sin(a))};
+}
+// Agents start spread over a disc around the middle (a sunflower pattern, so that any N fills it
+// evenly), at the mesh point nearest; both sides snap with the same mesh file.
+Vec3 AgentStart(const NavMesh& mesh, int i) {
+  float angle = float(i) * 2.39996f, radius = 8 + 45 * std::sqrt(float(i) / 1000.0f);
+  Vec3 around{radius * std::cos(angle), 0, radius * std::sin(angle)};
+  return mesh.NearestPoint(around).value_or(around);
+}
+// Boxes 2 m apart at heights 1 to 3 m above the slab: none touches another.
+Vec3 BoxStart(int i) {
+  return {float(i % 32 - 16) * 2.0f + 0.5f, kSlabCentre.y + 1.5f + float(i % 3),
+          float(i / 32 - 16) * 2.0f + 0.5f};
+}
+
+// Resident memory of this process in MiB: "VmRSS" now, or "VmHWM" for its peak.
+double MemoryMiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(line.find(':') + 1)) / 1024.0;
+  return 0;
+}
+double idleMiB = 0;  // set by main before any case runs
+
+// Mean, 95th percentile and per-phase counters from a run's frame times (seconds).
+void Report(benchmark::State& state, std::vector<double>& frames, double checksum) {
+  std::sort(frames.begin(), frames.end());
+  double sum = 0;
+  for (double f : frames) sum += f;
+  state.counters["mean_ms"] = sum / double(frames.size()) * 1e3;
+  state.counters["p95_ms"] = frames[size_t(double(frames.size() - 1) * 0.95)] * 1e3;
+  state.counters["peak_MiB_over_idle"] = MemoryMiB("VmHWM") - idleMiB;
+  state.counters["checksum"] = checksum;
+}
+
+// A headless runtime over the shipped content with the Gameplay scene loaded for career level 1;
+// null with `error` set when the scene does not load.
+std::unique_ptr<Runtime> GameplayRuntime(std::string& error) {
+  RuntimeOptions options;
+  options.contentDir = CONTENT_DIR;
+  options.openSettingsStore = false;
+  options.frameTime = kFrame;
+  auto runtime = std::make_unique<Runtime>(options);
+  LevelSystemStatics::Career_Level_No = 1;
+  error = runtime->LoadSceneNow("Gameplay");
+  if (!error.empty()) return nullptr;
+  return runtime;
+}
+
+// A chaser as the plain case's agents behave: the target renewed every 0.5 s and a complete-path
+// test every 2 s, each agent on its own phase of the period.
+class BenchChaser : public Behaviour {
+ public:
+  int index = 0;
+  void Update() override {
+    NavAgent* agent = agent_.Get();
+    if (!agent) agent_ = agent = GetComponent<NavAgent>();
+    float t = float(Time::GameTime()) + float(index % 30) / 60.0f;
+    if (std::fmod(t, kRenewSeconds) < float(kFrame)) agent->SetDestination(target->GetTransform().Position());
+    if (std::fmod(t, kPathTestSeconds) < float(kFrame)) {
+      NavPath path;
+      reachable += agent->HasCompletePath(target->GetTransform().Position(), path) ? 1 : 0;
+    }
+  }
+  static void Describe(ClassInfo<BenchChaser>& c) { c.Inherit<Behaviour>(); }
+  Ref<GameObject> target;
+  int reachable = 0;
+
+ private:
+  Ref<NavAgent> agent_;
+};
+REGISTER_CLASS(BenchChaser);
+
+void BM_Scene(benchmark::State& state) {
+  Log::SetEcho(false);
+  const int count = int(state.range(0));
+  std::vector<double> frames;
+  double checksum = 0;
+  FramePhaseTimes phases;
+  for (auto _ : state) {
+    std::string error;
+    auto made = GameplayRuntime(error);
+    if (!made) return state.SkipWithError(error.c_str());
+    Runtime& runtime = *made;
+    GameObject* target = runtime.CreateObject("ChaseTarget");
+    GameObject* slab = runtime.CreateObject("Slab");
+    slab->GetTransform().SetPosition(kSlabCentre);
+    slab->AddComponent<BoxCollider>()->size = kSlabHalf * 2;
+    NavigationSystem* navigation = runtime.GetSystem<NavigationSystem>();
+    if (!navigation || !navigation->Mesh()) return state.SkipWithError("the Gameplay scene has no mesh");
+    std::vector<GameObject*> enemies;
+    for (int i = 0; i < count; ++i) {
+      GameObject* enemy = runtime.Instantiate("Enemy");
+      enemy->GetTransform().SetPosition(AgentStart(*navigation->Mesh(), i));
+      enemy->AddComponent<NavAgent>();
+      auto* chaser = enemy->AddComponent<BenchChaser>();
+      chaser->index = i;
+      chaser->target = target;
+      enemies.push_back(enemy);
+      GameObject* box = runtime.CreateObject("Box" + std::to_string(i));
+      box->GetTransform().SetPosition(BoxStart(i));
+      box->AddComponent<BoxCollider>()->size = kBoxHalf * 2;
+      box->AddComponent<Rigidbody>()->angularDrag = 0;
+    }
+    runtime.TimePhases(&phases);
+    frames.clear();
+    for (int f = 0; f < kFrames; ++f) {
+      auto start = std::chrono::steady_clock::now();
+      target->GetTransform().SetPosition(TargetAt(runtime.Time().time));
+      runtime.Frame(kFrame);
+      frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    runtime.TimePhases(nullptr);
+    checksum = 0;
+    for (GameObject* e : enemies) {
+      Vec3 p = e->GetTransform().Position();
+      checksum += p.x + p.z + double(e->GetComponent<BenchChaser>()->reachable);
+    }
+  }
+  Report(state, frames, checksum);
+  for (int p = 0; p < FramePhaseTimes::kCount; ++p)
+    state.counters[std::string("phase_") + FramePhaseTimes::kNames[p] + "_ms"] =
+        phases.seconds[p] / double(state.iterations() * kFrames) * 1e3;
+}
+
+void BM_ScenePlain(benchmark::State& state) {
+  const int count = int(state.range(0));
+  NavMeshResult loaded = NavMesh::LoadFile(std::string(CONTENT_DIR) + "/scenes/Gameplay.navmesh");
+  if (!loaded) return state.SkipWithError(loaded.error.c_str());
+  std::vector<double> frames;
+  double checksum = 0;
+  for (auto _ : state) {
+    plain_crowd::Crowd crowd(*loaded.mesh, std::max(count, 1));
+    plain_bullet::Scene physics;
+    physics.AddBox(kSlabHalf, kSlabCentre, 0);
+    btCapsuleShape capsule(0.4f, 1.0f);
+    std::vector<int> agents;
+    std::vector<std::unique_ptr<btRigidBody>> capsules;
+    std::vector<int> reachable(size_t(count), 0);
+    for (int i = 0; i < count; ++i) {
+      agents.push_back(crowd.Add(AgentStart(*loaded.mesh, i)));
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &capsule);
+      capsules.push_back(std::make_unique<btRigidBody>(info));
+      capsules.back()->setCollisionFlags(capsules.back()->getCollisionFlags() |
+                                         btCollisionObject::CF_KINEMATIC_OBJECT);
+      capsules.back()->setActivationState(DISABLE_DEACTIVATION);
+      physics.world.addRigidBody(capsules.back().get());
+      physics.AddBox(kBoxHalf, BoxStart(i), 1);
+    }
+    frames.clear();
+    double time = 0, accumulator = 0;
+    for (int f = 0; f < kFrames; ++f) {
+      auto start = std::chrono::steady_clock::now();
+      accumulator += kFrame;
+      while (accumulator + 1e-9 >= plain_bullet::kStep) {
+        accumulator -= plain_bullet::kStep;
+        benchmark::DoNotOptimize(physics.Step());
+      }
+      time += kFrame;
+      Vec3 target = TargetAt(time);
+      for (int i = 0; i < count; ++i) {
+        if (agents[size_t(i)] < 0) continue;
+        float t = float(time) + float(i % 30) / 60.0f;
+        if (std::fmod(t, kRenewSeconds) < float(kFrame)) crowd.Request(agents[size_t(i)], target);
+        if (std::fmod(t, kPathTestSeconds) < float(kFrame))
+          reachable[size_t(i)] += crowd.CompletePath(agents[size_t(i)], target) ? 1 : 0;
+      }
+      crowd.Update(float(kFrame));
+      for (int i = 0; i < count; ++i) {
+        if (agents[size_t(i)] < 0) continue;
+        Vec3 p = crowd.Position(agents[size_t(i)]);
+        btTransform pose;
+        pose.setIdentity();
+        pose.setOrigin(btVector3(p.x, p.y + 0.9f, p.z));
+        capsules[size_t(i)]->setWorldTransform(pose);
+      }
+      frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    checksum = 0;
+    for (int i = 0; i < count; ++i) {
+      if (agents[size_t(i)] < 0) continue;
+      Vec3 p = crowd.Position(agents[size_t(i)]);
+      checksum += p.x + p.z + double(reachable[size_t(i)]);
+    }
+    for (auto& c : capsules) physics.world.removeRigidBody(c.get());
+  }
+  Report(state, frames, checksum);
+}
+
+// A Gameplay frame at rest: career level 1 as it starts, nothing added, after a second of play.
+void BM_GameplayFrameAtRest(benchmark::State& state) {
+  Log::SetEcho(false);
+  std::string error;
+  auto runtime = GameplayRuntime(error);
+  if (!runtime) return state.SkipWithError(error.c_str());
+  runtime->RunFrames(60);
+  for (auto _ : state) runtime->Frame(kFrame);
+  state.counters["aim_us"] = 20;
+}
+BENCHMARK(BM_GameplayFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+// Each size runs ours, then plain; one run of 600 frames each (a run is long and steady).
+BENCHMARK(BM_Scene)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScenePlain)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Scene)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScenePlain)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Scene)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScenePlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  idleMiB = MemoryMiB("VmRSS");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (double rest = reporter.Seconds("BM_GameplayFrameAtRest/"); rest > 0)
+    std::printf("Gameplay frame at rest: %.1f us (aim: 20 or less)\n", rest);  // the case's unit: us
+  for (const char* size : {"10", "100", "1000"}) {
+    std::string ours = std::string("BM_Scene/") + size;
+    std::string plain = std::string("BM_ScenePlain/") + size;
+    auto a = reporter.counters.find(ours), b = reporter.counters.find(plain);
+    if (a == reporter.counters.end() || b == reporter.counters.end()) continue;
+    double meanA = a->second["mean_ms"], meanB = b->second["mean_ms"];
+    double p95A = a->second["p95_ms"], p95B = b->second["p95_ms"];
+    std::printf(
+        "whole scene, %s enemies: mean %.3f ms / plain %.3f ms = %.2f, p95 %.3f ms / plain %.3f ms = %.2f"
+        " (aim: 1.2 or less)\n",
+        size, meanA, meanB, meanA / meanB, p95A, p95B, p95A / p95B);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
