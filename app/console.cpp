@@ -1,5 +1,7 @@
 #include "app/console.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 
 #include "platform/base/json_depth.h"
@@ -133,6 +135,11 @@ std::string Base64(std::string_view bytes) {
     out += '=';
   }
   return out;
+}
+
+bool ParseConsoleNumber(const std::string& text, float& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
 }
 
 Json ParseConsoleValue(std::string_view text) {

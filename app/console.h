@@ -72,6 +72,8 @@ bool ResolveConsoleTarget(Runtime& runtime, std::string_view text, ConsoleTarget
 GameObject* FindObjectForConsole(Runtime& runtime, std::string_view path);
 // Reads a value typed on the console: JSON if it parses, else the bare text.
 Json ParseConsoleValue(std::string_view text);
+// A whole word read as a finite float; false for anything else.
+bool ParseConsoleNumber(const std::string& text, float& out);
 // Writes references as object paths.
 class ConsoleWriteContext : public WriteContext {
  public:

@@ -148,8 +148,27 @@ ConsoleReply Set(Runtime& rt, const ConsoleArgs& a) {
   return ConsoleReply::Value(field->write(SelfOf(target), wctx));
 }
 
+// spawn template:NAME X Y Z [NAME]: an object built from a template, placed at a world position.
+ConsoleReply SpawnTemplate(Runtime& rt, const ConsoleArgs& a) {
+  constexpr const char* kUsage = "usage: spawn template:NAME X Y Z [NAME]";
+  Vec3 at;
+  if (a.words.size() < 4 || a.words.size() > 5 || !ParseConsoleNumber(a.words[1], at.x) ||
+      !ParseConsoleNumber(a.words[2], at.y) || !ParseConsoleNumber(a.words[3], at.z))
+    return ConsoleReply::Error(kUsage);
+  std::string name = a.words[0].substr(std::string_view("template:").size());
+  std::string error;
+  if (!rt.TemplateData(name, error)) return ConsoleReply::Error(error);
+  GameObject* object = rt.Instantiate(name);
+  if (!object) return ConsoleReply::Error("template \"" + name + "\" could not be built; see log");
+  object->GetTransform().SetPosition(at);
+  if (a.words.size() == 5) object->SetName(a.words[4]);
+  return ConsoleReply::Value(object->Path());
+}
+
 ConsoleReply Spawn(Runtime& rt, const ConsoleArgs& a) {
-  if (a.words.empty() || a.words.size() > 2) return ConsoleReply::Error("usage: spawn TYPE [NAME]");
+  if (!a.words.empty() && a.words[0].rfind("template:", 0) == 0) return SpawnTemplate(rt, a);
+  if (a.words.empty() || a.words.size() > 2)
+    return ConsoleReply::Error("usage: spawn TYPE [NAME] | spawn template:NAME X Y Z [NAME]");
   const ClassInfoBase* info = Classes::Find(a.words[0]);
   if (!info || !info->create) return ConsoleReply::Error("unknown component class \"" + a.words[0] + "\"");
   GameObject* object = rt.CreateObject(a.words.size() == 2 ? a.words[1] : a.words[0]);
@@ -259,7 +278,7 @@ REGISTER_CONSOLE_COMMAND("wait", "wait SECONDS", WaitCommand);
 REGISTER_CONSOLE_COMMAND("call", "call TARGET.Operation [ARG]", Call);
 REGISTER_CONSOLE_COMMAND("get", "get TARGET.field", Get);
 REGISTER_CONSOLE_COMMAND("set", "set TARGET.field VALUE", Set);
-REGISTER_CONSOLE_COMMAND("spawn", "spawn TYPE [NAME]", Spawn);
+REGISTER_CONSOLE_COMMAND("spawn", "spawn TYPE [NAME] | spawn template:NAME X Y Z [NAME]", Spawn);
 REGISTER_CONSOLE_COMMAND("tree", "tree [PATH]", Tree);
 REGISTER_CONSOLE_COMMAND("prefs", "prefs get KEY | prefs set KEY VALUE", Prefs);
 REGISTER_CONSOLE_COMMAND("file", "file NAME", File);

@@ -7,10 +7,7 @@
 #include "platform/ui_system.h"
 
 namespace {
-bool ParseNumber(const std::string& s, float& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
-}
+bool ParseNumber(const std::string& s, float& out) { return ParseConsoleNumber(s, out); }
 bool ParseId(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();

@@ -127,6 +127,8 @@ void NavAgent::Describe(ClassInfo<NavAgent>& c) {
       .Field("updateRotation", &NavAgent::updateRotation)
       .Op("Stop", &NavAgent::Stop)
       .Op("Resume", &NavAgent::Resume)
+      .Op("SetDestination", &NavAgent::SetDestination)
+      .Op("Warp", &NavAgent::Warp)
       .Op("ClearDestination", &NavAgent::ClearDestination)
       .Op("RemainingDistance", &NavAgent::RemainingDistance);
 }

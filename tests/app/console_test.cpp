@@ -19,7 +19,9 @@ class Counter : public Behaviour {
   float speed = 1;
   Ref<GameObject> friendObject;
   static inline int created = 0;
+  Vec3 place;
   int Increment(int by) { return count += by; }
+  Vec3 MoveBy(Vec3 by) { return place = place + by; }
   void Reset() { count = 0; }
   static void Describe(ClassInfo<Counter>& c) {
     c.Field("count", &Counter::count)
@@ -27,7 +29,8 @@ class Counter : public Behaviour {
         .Field("friendObject", &Counter::friendObject)
         .Static("created", &Counter::created)
         .Op("Increment", &Counter::Increment)
-        .Op("Reset", &Counter::Reset);
+        .Op("Reset", &Counter::Reset)
+        .Op("MoveBy", &Counter::MoveBy);
   }
 };
 REGISTER_CLASS(Counter);
@@ -55,6 +58,9 @@ TEST_F(ConsoleLines, GoodLinesAnswerWithValues) {
       {"set static Counter.created 3", R"({"ok":true,"value":3})"},
       {"get static Counter.created", R"({"ok":true,"value":3})"},
       {"call @Counter.Reset", R"({"ok":true,"value":null})"},
+      {"call @Counter.MoveBy [1, 2.5, -3]", R"({"ok":true,"value":[1.0,2.5,-3.0]})"},
+      {"spawn template:CosmeticHat1 4 0.5 -2 Hat", R"({"ok":true,"value":"Hat"})"},
+      {"get Hat:Transform.position", R"({"ok":true,"value":[4.0,0.5,-2.0]})"},
       {"get HUD/Score.name", R"({"ok":true,"value":"Score"})"},
       {"# a comment gives no answer", ""},
       {"", ""},
@@ -76,6 +82,11 @@ TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
       {"get static Nope.x", "unknown class \"Nope\""},
       {"get justtext", "expected TARGET.name"},
       {"spawn NoSuchType", "unknown component class"},
+      {"spawn template:CosmeticHat1 1 2", "usage: spawn template:NAME X Y Z [NAME]"},
+      {"spawn template:CosmeticHat1 1 2 nan", "usage: spawn template:NAME X Y Z [NAME]"},
+      {"spawn template:NoSuchTemplate 0 0 0", "NoSuchTemplate"},
+      {"spawn template:../../etc/passwd 0 0 0", "bad template name"},
+      {"call @Counter.MoveBy [1, 2]", "MoveBy: "},
       {"frames -1", "usage: frames N"},
       {"wait forever", "usage: wait SECONDS"},
       {"load NoSuchScene", "no scene named"},
