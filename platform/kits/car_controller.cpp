@@ -36,8 +36,8 @@ float CarController::EngineForceAt(float kmh) const {
 void CarController::Park() {
   throttle = 0;
   steer = 0;
-  brake = 1;
-  handbrake = false;
+  brake = 0;  // a held brake at a standstill would mean reverse
+  handbrake = true;
 }
 
 void CarController::OnEnable() { body_ = GetGameObject().GetComponent<Rigidbody>(); }
@@ -112,6 +112,8 @@ void CarController::Drive(float dt) {
   float brakeTotal = brakeDistance > 0 ? mass * topMs * topMs / (2 * brakeDistance) : 0;
   float brakeForce = hold * brakeTotal;
   if (pull == 0 && hold == 0) brakeForce = rollingResistance;
+  // The handbrake of a standing car holds it on every wheel.
+  if (handbrake && pull == 0 && absKmh <= kStandingSpeed) brakeForce = brakeTotal;
 
   int driven = 0;
   for (const CarWheel& w : wheels) driven += w.driven;

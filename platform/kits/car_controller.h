@@ -66,7 +66,7 @@ class CarController : public Behaviour {
   // A car at 1 km/h or less counts as standing.
   bool IsStanding() const { return speed <= kStandingSpeed; }
   float TopSpeed() const;  // km/h: where the force curve ends
-  // Sets every input to rest, with the brake full on (a parked car).
+  // Sets every input to rest with the handbrake on (a parked car).
   void Park();
   bool HasWheels() const { return car_.IsBuilt(); }
   const RaycastCar& Vehicle() const { return car_; }
