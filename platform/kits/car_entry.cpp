@@ -59,7 +59,7 @@ GameObject* CarEntry::Hero() const {
   return nullptr;
 }
 
-void CarEntry::Start() { ShowControls(false); }
+void CarEntry::Start() { SetShown(carWidgets, false); }
 
 void CarEntry::Update() {
   if (enterButton) {
@@ -79,7 +79,7 @@ CarController* CarEntry::CarInReach() const {
     Footprint f = FootprintOf(*car);
     Vec3 local = car->GetTransform().InverseTransformPoint(h->GetTransform().Position()) - f.centre;
     float dx = std::max(0.0f, std::fabs(local.x) - f.half.x), dz = std::max(0.0f, std::fabs(local.z) - f.half.z);
-    float distance = std::sqrt(dx * dx + dz * dz);
+    float distance = std::sqrt(dx * dx + dz * dz) - CapsuleOf(*h).radius;
     if (distance <= bestDistance) best = car, bestDistance = distance;
   }
   return best;
@@ -191,7 +191,15 @@ void CarEntry::ToggleCar() {
 }
 
 void CarEntry::ShowControls(bool inCar) {
-  SetShown(onFootWidgets, !inCar);
+  // The level decides which on-foot buttons it offers (fists or a gun): leave them as found.
+  if (inCar) {
+    onFootShown_.clear();
+    for (const Ref<GameObject>& o : onFootWidgets) onFootShown_.push_back(o && o->ActiveSelf());
+    SetShown(onFootWidgets, false);
+  } else {
+    for (size_t i = 0; i < onFootShown_.size() && i < onFootWidgets.size(); ++i)
+      if (onFootWidgets[i]) onFootWidgets[i]->SetActive(onFootShown_[i]);
+  }
   SetShown(carWidgets, inCar);
   if (enterButton && inCar) enterButton->SetActive(false);
 }

@@ -26,8 +26,8 @@ class CarEntry : public Behaviour {
   std::string carSet = "car";
   Ref<FollowCamera> heroCamera;           // disabled while driving; optional
   Ref<CarCamera> carCamera;               // follows the driven car; optional
-  float reach = 2.5f;                     // metres from a car's side within which the hero gets in
-  std::vector<Ref<GameObject>> onFootWidgets;  // shown on foot, hidden in a car
+  float reach = 2.5f;                     // metres between the hero's body and a car's side to get in
+  std::vector<Ref<GameObject>> onFootWidgets;  // hidden in a car, back as they were on exit
   std::vector<Ref<GameObject>> carWidgets;     // shown in a car
   Ref<GameObject> enterButton;            // shown while a standing car is within reach
   EventList onEntered;                    // the hero got into a car
@@ -63,4 +63,5 @@ class CarEntry : public Behaviour {
 
   Ref<CarController> car_;
   Ref<GameObject> driver_;  // the hero while it is out of play
+  std::vector<bool> onFootShown_;  // which on-foot widgets were shown on entry
 };
