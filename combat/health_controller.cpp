@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/enemy_ai.h"
 #include "combat/health_reports.h"
 #include "common/scene_lookup.h"
 #include "platform/kits/kit_health.h"
@@ -9,6 +10,7 @@
 #include "platform/navigation.h"
 #include "platform/ui.h"
 #include "progress/constants.h"
+#include "progress/game_dataa.h"
 
 namespace {
 constexpr float kHitLatchSeconds = 1.0f;
@@ -42,6 +44,8 @@ void HealthController::Update() {
     Hud().HeroHealthChanged(kit->currentHealth);
   seenKitHealth_ = kit->currentHealth;
   power = kit->currentHealth;
+  // An enemy whose kit health ran out (the monster's crush) dies as from a blow.
+  if (!isPlayer && !isDead && power <= 0) Die();
 }
 
 void HealthController::HealthDeduct(float damage) {
@@ -51,6 +55,12 @@ void HealthController::HealthDeduct(float damage) {
     return;
   }
   power = power - damage > 0 ? power - damage : 0;
+  // An enemy that also carries kit health takes the blow there too, or the next frame's mirror
+  // would give it back.
+  if (KitHealth* kit = GetComponent<KitHealth>(); kit && !isPlayer) {
+    kit->currentHealth = power;
+    seenKitHealth_ = power;
+  }
 
   if (isPlayer) {
     Hud().HeroHealthChanged(power);
@@ -68,11 +78,18 @@ void HealthController::HealthDeduct(float damage) {
   CallLater("DisableIsHit", kHitLatchSeconds);
   onDamage.Invoke();
   if (power > 0 || isDead) return;
+  Die();
+}
 
+void HealthController::Die() {
   isDead = true;
   anim->SetBool("isDead", true);
   if (auto* item = GetComponent<MinimapItem>()) item->RemoveIcon();  // off the map this frame
-  // The fighter AI's reward is handled where that part lives.
+  if (auto* fighter = GetComponent<EnemyAI>()) {
+    GameDataa::SetRewardCoin(GameDataa::GetRewardCoin() + reward);
+    Hud().RewardBalanceChanged(GameDataa::GetRewardCoin());
+    fighter->SetEnabled(false);
+  }
   if (NavAgent* agent = GetComponent<NavAgent>()) agent->Stop();
   deathSound->Play();
   if (isPlayer && !Constants::levelComplete) {

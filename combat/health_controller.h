@@ -39,6 +39,8 @@ class HealthController : public Behaviour {
   // Adds this enemy's kill to the level's count unless it is already counted; whichever death
   // comes first counts, and only once. True when it counted now.
   bool CountKill();
+  // Another death (the fighter AI's bullet death) took this object: no death here runs after it.
+  void ClaimDeath() { isDead = true; }
 
   static void Describe(ClassInfo<HealthController>& c);
 
@@ -48,6 +50,8 @@ class HealthController : public Behaviour {
   // The level controller: `hud`, or the active scene's once that one is gone (a hero kept across
   // a load outlives the controller it started with).
   HealthReports& Hud();
+  // The death steps: whichever of the deduction and the kit health reaching 0 comes first.
+  void Die();
 
   float seenKitHealth_ = -1;  // the kit health at the last mirror; -1 before the first
 };

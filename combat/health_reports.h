@@ -8,6 +8,8 @@ class HealthReports {
   virtual void HeroHealthChanged(float power) = 0;
   // An enemy died and pays `reward` into the level's points.
   virtual void EnemyRewardEarned(int reward) = 0;
+  // A fighter's death paid into the stored reward balance, which is now `balance`.
+  virtual void RewardBalanceChanged(int balance) = 0;
   // The hero died: the on-screen controls go and the level counts as ended.
   virtual void HeroDown() = 0;
   // The pause after the hero's death is over: the level fails.

@@ -110,10 +110,11 @@ class GameSystem : public Behaviour, public HealthReports {
   void UpdateScore();
 
   // --- what the fighters' health reports (HealthReports) ---
-  void HeroHealthChanged(float power) override;  // UpdateHealthBar
-  void EnemyRewardEarned(int amount) override;   // adds to reward
-  void HeroDown() override;                      // hides the on-screen controls; isLevelEnd
-  void HeroDeathOver() override;                 // LevelFailed
+  void HeroHealthChanged(float power) override;     // UpdateHealthBar
+  void EnemyRewardEarned(int amount) override;      // adds to reward
+  void RewardBalanceChanged(int balance) override;  // rewardText shows the stored balance
+  void HeroDown() override;                         // hides the on-screen controls; isLevelEnd
+  void HeroDeathOver() override;                    // LevelFailed
 
   void PlayerAlive();         // revives the hero: kit health 100, not dead, no notification
   void postScore(int score);  // leaderboard report (the "leaderboardId" setting) when signed in

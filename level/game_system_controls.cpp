@@ -123,6 +123,8 @@ void GameSystem::HeroHealthChanged(float power) { UpdateHealthBar(power); }
 
 void GameSystem::EnemyRewardEarned(int amount) { reward = Money::Add(reward, amount); }
 
+void GameSystem::RewardBalanceChanged(int balance) { rewardText->text = std::to_string(balance); }
+
 void GameSystem::HeroDown() {
   gameplayUI->SetActive(false);
   touchControlUI->SetActive(false);

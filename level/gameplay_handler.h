@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/level_cast.h"
 #include "platform/engine.h"
 #include "platform/per_run.h"
 #include "platform/ui.h"
@@ -17,7 +18,7 @@
 class GameSystem;
 class GameTimer;
 
-class GameplayHandler : public Behaviour {
+class GameplayHandler : public Behaviour, public LevelCast {
  public:
   // The set-up of the current gameplay scene; taken at creation when empty or destroyed.
   static inline SingletonSlot<GameplayHandler> instance;
@@ -76,7 +77,8 @@ class GameplayHandler : public Behaviour {
   // The level being played has something to play (set at start; false before it).
   bool IsPlayable() const { return playable_; }
   // The hero picked by "SelectedPlayer"; nullptr when the list has none there or it is destroyed.
-  GameObject* SelectedHero() const;
+  GameObject* SelectedHero() const override;
+  GameObject* PlayerCar() const override { return Player_car.Get(); }
   // The level timer behaviour on GameTimer; nullptr when absent.
   ::GameTimer* LevelTimer() const;
 

@@ -95,13 +95,18 @@ TEST_F(EnemyHealth, BarShowsTheFractionLeft) {
 
 TEST_F(EnemyHealth, KitHealthReplacesPowerEveryFrame) {
   LoadScene(EnemyScene());
-  Find("Enemy")->AddComponent<KitHealth>()->currentHealth = 80;
+  KitHealth* kit = Find("Enemy")->AddComponent<KitHealth>();
+  kit->currentHealth = 80;
   Frames(1);
   EXPECT_FLOAT_EQ(Health().power, 80);
   Health().HealthDeduct(30);
   EXPECT_FLOAT_EQ(Health().power, 50);
   Frames(1);
-  EXPECT_FLOAT_EQ(Health().power, 80) << "deductions do not add up against the kit's health";
+  EXPECT_FLOAT_EQ(Health().power, 50) << "an enemy's blow lowers its kit health too, so it stays";
+  EXPECT_FLOAT_EQ(kit->currentHealth, 50);
+  kit->currentHealth = 35;  // a change made on the kit's side
+  Frames(1);
+  EXPECT_FLOAT_EQ(Health().power, 35);
 }
 
 class HeroDeath : public GameplayScene {

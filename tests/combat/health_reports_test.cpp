@@ -13,6 +13,7 @@ class ReportLog : public Behaviour, public HealthReports {
   std::vector<std::string> heard;
   void HeroHealthChanged(float power) override { heard.push_back("health " + std::to_string(int(power))); }
   void EnemyRewardEarned(int reward) override { heard.push_back("reward " + std::to_string(reward)); }
+  void RewardBalanceChanged(int balance) override { heard.push_back("balance " + std::to_string(balance)); }
   void HeroDown() override { heard.push_back("down"); }
   void HeroDeathOver() override { heard.push_back("over"); }
   static void Describe(ClassInfo<ReportLog>& c) { c.Inherit<Behaviour>(); }

@@ -1,0 +1,276 @@
+#include "combat/enemy_ai.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/health_controller.h"
+#include "combat/play_buttons_hander.h"
+#include "common/level_cast.h"
+#include "common/scene_lookup.h"
+#include "platform/kits/kit_health.h"
+#include "platform/per_run.h"
+#include "progress/constants.h"
+
+namespace {
+constexpr float kCarMargin = 5;          // the radii widen by this while the hero drives
+constexpr float kTurnPointDistance = 5;  // a patrol end counts as reached this close
+constexpr float kAimRayLength = 100;
+constexpr float kPathRetrySeconds = 0.01f;
+constexpr float kHurtSoundDelay = 0.2f;
+constexpr float kDeathSeconds = 5;
+constexpr float kShotDamage = 5;
+constexpr float kTracerSeconds = 0.07f;
+constexpr float kTracerWidth = 0.04f;
+// Answers of the path test are kept per cell of this size around the quarry and the fighter.
+constexpr float kAnswerCell = 2;
+
+struct FighterStatics {
+  bool enemyshout = false;
+  uint64_t budgetFrame = ~uint64_t(0);  // the frame the count below belongs to
+  int testsThisFrame = 0;
+};
+PerRunValues<FighterStatics> statics;
+
+long long CellKey(Vec3 a, Vec3 b) {
+  auto cell = [](float v) { return (long long)std::floor(v / kAnswerCell) & 0xFFFF; };
+  return (cell(a.x) << 48) | (cell(a.z) << 32) | (cell(b.x) << 16) | cell(b.z);
+}
+
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+bool& EnemyAI::enemyshout = statics.enemyshout;
+
+HealthController* EnemyAI::Health_() const { return GetComponent<HealthController>(); }
+
+void EnemyAI::Start() {
+  if (Moveable) {
+    changeDirection = false;
+    target = Point1->GetTransform().Position();
+  }
+  Path = NavPath{};
+  Car = FindWithTag("Car");
+  auto* cast = SceneLookup::FindBeside<LevelCast>(*this);
+  Player = cast ? cast->SelectedHero() : FindWithTag("Player");
+}
+
+GameObject* EnemyAI::Quarry(float& margin) const {
+  PlayButtonsHander* buttons = PlayButtonsHander::Instance.Get();
+  bool driving = buttons && buttons->CarFlag;
+  margin = driving ? kCarMargin : 0;
+  return driving ? Car.Get() : Player.Get();
+}
+
+void EnemyAI::Update() {
+  float m = 0;
+  GameObject* quarry = Quarry(m);
+  if (!quarry) return;  // the hero is gone (the monster form took over): no decision
+  Transform& self = GetTransform();
+  Vec3 own = self.Position();
+  Vec3 q = quarry->GetTransform().Position();
+  float d = Distance(own, q);
+  float fr = FollowRange + m, ar = AttackRange + m;
+  bool alive = Health > 0;
+  bool onFoot = quarry == Player.Get();
+
+  if (alive && d < fr && d > ar) {
+    lastRow_ = Row::Chase;
+    if (onFoot && !enemyshout) {
+      enemyshout = true;
+      if (auto* b = PlayButtonsHander::Instance.Get()) PlaySound(b->ShoutEnemy);
+    }
+    target = q;
+    HideBlood();
+    animator->SetBool("run", true);
+    animator->SetBool("attack", false);
+    animator->SetBool("move", false);
+    EnemyKnowFlag = true;
+  } else if (alive && d < ar) {
+    lastRow_ = Row::Attack;
+    Vec3 origin = GunPoint->GetTransform().Position();
+    Vec3 forward = self.Forward();
+    target = own;
+    if (Vec3 face = Flat(q - own); face.Length() > 1e-4f) self.SetForward(face);
+    animator->SetBool("attack", true);
+    animator->SetBool("move", false);
+    hitInfo = RaycastHit{};
+    if (Physics::Raycast(origin, forward, hitInfo, kAimRayLength) && hitInfo.collider &&
+        hitInfo.collider->GetGameObject().CompareTag(quarry->Tag()))
+      animator->SetBool("shoot", true);
+  } else if (alive && EnemyKnowFlag && d > fr) {
+    lastRow_ = Row::Pursue;
+    HideBlood();
+    target = q;
+    animator->SetBool("run", true);
+    animator->SetBool("move", false);
+    animator->SetBool("attack", false);
+  } else if (alive) {
+    lastRow_ = Row::Patrol;
+    HideBlood();
+    if (Moveable) {
+      animator->SetBool("move", true);
+      if (Distance(own, Point1->GetTransform().Position()) < kTurnPointDistance && !changeDirection) {
+        changeDirection = true;
+        target = Point2->GetTransform().Position();
+      } else if (Distance(own, Point2->GetTransform().Position()) < kTurnPointDistance && changeDirection) {
+        changeDirection = false;
+        target = Point1->GetTransform().Position();
+      }
+    } else {
+      target = own;
+    }
+  } else {
+    lastRow_ = Row::Dead;
+  }
+  if (!pathRequestBusy) StartSequence(DoSomethink());
+}
+
+bool EnemyAI::TestPath() {
+  long long key = CellKey(target, GetTransform().Position());
+  if (hasAnswer_ && key == answerKey_) return validPath;
+  uint64_t frame = Time::FrameCount();
+  if (statics.budgetFrame != frame) {
+    statics.budgetFrame = frame;
+    statics.testsThisFrame = 0;
+  }
+  // Over budget: keep the last answer (or assume a path until the first test has run).
+  if (statics.testsThisFrame >= kPathTestsPerFrame) return hasAnswer_ ? validPath : true;
+  statics.testsThisFrame += 1;
+  hasAnswer_ = true;
+  answerKey_ = key;
+  return navMeshAgent->HasCompletePath(target, Path);
+}
+
+void EnemyAI::GetNewPath() { navMeshAgent->SetDestination(target); }
+
+Sequence EnemyAI::DoSomethink() {
+  pathRequestBusy = true;
+  GetNewPath();
+  validPath = TestPath();
+  if (!validPath) Log::Info("EnemyAI", "InvalidPath");
+  while (!validPath) {
+    co_await Wait(kPathRetrySeconds);
+    GetNewPath();
+    validPath = TestPath();
+  }
+  pathRequestBusy = false;
+}
+
+void EnemyAI::DamageEnemy(Vec3 htPoint, Vec3 Rotation, int damage) {
+  Health -= float(damage);
+  EnemyKnowFlag = true;
+  if (ParticleEffect* blood = EnemyBlood.Get()) {
+    blood->GetTransform().SetPosition(htPoint);
+    blood->GetTransform().SetEulerAngles(Rotation);
+    blood->Play();
+  }
+  CallLater("DamageSound", kHurtSoundDelay);
+  animator->SetTrigger("HitBullit");
+  if (Health > 0) return;
+  if (auto* b = PlayButtonsHander::Instance.Get()) PlaySound(b->EnemyDead);
+  target = GetTransform().Position();
+  DeActictPanal(0);
+  // A death already taken by the health component (fists, the special, a crush) is the only one.
+  HealthController* health = Health_();
+  bool diedElsewhere = health && health->isDead && !deathSequenceStarted;
+  if (!deathSequenceStarted && !diedElsewhere) StartSequence(DeathEnemy());
+  deathSequenceStarted = true;
+}
+
+void EnemyAI::DamageSound() {
+  if (auto* b = PlayButtonsHander::Instance.Get()) PlaySound(b->EnemyDamage);
+  CancelCall("DamageSound");
+}
+
+Sequence EnemyAI::DeathEnemy() {
+  deathSequenceStarted = true;
+  animator->SetBool("Death", true);
+  // The bullet death claims the health component's death too, so no other death runs.
+  HealthController* health = Health_();
+  if (health) health->ClaimDeath();
+  if (navMeshAgent) navMeshAgent->Stop();
+  co_await Wait(kDeathSeconds);
+  if (health) {
+    health->CountKill();
+  } else {
+    Constants::enemiesKilled += 1;
+  }
+  Death();
+}
+
+void EnemyAI::Death() { Destroy(&GetGameObject()); }
+
+void EnemyAI::EnemyShooting(float /*a*/) {
+  PlayButtonsHander* buttons = PlayButtonsHander::Instance.Get();
+  if (ParticleEffect* flash = Fire.Get()) flash->Play();
+  if (buttons) PlaySound(buttons->fire);
+  if (GameObject* beam = Tracer.Get()) {
+    Vec3 from = GunPoint->GetTransform().Position();
+    Vec3 to = hitInfo.collider ? hitInfo.point : from + GetTransform().Forward() * 30.0f;
+    Vec3 along = to - from;
+    float length = along.Length();
+    if (length > 1e-3f) {
+      beam->GetTransform().SetPositionAndRotation(from + along * 0.5f, Quat::LookRotation(along));
+      beam->GetTransform().SetLocalScale({kTracerWidth, kTracerWidth, length});
+      beam->SetActive(true);
+      CallLater("HideTracer", kTracerSeconds);
+    }
+  }
+  KitHealth* hero = KitHealth::FirstInScene();
+  if (!hero) return;
+  hero->TakeDamage(std::min(kShotDamage, hero->currentHealth));  // the kit floors it at 0
+  if (buttons) {
+    buttons->ShowBlood(true);
+    PlaySound(buttons->PlayerDamage);
+  }
+  if (hero->currentHealth <= 0) {
+    if (buttons) PlaySound(buttons->PlayerDead);
+    DeActictPanal(0);
+  }
+}
+
+void EnemyAI::HideTracer() {
+  if (GameObject* beam = Tracer.Get()) beam->SetActive(false);
+}
+
+void EnemyAI::DeActictPanal(float /*a*/) { HideBlood(); }
+
+void EnemyAI::HideBlood() {
+  if (auto* b = PlayButtonsHander::Instance.Get()) b->ShowBlood(false);
+}
+
+void EnemyAI::PlaySound(const SoundAsset& clip) {
+  if (AudioSource* source = audioSource.Get(); source && !clip.name.empty()) source->PlayOneShot(clip);
+}
+
+void EnemyAI::Describe(ClassInfo<EnemyAI>& c) {
+  c.Inherit<Behaviour>()
+      .Field("Point1", &EnemyAI::Point1)
+      .Field("Point2", &EnemyAI::Point2)
+      .Field("animator", &EnemyAI::animator)
+      .Field("navMeshAgent", &EnemyAI::navMeshAgent)
+      .Field("pathRequestBusy", &EnemyAI::pathRequestBusy)
+      .Field("FollowRange", &EnemyAI::FollowRange)
+      .Field("AttackRange", &EnemyAI::AttackRange)
+      .Field("deathSequenceStarted", &EnemyAI::deathSequenceStarted)
+      .Field("validPath", &EnemyAI::validPath)
+      .Field("target", &EnemyAI::target)
+      .Field("Player", &EnemyAI::Player)
+      .Field("Car", &EnemyAI::Car)
+      .Field("EnemyKnowFlag", &EnemyAI::EnemyKnowFlag)
+      .Field("GunPoint", &EnemyAI::GunPoint)
+      .Field("Damage", &EnemyAI::Damage)
+      .Field("Health", &EnemyAI::Health)
+      .Field("EnemyBlood", &EnemyAI::EnemyBlood)
+      .Field("Fire", &EnemyAI::Fire)
+      .Field("Moveable", &EnemyAI::Moveable)
+      .Field("changeDirection", &EnemyAI::changeDirection)
+      .Field("audioSource", &EnemyAI::audioSource)
+      .Field("Tracer", &EnemyAI::Tracer)
+      .Static("enemyshout", &EnemyAI::enemyshout)
+      .Op("DamageSound", &EnemyAI::DamageSound)
+      .Op("EnemyShooting", &EnemyAI::EnemyShooting)
+      .Op("DeActictPanal", &EnemyAI::DeActictPanal)
+      .Op("HideTracer", &EnemyAI::HideTracer);
+}
+REGISTER_CLASS(EnemyAI);

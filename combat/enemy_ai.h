@@ -1,0 +1,79 @@
+// EnemyAI: a fighter enemy. Every frame it picks chase, attack, pursue or patrol from its distance
+// to the hero (or to the car the hero drives), walks there through its navigation agent, aims and
+// shoots from its gun point, takes the hero's bullets through DamageEnemy and, five seconds after
+// a bullet death, counts itself killed and goes. Its shots (EnemyShooting, bound to the shooting
+// clip) lower the hero's kit health by 5 and flash the blood panel.
+#pragma once
+
+#include "combat/shot_receiver.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+
+class HealthController;
+
+class EnemyAI : public Behaviour, public ShotReceiver {
+ public:
+  Ref<GameObject> Point1, Point2;  // the two ends of the patrol line
+  Ref<Animation> animator;
+  Ref<NavAgent> navMeshAgent;
+  NavPath Path;                  // scratch path of the validity test
+  bool pathRequestBusy = false;  // a path request is running
+  float FollowRange = 20;        // chase radius around the quarry
+  float AttackRange = 10;        // attack radius around the quarry
+  bool deathSequenceStarted = false;
+  bool validPath = false;          // the last path test's answer
+  Vec3 target;                     // the destination given to the agent
+  Ref<GameObject> Player;          // the quarry on foot
+  Ref<GameObject> Car;             // the quarry while the hero drives
+  bool EnemyKnowFlag = false;      // knows the hero: set by a chase or a bullet, never cleared
+  Ref<GameObject> GunPoint;        // where the aiming ray and the tracer start
+  int Damage = 0;                  // not read
+  float Health = 100;              // bullet health
+  RaycastHit hitInfo;              // the last aiming ray's hit
+  Ref<ParticleEffect> EnemyBlood;  // placed at each bullet hit
+  Ref<ParticleEffect> Fire;        // muzzle flash
+  bool Moveable = false;           // patrols between the points; else holds its ground
+  bool changeDirection = false;    // false: heading to Point1; true: heading to Point2
+  Ref<AudioSource> audioSource;    // plays the play buttons' combat clips
+  // A thin beam shown for a moment from the gun point to where each shot lands.
+  Ref<GameObject> Tracer;
+  // The first enemy to chase the hero shouts, once for all of them while the app runs.
+  static bool& enemyshout;
+
+  void Start() override;
+  void Update() override;
+
+  void DamageEnemy(Vec3 htPoint, Vec3 Rotation, int damage) override;
+  void DamageSound();
+  void EnemyShooting(float a);
+  void DeActictPanal(float a);
+  void HideTracer();
+
+  // The state the last frame chose, for tests and the console.
+  enum class Row { None, Chase, Attack, Pursue, Patrol, Dead };
+  Row LastRow() const { return lastRow_; }
+  // At most this many complete-path tests run in one frame among all fighters; the others reuse
+  // their last answer (a fighter's answer is kept while its quarry stays in the same cell).
+  static constexpr int kPathTestsPerFrame = 8;
+
+  static void Describe(ClassInfo<EnemyAI>& c);
+
+ private:
+  Sequence DoSomethink();
+  Sequence DeathEnemy();
+  void GetNewPath();
+  bool TestPath();
+  void Death();
+  GameObject* Quarry(float& margin) const;
+  void PlaySound(const SoundAsset& clip);
+  void HideBlood();
+  HealthController* Health_() const;
+
+  Row lastRow_ = Row::None;
+  bool hasAnswer_ = false;
+  long long answerKey_ = 0;  // the quarry cell and own cell the answer was found for
+};

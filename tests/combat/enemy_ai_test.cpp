@@ -1,0 +1,153 @@
+// The fighter enemy: which row it picks at the boundary distances on foot and in a car, the one
+// shout of a run, the pursuit after one bullet, one hurt sound for two quick bullets, a death
+// counted once, and its shot at the hero's kit health.
+#include "combat/enemy_ai.h"
+
+#include "combat/health_controller.h"
+#include "combat/play_buttons_hander.h"
+#include "platform/kits/kit_health.h"
+#include "progress/constants.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+// A fighter at the origin facing +z on open ground (patrol line 40 m away on both sides), the hero
+// `heroZ` ahead, the car `carZ` ahead, and the play buttons. `extra` is appended to the objects.
+std::string FightScene(float heroZ, float carZ = 80, const std::string& extra = "") {
+  return R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+    {"name": "Buttons", "components": [{"type": "PlayButtonsHander", "BloodPanal": "Buttons/Blood",
+      "fire": "sound:gunshot", "EnemyDamage": "sound:hit", "EnemyDead": "sound:death",
+      "PlayerDead": "sound:fail", "PlayerDamage": "sound:punch", "ShoutEnemy": "sound:shout"}],
+     "children": [{"name": "Blood", "active": false}]},
+    {"name": "Hero", "tag": "Player", "position": [0, 0, )" +
+         std::to_string(heroZ) + R"(], "components": [
+      {"type": "KitHealth", "maxHealth": 100, "currentHealth": 100},
+      {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]},
+    {"name": "Car", "tag": "Car", "position": [3, 0, )" +
+         std::to_string(carZ) +
+         R"(], "components": [{"type": "BoxCollider", "size": [2, 1.5, 4], "center": [0, 0.75, 0]}]},
+    {"name": "P1", "position": [-40, 0, 0]}, {"name": "P2", "position": [40, 0, 0]},
+    {"name": "Fighter", "tag": "Enemy", "components": [
+      {"type": "Animation", "controller": "controller:enemy"},
+      {"type": "AudioSource", "playOnStart": false},
+      {"type": "NavAgent", "speed": 0},
+      {"type": "EnemyAI", "Point1": "P1", "Point2": "P2", "animator": "Fighter:Animation",
+       "navMeshAgent": "Fighter:NavAgent", "FollowRange": 20, "AttackRange": 10, "GunPoint": "Fighter/Gun",
+       "audioSource": "Fighter:AudioSource", "Moveable": true, "Tracer": "Fighter/Tracer"}],
+     "children": [{"name": "Gun", "position": [0, 1.3, 0.4]}, {"name": "Tracer", "active": false}]})" +
+         extra + "]}";
+}
+}  // namespace
+
+class Fighter : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    EnemyAI::enemyshout = false;
+  }
+  EnemyAI& Ai(const std::string& path = "Fighter") { return *Get<EnemyAI>(path); }
+  int Sounds(const std::string& path = "Fighter") { return Get<AudioSource>(path)->PlayCount(); }
+};
+
+TEST_F(Fighter, PicksItsRowFromTheDistanceOnFootAndInACar) {
+  using Row = EnemyAI::Row;
+  struct Case {
+    const char* what;
+    float heroZ, carZ;
+    bool driving, knows;
+    Row row;
+  };
+  const Case cases[] = {
+      {"between the radii: chase", 15, 80, false, false, Row::Chase},
+      {"inside the attack radius", 5, 80, false, false, Row::Attack},
+      {"exactly at the follow radius, aware: neither chase nor pursue", 20, 80, false, true, Row::Patrol},
+      {"beyond it, unaware: patrol", 30, 80, false, false, Row::Patrol},
+      {"beyond it, aware: pursue", 30, 80, false, true, Row::Pursue},
+      {"car at attack radius + 3: the car radii are 5 wider", 5, 13, true, false, Row::Attack},
+      {"car at follow radius + 4: chase", 5, 24, true, false, Row::Chase},
+      {"car at follow radius + 6, aware: pursue", 5, 26, true, true, Row::Pursue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadScene(FightScene(c.heroZ, c.carZ));
+    Get<PlayButtonsHander>("Buttons")->CarFlag = c.driving;
+    Frames(1);
+    // Measured from where the agent stands on the mesh, so that a boundary is exact.
+    Vec3 at = Find("Fighter")->GetTransform().Position();
+    Find("Hero")->GetTransform().SetPosition(at + Vec3{0, 0, c.heroZ});
+    Find("Car")->GetTransform().SetPosition(at + Vec3{0, 0, c.carZ});
+    Ai().EnemyKnowFlag = c.knows;
+    Frames(1);
+    EXPECT_EQ(Ai().LastRow(), c.row);
+  }
+}
+
+TEST_F(Fighter, ChaseRunsToTheHeroAndOnlyTheFirstChaseOfTheRunShouts) {
+  LoadScene(FightScene(15));
+  Frames(2);
+  EXPECT_TRUE(Ai().EnemyKnowFlag);
+  EXPECT_NEAR(Ai().target.z, 15, 0.01);
+  EXPECT_TRUE(EnemyAI::enemyshout);
+  EXPECT_EQ(Sounds(), 1) << "the shout";
+  LoadScene(FightScene(15));
+  Frames(3);
+  EXPECT_EQ(Ai().LastRow(), EnemyAI::Row::Chase);
+  EXPECT_EQ(Sounds(), 0) << "the shout is played once while the app runs";
+  Restart();
+  LoadScene(FightScene(15));
+  Frames(2);
+  EXPECT_EQ(Sounds(), 1) << "a new run shouts again";
+}
+
+TEST_F(Fighter, OneBulletMakesAnUnawareFighterPursueAndQuickBulletsHurtOnce) {
+  LoadScene(FightScene(60));
+  Frames(3);
+  EXPECT_EQ(Ai().LastRow(), EnemyAI::Row::Patrol);
+  Ai().DamageEnemy({0, 1, 0}, {0, 0, 0}, 10);
+  RunFor(0.1);
+  Ai().DamageEnemy({0, 1, 0}, {0, 0, 0}, 10);
+  Frames(1);
+  EXPECT_EQ(Ai().LastRow(), EnemyAI::Row::Pursue);
+  EXPECT_NEAR(Ai().target.z, 60, 0.01);
+  EXPECT_FLOAT_EQ(Ai().Health, 80);
+  RunFor(0.5);
+  EXPECT_EQ(Sounds(), 1) << "one hurt sound for two bullets 0.1 s apart";
+}
+
+TEST_F(Fighter, ABulletDeathCountsOnceAndRemovesTheBody) {
+  LoadScene(FightScene(60));
+  Constants::enemiesKilled = 0;
+  Frames(2);
+  Ai().DamageEnemy({0, 1, 0}, {0, 0, 0}, 100);
+  Frames(1);
+  EXPECT_EQ(Ai().LastRow(), EnemyAI::Row::Dead);
+  EXPECT_TRUE(Get<Animation>("Fighter")->GetBool("Death"));
+  RunFor(1);
+  Ai().DamageEnemy({0, 1, 0}, {0, 0, 0}, 30);
+  EXPECT_FLOAT_EQ(Ai().Health, -30);
+  RunFor(4.5);
+  EXPECT_EQ(Constants::enemiesKilled, 1);
+  EXPECT_EQ(Find("Fighter"), nullptr);
+  RunFor(2);
+  EXPECT_EQ(Constants::enemiesKilled, 1);
+}
+
+TEST_F(Fighter, AShotTakesFiveOffTheHeroFloorsAtZeroAndPlaysTheHerosDeath) {
+  LoadScene(FightScene(5));
+  Frames(2);
+  KitHealth& hero = *Get<KitHealth>("Hero");
+  GameObject& blood = *Find("Buttons/Blood");
+  Ai().EnemyShooting(0);
+  EXPECT_FLOAT_EQ(hero.currentHealth, 95);
+  EXPECT_TRUE(blood.ActiveSelf());
+  EXPECT_TRUE(Find("Fighter/Tracer")->ActiveSelf()) << "a visible tracer";
+  RunFor(0.2);
+  EXPECT_FALSE(Find("Fighter/Tracer")->ActiveSelf());
+  hero.currentHealth = 3;
+  int before = Sounds();
+  Ai().EnemyShooting(0);
+  EXPECT_EQ(hero.currentHealth, 0.0f);
+  EXPECT_TRUE(hero.isDead);
+  EXPECT_FALSE(blood.ActiveSelf());
+  EXPECT_EQ(Sounds() - before, 3) << "the shot, the hurt and the hero's death";
+}
