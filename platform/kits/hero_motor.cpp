@@ -14,8 +14,10 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void HeroMotor::Start() {
-  if (auto* body = GetComponent<CharacterController>())
-    grounded_ = body->IsGrounded();
+  body_ = GetComponent<CharacterController>();
+  anim_ = GetComponent<Animation>();
+  if (body_)
+    grounded_ = body_->IsGrounded();
   else
     Log::Error(kTag, DebugName() + ": needs a CharacterController on its object");
 }
@@ -40,16 +42,14 @@ Vec3 HeroMotor::WantedGroundVelocity() {
   return (right * move.x + forward * move.y) * speed;
 }
 
-void HeroMotor::Turn(Vec3 direction, float dt) {
+Quat HeroMotor::Turned(Quat now, Vec3 direction, float dt) const {
   Vec3 flat = Flat(direction);
-  if (flat.Length() < kMinTurnSpeed) return;
-  Transform& t = GetTransform();
-  Quat wanted = Quat::LookRotation(flat.Normalized());
-  t.SetRotation(RotateTowards(t.Rotation(), wanted, turnSpeed * dt));
+  if (flat.Length() < kMinTurnSpeed) return now;
+  return RotateTowards(now, Quat::LookRotation(flat.Normalized()), turnSpeed * dt);
 }
 
 void HeroMotor::Update() {
-  auto* body = GetComponent<CharacterController>();
+  CharacterController* body = body_.Get();
   if (!body) return;
   float dt = Time::DeltaTime();
   if (dt <= 0) return;
@@ -58,9 +58,9 @@ void HeroMotor::Update() {
   Vec3 wanted = WantedGroundVelocity();
   if (input && input->JumpPressed()) Jump();
   groundVelocity_ = MoveTowards(groundVelocity_, wanted, acceleration * dt);
-  Turn(groundVelocity_, dt);
+  Transform& transform = GetTransform();
 
-  Animation* anim = GetComponent<Animation>();
+  Animation* anim = anim_.Get();
   if (jumpWanted_ && grounded_) {
     verticalSpeed_ = std::sqrt(2 * gravity * jumpHeight);
     grounded_ = false;
@@ -72,22 +72,23 @@ void HeroMotor::Update() {
   else
     verticalSpeed_ -= gravity * dt;
 
-  Vec3 before = GetTransform().Position();
+  Vec3 before = transform.Position();
   uint8_t touched = body->Move((groundVelocity_ + Vec3::Up() * verticalSpeed_) * dt);
   if ((touched & kCollidedAbove) && verticalSpeed_ > 0) verticalSpeed_ = 0;
   grounded_ = body->IsGrounded() && verticalSpeed_ <= 0;
   if (grounded_) verticalSpeed_ = std::max(verticalSpeed_, -kGroundHoldSpeed);
   // Walking into a wall keeps only the part of the motion the wall allowed.
-  Vec3 moved = Flat(GetTransform().Position() - before) / dt;
+  Vec3 moved = Flat(transform.Position() - before) / dt;
   if (moved.Length() < groundVelocity_.Length()) groundVelocity_ = moved;
 
-  // Upright whatever happened: only the heading is kept.
-  Vec3 heading = Flat(GetTransform().Forward());
-  if (heading.LengthSquared() > 1e-6f) GetTransform().SetRotation(Quat::LookRotation(heading.Normalized()));
+  // Turned toward the motion and upright whatever happened: only the heading is kept.
+  Vec3 heading = Flat(Turned(transform.Rotation(), groundVelocity_, dt) * Vec3::Forward());
+  if (heading.LengthSquared() > 1e-6f) transform.SetRotation(Quat::LookRotation(heading.Normalized()));
 
   if (anim) {
-    anim->SetFloat("Speed", moved.Length());
-    anim->SetBool("IsGrounded", grounded_);
+    static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
+    anim->SetFloat(kSpeed, moved.Length());
+    anim->SetBool(kGrounded, grounded_);
   }
 }
 

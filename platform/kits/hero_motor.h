@@ -34,7 +34,11 @@ class HeroMotor : public Behaviour {
 
  private:
   Vec3 WantedGroundVelocity();
-  void Turn(Vec3 direction, float dt);
+  // `now` turned toward `direction` by at most this frame's turn.
+  Quat Turned(Quat now, Vec3 direction, float dt) const;
+
+  Ref<CharacterController> body_;  // taken at start
+  Ref<Animation> anim_;
 
   Vec3 groundVelocity_;
   float verticalSpeed_ = 0;

@@ -186,15 +186,19 @@ bool SdlInputBridge::Handle(const SDL_Event& event, InputSystem& input) {
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
+      // The right stick turns the camera; its axes are read as sticks by name.
       const char* axis = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX          ? "Horizontal"
                          : event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY        ? "Vertical"
+                         : event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX       ? "LookHorizontal"
+                         : event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY       ? "LookVertical"
                          : event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? "ThrottleTrigger"
                          : event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT  ? "BrakeTrigger"
                                                                                 : nullptr;
       if (!axis) return true;
       float v = std::max(-1.0f, float(event.caxis.value) / 32767.0f);
       if (std::fabs(v) < kStickDeadZone) v = 0;
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) v = -v;  // the stick counts down, the axis up
+      // The sticks count down, the axes up.
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
       InputSystem::Event e;
       e.kind = Kind::Axis;
       e.axis = axis;

@@ -2,6 +2,7 @@
 #include "platform/kits/follow_camera.h"
 
 #include "platform/input.h"
+#include "platform/input_system.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -78,4 +79,18 @@ TEST_F(FollowCameraTest, TheLookInputTurnsItAroundTheHero) {
   Vec3 offset = Find("Camera")->GetTransform().Position() - Vec3{0, 0, 10};
   EXPECT_NEAR(Get<FollowCamera>("Camera")->Yaw(), 90, 1);
   EXPECT_LT(offset.x, -4.0f);  // behind a hero facing +x
+
+  // The right stick, as the gamepad backend reports it, held for half a second.
+  auto stick = [&](float value) {
+    InputSystem::Event e;
+    e.kind = InputSystem::Event::Kind::Axis;
+    e.axis = "LookHorizontal";
+    e.value = value;
+    Rt().GetSystem<InputSystem>()->Queue(e);
+  };
+  stick(1);
+  RunFor(0.5);
+  stick(0);
+  Frames(1);
+  EXPECT_NEAR(Get<FollowCamera>("Camera")->Yaw(), 90 + 75, 3);
 }
