@@ -1,8 +1,8 @@
 // On-foot characters walking and animating among the city's boxes: the kit's hero (character body,
 // motor, animation component) against a plain case doing the same capsule sweeps with Bullet
 // directly (rise by the step height, slide across, settle down, up to 4 slides each) and running
-// the same animation machine. 10 and 100 characters, a second (60 frames) per pass; prints the marginal cost per
-// character of both sides and their ratio (aim: 1.2 or less).
+// the same animation machine. 10 and 100 characters, a second (60 frames) per pass; prints the marginal cost
+// per character of both sides and their ratio (aim: 1.2 or less).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -46,7 +46,8 @@ const std::vector<Box>& CityBoxes() {
         for (const Json& group : child["children"])
           for (const Json& c : group.value("components", Json::array()))
             if (c.value("type", "") == "BoxCollider")
-              out.push_back({{c["center"][0], c["center"][1], c["center"][2]}, {c["size"][0], c["size"][1], c["size"][2]}});
+              out.push_back({{c["center"][0], c["center"][1], c["center"][2]},
+                             {c["size"][0], c["size"][1], c["size"][2]}});
     return out;
   }();
   return boxes;
@@ -66,7 +67,8 @@ std::vector<Walker> Walkers(int count) {
     Vec3 p{(next() - 0.5f) * 160, 0.2f, (next() - 0.5f) * 160};
     bool clear = true;
     for (const Box& b : CityBoxes())
-      if (b.centre.y + b.size.y / 2 > 0.3f && std::fabs(p.x - b.centre.x) < b.size.x / 2 + 1 && std::fabs(p.z - b.centre.z) < b.size.z / 2 + 1)
+      if (b.centre.y + b.size.y / 2 > 0.3f && std::fabs(p.x - b.centre.x) < b.size.x / 2 + 1 &&
+          std::fabs(p.z - b.centre.z) < b.size.z / 2 + 1)
         clear = false;
     if (clear) out.push_back({p, next() * 360});
   }
@@ -78,21 +80,27 @@ std::vector<Walker> Walkers(int count) {
 Json HeroScene(int count) {
   Json colliders = Json::array();
   for (const Box& b : CityBoxes())
-    colliders.push_back({{"type", "BoxCollider"}, {"center", {b.centre.x, b.centre.y, b.centre.z}},
+    colliders.push_back({{"type", "BoxCollider"},
+                         {"center", {b.centre.x, b.centre.y, b.centre.z}},
                          {"size", {b.size.x, b.size.y, b.size.z}}});
-  Json objects = Json::array({{{"name", "City"}, {"components", colliders}},
-                              {{"name", "Input"}, {"components", Json::array({{{"type", "PlayerControls"}}})}}});
+  Json objects =
+      Json::array({{{"name", "City"}, {"components", colliders}},
+                   {{"name", "Input"}, {"components", Json::array({{{"type", "PlayerControls"}}})}}});
   std::vector<Walker> walkers = Walkers(count);
   for (int i = 0; i < count; ++i) {
     std::string n = std::to_string(i);
     objects.push_back({{"name", "View" + n}, {"rotation", {0, walkers[i].heading, 0}}});
-    objects.push_back(
-        {{"name", "Hero" + n},
-         {"position", {walkers[i].start.x, walkers[i].start.y, walkers[i].start.z}},
-         {"components", Json::array({{{"type", "Animation"}, {"controller", "controller:hero"}},
-                                     {{"type", "CharacterController"}, {"radius", kRadius}, {"height", kHeight},
-                                      {"center", {0, kHeight / 2, 0}}, {"stepOffset", kStep}},
-                                     {{"type", "HeroMotor"}, {"controls", "Input:PlayerControls"}, {"view", "View" + n}}})}});
+    objects.push_back({{"name", "Hero" + n},
+                       {"position", {walkers[i].start.x, walkers[i].start.y, walkers[i].start.z}},
+                       {"components", Json::array({{{"type", "Animation"}, {"controller", "controller:hero"}},
+                                                   {{"type", "CharacterController"},
+                                                    {"radius", kRadius},
+                                                    {"height", kHeight},
+                                                    {"center", {0, kHeight / 2, 0}},
+                                                    {"stepOffset", kStep}},
+                                                   {{"type", "HeroMotor"},
+                                                    {"controls", "Input:PlayerControls"},
+                                                    {"view", "View" + n}}})}});
   }
   return {{"objects", objects}};
 }
@@ -115,7 +123,8 @@ void BM_KitHeroes(benchmark::State& state) {
   // Each pass walks everyone on for a second, into walls and along them as it comes.
   for (auto _ : state) runtime->RunFrames(kFrames);
   double travelled = 0;
-  for (int i = 0; i < count; ++i) travelled += runtime->Find("Hero" + std::to_string(i))->GetTransform().Position().x;
+  for (int i = 0; i < count; ++i)
+    travelled += runtime->Find("Hero" + std::to_string(i))->GetTransform().Position().x;
   benchmark::DoNotOptimize(travelled);
 }
 
@@ -193,7 +202,8 @@ void BM_PlainHeroes(benchmark::State& state) {
   static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
   auto plain = std::make_unique<PlainWorld>();
   for (const Box& b : CityBoxes()) {
-    plain->shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x / 2, b.size.y / 2, b.size.z / 2)));
+    plain->shapes.push_back(
+        std::make_unique<btBoxShape>(btVector3(b.size.x / 2, b.size.y / 2, b.size.z / 2)));
     plain->Add(plain->shapes.back().get(), b.centre);
   }
   std::vector<btCollisionObject*> bodies;
@@ -242,13 +252,15 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // The reporter keeps times in the benchmarks' unit, milliseconds.
   auto marginal = [&](const char* name) {
-    double t10 = reporter.Seconds(std::string(name) + "/10"), t100 = reporter.Seconds(std::string(name) + "/100");
+    double t10 = reporter.Seconds(std::string(name) + "/10"),
+           t100 = reporter.Seconds(std::string(name) + "/100");
     return (t100 - t10) / 90 / kFrames;  // milliseconds per character per frame
   };
   double kit = marginal("BM_KitHeroes"), plain = marginal("BM_PlainHeroes");
   if (kit > 0 && plain > 0)
-    std::printf("marginal cost per character and frame: kit %.2f us, plain %.2f us, ratio %.2f (aim: 1.2 or less)\n",
-                kit * 1e3, plain * 1e3, kit / plain);
+    std::printf(
+        "marginal cost per character and frame: kit %.2f us, plain %.2f us, ratio %.2f (aim: 1.2 or less)\n",
+        kit * 1e3, plain * 1e3, kit / plain);
   benchmark::Shutdown();
   return 0;
 }

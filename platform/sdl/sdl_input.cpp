@@ -198,7 +198,8 @@ bool SdlInputBridge::Handle(const SDL_Event& event, InputSystem& input) {
       float v = std::max(-1.0f, float(event.caxis.value) / 32767.0f);
       if (std::fabs(v) < kStickDeadZone) v = 0;
       // The sticks count down, the axes up.
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+        v = -v;
       InputSystem::Event e;
       e.kind = Kind::Axis;
       e.axis = axis;
