@@ -4,7 +4,6 @@
 // the same animation machine. 10 and 100 characters, a second (60 frames) per pass; prints the marginal cost
 // per character of both sides and their ratio (aim: 1.2 or less).
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bullet/plain_character.h"
 #include "bench/support/ratio_reporter.h"
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_machine.h"
@@ -26,7 +26,9 @@ namespace {
 constexpr int kFrames = 60;
 constexpr float kFrame = 1 / 60.0f;
 constexpr float kWalk = 3.0f, kGravity = 20.0f, kGroundHold = 2.0f;
-constexpr float kRadius = 0.4f, kHeight = 1.8f, kStep = 0.35f, kSkin = 0.01f;
+using plain_character::kHeight;
+using plain_character::kRadius;
+constexpr float kStep = 0.35f;
 
 struct Box {
   Vec3 centre, size;
@@ -130,61 +132,6 @@ void BM_KitHeroes(benchmark::State& state) {
 
 // ---------------------------------------------------------------- plain Bullet and the machine
 
-struct SkipSelf : btCollisionWorld::ClosestConvexResultCallback {
-  SkipSelf(const btVector3& from, const btVector3& to, const btCollisionObject* s)
-      : ClosestConvexResultCallback(from, to), self(s) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
-  }
-  const btCollisionObject* self;
-};
-
-struct PlainWorld {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world{&dispatcher, &broadphase, &config};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  btCapsuleShape capsule{kRadius, kHeight - 2 * kRadius};
-
-  ~PlainWorld() {
-    for (auto& o : objects) world.removeCollisionObject(o.get());
-  }
-  btCollisionObject* Add(btCollisionShape* shape, Vec3 at) {
-    objects.push_back(std::make_unique<btCollisionObject>());
-    btCollisionObject* o = objects.back().get();
-    o->setCollisionShape(shape);
-    o->getWorldTransform().setOrigin(btVector3(at.x, at.y, at.z));
-    world.addCollisionObject(o);
-    return o;
-  }
-  // Slides `pos` by `delta` along what it meets; returns whether it ended on something walkable.
-  bool Slide(btCollisionObject* self, btVector3& pos, btVector3 delta, bool across) {
-    bool ground = false;
-    for (int i = 0; i < 4 && delta.length2() > 1e-10f; ++i) {
-      SkipSelf hit(pos, pos + delta, self);
-      world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), pos),
-                            btTransform(btQuaternion::getIdentity(), pos + delta), hit);
-      if (!hit.hasHit()) {
-        pos += delta;
-        return ground;
-      }
-      btScalar length = delta.length();
-      btVector3 n = hit.m_hitNormalWorld.normalized();
-      pos += delta / length * std::max<btScalar>(0, hit.m_closestHitFraction * length - kSkin);
-      if (n.y() > 0.7f) ground = true;
-      if (!across) return ground;
-      n.setY(0);
-      if (n.length2() < 1e-8f) return ground;
-      n.normalize();
-      btVector3 remaining = delta * (1 - hit.m_closestHitFraction);
-      delta = remaining - n * remaining.dot(n);
-    }
-    return ground;
-  }
-};
-
 const AnimationLibrary& Library() {
   static AnimationLibrary library = [] {
     AnimationLibrary l;
@@ -200,7 +147,7 @@ void BM_PlainHeroes(benchmark::State& state) {
   std::vector<Walker> walkers = Walkers(count);
   auto controller = Library().FindController("hero");
   static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
-  auto plain = std::make_unique<PlainWorld>();
+  auto plain = std::make_unique<plain_character::World>();
   for (const Box& b : CityBoxes()) {
     plain->shapes.push_back(
         std::make_unique<btBoxShape>(btVector3(b.size.x / 2, b.size.y / 2, b.size.z / 2)));
