@@ -17,3 +17,27 @@ TEST_F(GameplayScene, HoldingWForTwoSecondsWalksFourMetresAlongTheCamerasFacing)
   EXPECT_GE(Dot(moved, facing), 4.0f);
   EXPECT_LT(std::fabs(Dot(moved, Cross(Vec3::Up(), facing))), 0.2f);  // straight, not drifting
 }
+
+TEST_F(GameplayScene, EscapePausesAndResumesAndMTurnsTheHeroIntoTheMonsterAndBack) {
+  Load(1);
+  Frames(3);
+  SimulatedInput::Tap(KeyCode::Escape);
+  Frames(2);
+  EXPECT_TRUE(Shown("Panels/PauseScreen"));
+  EXPECT_LT(Time::TimeScale(), 0.01f);
+  SimulatedInput::Tap(KeyCode::Escape);
+  Frames(2);
+  EXPECT_FALSE(Shown("Panels/PauseScreen"));
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+
+  // The monster button waits for the objective to be typed; then M is the same as pressing it.
+  RunFor(8);
+  SimulatedInput::Tap(KeyCode::M);
+  Frames(2);
+  EXPECT_TRUE(Shown("Monster"));
+  EXPECT_FALSE(Shown("Hero0"));
+  SimulatedInput::Tap(KeyCode::M);  // one press, one switch: back to the hero, not round again
+  Frames(2);
+  EXPECT_FALSE(Shown("Monster"));
+  EXPECT_TRUE(Shown("Hero0"));
+}
