@@ -47,14 +47,18 @@ void FollowCamera::Place(float dt, bool snap) {
 
   const GameObject* hero = &t->GetGameObject();
   Quat turn = Quat::FromEulerDegrees({pitch, yaw_, 0});
-  Vec3 head = t->Position() + Vec3::Up() * pivotHeight;
+  // A taller body (the monster form) is framed from proportionally farther and higher.
+  float size = 1;
+  if (auto* body = t->GetGameObject().GetComponent<CharacterController>(); body && referenceHeight > 0)
+    size = std::max(1.0f, body->height * t->LossyScale().y / referenceHeight);
+  Vec3 head = t->Position() + Vec3::Up() * (pivotHeight * size);
   Vec3 pivot = head;
   if (shoulderOffset > 0) {  // as far to the side as the world allows
     Vec3 side = Quat::FromEulerDegrees({0, yaw_, 0}) * Vec3::Right();
     pivot = head + side * WorldProbe::SphereTravel(head, side, radius, shoulderOffset, &t->GetGameObject());
   }
   Vec3 back = turn * Vec3{0, 0, -1};
-  float clear = WorldProbe::SphereTravel(pivot, back, radius, distance, hero);
+  float clear = WorldProbe::SphereTravel(pivot, back, radius, distance * size, hero);
   if (snap || clear < current_)
     current_ = clear;  // in at once
   else
@@ -84,6 +88,7 @@ void FollowCamera::Describe(ClassInfo<FollowCamera>& c) {
       .Field("distance", &FollowCamera::distance)
       .Field("pivotHeight", &FollowCamera::pivotHeight)
       .Field("shoulderOffset", &FollowCamera::shoulderOffset)
+      .Field("referenceHeight", &FollowCamera::referenceHeight)
       .Field("pitch", &FollowCamera::pitch)
       .Field("minPitch", &FollowCamera::minPitch)
       .Field("maxPitch", &FollowCamera::maxPitch)

@@ -18,7 +18,9 @@ class FollowCamera : public Behaviour {
   float distance = 5.0f;         // metres from the pivot when nothing is in the way, > 0
   float pivotHeight = 1.5f;      // metres above the target's origin that the camera looks at
   float shoulderOffset = 0.0f;   // metres the pivot sits to the right, so the hero leaves the centre free
-  float pitch = 18.0f;           // degrees down, kept within minPitch..maxPitch
+  // Body height the distances are set for; a taller target's character body scales them up.
+  float referenceHeight = 1.8f;
+  float pitch = 18.0f;  // degrees down, kept within minPitch..maxPitch
   float minPitch = -10.0f;
   float maxPitch = 60.0f;
   float radius = 0.3f;            // metres kept clear around the camera, > 0
