@@ -214,9 +214,19 @@ void GlUiPass::DrawText(ImDrawList& list, const Text& text, const ScreenRect& re
   float top = screenHeight_ - (rect.y + rect.height);
   float x = rect.x + (rect.width - extent.x) * 0.5f * float(column);
   float y = top + (rect.height - extent.y) * 0.5f * float(row);
+  // Light text gets a soft dark drop shadow, so that it reads over bright sky and sunlit streets
+  // as well as over dark panels; dark text is left as it is.
+  float luma = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+  bool shadowed = luma > 0.6f;
+  float drop = std::max(1.0f, std::round(size / 20));
+  ImU32 shade = ToImColor({0, 0, 0, color.a * 0.6f});
+  auto put = [&](ImVec2 at, const char* from, const char* to, float wrapWidth) {
+    if (shadowed) list.AddText(font, size, ImVec2(at.x + drop, at.y + drop), shade, from, to, wrapWidth);
+    list.AddText(font, size, at, ToImColor(color), from, to, wrapWidth);
+  };
   // Lines keep their own alignment inside the block for centred and right-aligned texts.
   if (column == 0) {
-    list.AddText(font, size, ImVec2(x, y), ToImColor(color), begin, end, wrap);
+    put(ImVec2(x, y), begin, end, wrap);
     return;
   }
   const char* line = begin;
@@ -228,7 +238,7 @@ void GlUiPass::DrawText(ImDrawList& list, const Text& text, const ScreenRect& re
       cut = nl, lineEnd = nl + 1;
     ImVec2 w = font->CalcTextSizeA(size, FLT_MAX, 0, line, cut);
     float lx = rect.x + (rect.width - w.x) * 0.5f * float(column);
-    list.AddText(font, size, ImVec2(lx, y), ToImColor(color), line, cut);
+    put(ImVec2(lx, y), line, cut, 0);
     y += size;
     line = lineEnd;
     while (line < end && *line == ' ') ++line;
