@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -62,10 +63,28 @@ TEST_F(ConsoleLines, GoodLinesAnswerWithValues) {
       {"spawn template:CosmeticHat1 4 0.5 -2 Hat", R"({"ok":true,"value":"Hat"})"},
       {"get Hat:Transform.position", R"({"ok":true,"value":[4.0,0.5,-2.0]})"},
       {"get HUD/Score.name", R"({"ok":true,"value":"Score"})"},
+
       {"# a comment gives no answer", ""},
       {"", ""},
   };
   for (const auto& [line, answer] : cases) EXPECT_EQ(Run(line), answer) << line;
+}
+
+TEST_F(ConsoleLines, ATransformsWorldPositionAndRotationAreReadAndWritten) {
+  // Under a parent moved by (10, 0, 0) and turned 90 degrees about y.
+  Run("set HUD:Transform.localPosition [10, 0, 0]");
+  Run("set HUD:Transform.localRotation [0, 90, 0]");
+  auto value = [&](const std::string& line) { return Json::parse(Run(line))["value"]; };
+  auto near = [](const Json& v, Vec3 want) {
+    return std::fabs(v[0].get<float>() - want.x) < 1e-3f && std::fabs(v[1].get<float>() - want.y) < 1e-3f &&
+           std::fabs(v[2].get<float>() - want.z) < 1e-3f;
+  };
+  EXPECT_TRUE(near(value("get HUD/Score:Transform.position"), {10, 0, 0}));
+  Run("set HUD/Score:Transform.position [10, 0, 2]");
+  EXPECT_TRUE(near(value("get HUD/Score:Transform.localPosition"), {-2, 0, 0}));
+  EXPECT_TRUE(near(value("get HUD/Score:Transform.position"), {10, 0, 2}));
+  Run("set HUD/Score:Transform.rotation [0, 180, 0]");
+  EXPECT_TRUE(near(value("get HUD/Score:Transform.localRotation"), {0, 90, 0}));
 }
 
 TEST_F(ConsoleLines, BadLinesAnswerWithOneErrorAndTheConsoleGoesOn) {
