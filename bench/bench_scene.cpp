@@ -7,11 +7,13 @@
 // (a destination renewed every 0.5 s, a complete-path test every 2 s), one kinematic capsule per
 // agent and the same boxes at the same 50 Hz step, with the step's contacts read.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -79,7 +81,8 @@ void Report(benchmark::State& state, std::vector<double>& frames, double checksu
 std::unique_ptr<Runtime> GameplayRuntime(std::string& error) {
   RuntimeOptions options;
   options.contentDir = CONTENT_DIR;
-  options.openSettingsStore = false;
+  // A settings store of its own, as the game has: the scene reads settings every frame.
+  options.dataDir = std::filesystem::temp_directory_path() / ("bench_scene_" + std::to_string(getpid()));
   options.frameTime = kFrame;
   auto runtime = std::make_unique<Runtime>(options);
   LevelSystemStatics::Career_Level_No = 1;
@@ -271,5 +274,8 @@ int main(int argc, char** argv) {
         size, meanA, meanB, meanA / meanB, p95A, p95B, p95A / p95B);
   }
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(
+      std::filesystem::temp_directory_path() / ("bench_scene_" + std::to_string(getpid())), ignored);
   return 0;
 }

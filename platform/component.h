@@ -29,6 +29,7 @@ class Component : public EngineObject {
   GameObject& GetGameObject() const { return *gameObject_; }
   Transform& GetTransform() const;
   const ClassInfoBase& Info() const { return *info_; }
+  const ClassInfoBase* InfoIfSet() const { return info_; }  // null only while being made
   const std::string& ClassName() const { return info_->name; }
   // Destroy() was called on it or its object; it is freed at the end of the frame.
   bool IsDestroyPending() const { return destroyPending_; }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -47,16 +49,21 @@ class GameObject final : public EngineObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+      if (auto* t = CastComponent<T>(c.get()); t && !c->IsDestroyPending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+      if (auto* t = CastComponent<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
     return out;
   }
+  // `c` as a T, or null. Lookups run every frame over every component, and a cast across the
+  // engine's and the game's libraries compares type names: for component classes the answer is
+  // kept per class of `c`, so each pair of classes is cast once.
+  template <class T>
+  static T* CastComponent(Component* c);
   // Searches this object and its descendants, depth first; inactive ones only when asked.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -95,6 +102,22 @@ template <class T>
 const ClassInfoBase& GameObject::ClassOf() {
   static const ClassInfoBase& info = ClassInfoOrDie(typeid(T));
   return info;
+}
+
+template <class T>
+T* GameObject::CastComponent(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) {
+    const ClassInfoBase* info = c->InfoIfSet();
+    if (!info) return dynamic_cast<T*>(c);
+    static std::vector<std::pair<const ClassInfoBase*, bool>> known;  // class of c, is it a T
+    for (const auto& [k, isT] : known)
+      if (k == info) return isT ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    known.emplace_back(info, t != nullptr);
+    return t;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
 }
 
 template <class T>
