@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "platform/recast/nav_internal.h"
@@ -28,9 +29,10 @@ struct RecastDeleter {
 template <class T>
 using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
-int CeilLog2(unsigned value) {
+// Bits needed to count to `value`; at most 63, so the loop ends for any value.
+int CeilLog2(std::uint64_t value) {
   int bits = 0;
-  while ((1u << bits) < value) ++bits;
+  while (bits < 63 && (std::uint64_t{1} << bits) < value) ++bits;
   return bits;
 }
 
@@ -240,7 +242,8 @@ NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int>
   rcCalcGridSize(job.boundsMin, job.boundsMax, settings.cellSize, &cellsX, &cellsZ);
   job.tilesX = std::max(1, (cellsX + settings.tileSize - 1) / settings.tileSize);
   job.tilesZ = std::max(1, (cellsZ + settings.tileSize - 1) / settings.tileSize);
-  int tileBits = CeilLog2(static_cast<unsigned>(job.tilesX) * static_cast<unsigned>(job.tilesZ));
+  // In 64 bits: a wide world's tile count overflows 32 and must not wrap into a small one.
+  int tileBits = CeilLog2(static_cast<std::uint64_t>(job.tilesX) * static_cast<std::uint64_t>(job.tilesZ));
   if (job.tilesX > (1 << kMaxTileBits) || job.tilesZ > (1 << kMaxTileBits) || tileBits > kMaxTileBits) {
     return {nullptr, "bake: the geometry spans " + std::to_string(job.tilesX) + " by " +
                          std::to_string(job.tilesZ) +

@@ -103,6 +103,9 @@ TEST(NavMesh, BakeRejectsBadGeometryAndSettings) {
   outOfRange[4] = 4;
   std::vector<int> ragged = good.triangles;
   ragged.pop_back();
+  // 60,000 by 60,000 tiles of 0.8 m: a count that wraps in 32 bits to one the grid seems to fit.
+  NavGeometry vast;
+  vast.AddGround(-24000, -24000, 24000, 24000);
   auto with = [](auto change) {
     NavBakeSettings s;
     change(s);
@@ -122,6 +125,11 @@ TEST(NavMesh, BakeRejectsBadGeometryAndSettings) {
       {"zero cell size", good.vertices, good.triangles, with([](auto& s) { s.cellSize = 0; }), "cell size"},
       {"vertical slope", good.vertices, good.triangles, with([](auto& s) { s.agentSlope = 95; }), "slope"},
       {"tiny tiles", good.vertices, good.triangles, with([](auto& s) { s.tileSize = 4; }), "tile size"},
+      {"tiles beyond count", vast.vertices, vast.triangles, with([](auto& s) {
+         s.cellSize = 0.05f;
+         s.tileSize = 16;
+       }),
+       "more than 16384"},
       {"NaN radius", good.vertices, good.triangles,
        with([](auto& s) { s.agentRadius = std::numeric_limits<float>::quiet_NaN(); }), "radius"},
   };
