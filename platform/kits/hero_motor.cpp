@@ -82,8 +82,12 @@ void HeroMotor::Update() {
   if (moved.Length() < groundVelocity_.Length()) groundVelocity_ = moved;
 
   // Turned toward the motion and upright whatever happened: only the heading is kept.
-  Vec3 heading = Flat(Turned(transform.Rotation(), groundVelocity_, dt) * Vec3::Forward());
-  if (heading.LengthSquared() > 1e-6f) transform.SetRotation(Quat::LookRotation(heading.Normalized()));
+  Quat now = transform.Rotation();
+  Vec3 heading = Flat(Turned(now, groundVelocity_, dt) * Vec3::Forward());
+  if (heading.LengthSquared() > 1e-6f) {
+    Quat upright = Quat::LookRotation(heading.Normalized());
+    if (!(upright == now)) transform.SetRotation(upright);  // an unchanged turn leaves the body in place
+  }
 
   if (anim) {
     static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
