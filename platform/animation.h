@@ -96,6 +96,7 @@ class Animation : public Behaviour {
   bool Bind();
   void BindNodes();
   void WarnOnce(NameId id, std::string_view kind, std::string_view name);
+  void GatherHooks();
   void DispatchEvents();
   void DispatchRootMotion();
   void DispatchIk();
@@ -121,4 +122,8 @@ class Animation : public Behaviour {
   std::unordered_map<uint32_t, float> dampVelocity_;
   std::unordered_set<uint32_t> warned_;
   bool controllerWarned_ = false;
+  // The object's behaviours overriding OnRootMotion and OnIkPass, gathered again only when its
+  // components change (hooksVersion_ is the object's ComponentsVersion() they were gathered at).
+  std::vector<Ref<Behaviour>> rootMotionHooks_, ikHooks_;
+  uint64_t hooksVersion_ = ~uint64_t{0};
 };

@@ -91,8 +91,10 @@ void Animation::Step(float dt) {
   worldDeltaPosition_ = rotation * frame_.deltaPosition;
   worldDeltaRotation_ = (rotation * frame_.deltaRotation * rotation.Inverse()).Normalized();
 
+  GatherHooks();
   DispatchEvents();
   DispatchRootMotion();
+  GatherHooks();  // a root-motion hook may have added or removed a component
   DispatchIk();
   ApplyPose();
 }
@@ -129,12 +131,27 @@ void Animation::DispatchEvents() {
   }
 }
 
+void Animation::GatherHooks() {
+  const GameObject& object = GetGameObject();
+  if (object.ComponentsVersion() == hooksVersion_) return;
+  hooksVersion_ = object.ComponentsVersion();
+  rootMotionHooks_.clear();
+  ikHooks_.clear();
+  for (const auto& c : object.Components()) {
+    auto* b = GameObject::CastComponent<Behaviour>(c.get());
+    if (!b || b == this) continue;
+    if (b->Info().hookMask & kHookRootMotion) rootMotionHooks_.emplace_back(b);
+    if (b->Info().hookMask & kHookIkPass) ikHooks_.emplace_back(b);
+  }
+}
+
 void Animation::DispatchRootMotion() {
   rootMotionTaken_ = false;
   inRootMotionHook_ = true;
-  for (const Ref<Behaviour>& ref : BehavioursOf(GetGameObject())) {
-    Behaviour* b = ref.Get();
-    if (TakesPart(b) && b != this) Runtime::Get().Guard(*b, "OnRootMotion", [&] { b->OnRootMotion(); });
+  // Hooks may add or remove components: the list is gathered again only before the next pass.
+  for (size_t i = 0; i < rootMotionHooks_.size(); ++i) {
+    Behaviour* b = rootMotionHooks_[i].Get();
+    if (TakesPart(b)) Runtime::Get().Guard(*b, "OnRootMotion", [&] { b->OnRootMotion(); });
   }
   inRootMotionHook_ = false;
   if (rootMotionTaken_ || !applyRootMotion || IsDestroyPending()) return;
@@ -148,9 +165,11 @@ void Animation::DispatchIk() {
   positionSet_ = {};
   rotationSet_ = {};
   lookAtWeight_ = 0;
-  for (const Ref<Behaviour>& ref : BehavioursOf(GetGameObject())) {
-    Behaviour* b = ref.Get();
-    if (TakesPart(b) && b != this) Runtime::Get().Guard(*b, "OnIkPass", [&] { b->OnIkPass(0); });
+  // Goals live for one pass: with no behaviour to set them there is no IK work at all.
+  if (ikHooks_.empty()) return;
+  for (size_t i = 0; i < ikHooks_.size(); ++i) {
+    Behaviour* b = ikHooks_[i].Get();
+    if (TakesPart(b)) Runtime::Get().Guard(*b, "OnIkPass", [&] { b->OnIkPass(0); });
   }
   IkGoals goals;
   const Transform& t = GetTransform();

@@ -114,6 +114,8 @@ uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) mask |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::AfterUpdate), void (Behaviour::*)()>) mask |= kHookAfterUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Behaviour::*)()>) mask |= kHookGui;
+    if constexpr (!std::is_same_v<decltype(&T::OnRootMotion), void (Behaviour::*)()>) mask |= kHookRootMotion;
+    if constexpr (!std::is_same_v<decltype(&T::OnIkPass), void (Behaviour::*)(int)>) mask |= kHookIkPass;
   }
   return mask;
 }

@@ -67,6 +67,7 @@ Component* GameObject::AddComponent(const ClassInfoBase& info) {
   component->info_ = &info;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   if (Runtime::Exists()) Runtime::Get().OnComponentAdded(*this, *raw);
   return raw;
 }

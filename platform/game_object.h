@@ -74,6 +74,8 @@ class GameObject final : public EngineObject {
   // The component whose class is `className` or derives from it.
   Component* GetComponentByClass(std::string_view className) const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Changes whenever a component is added to or removed from this object.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   static void Describe(ClassInfo<GameObject>& c);
 
@@ -88,6 +90,7 @@ class GameObject final : public EngineObject {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  uint64_t componentsVersion_ = 0;
   bool activeInHierarchy_ = false;  // false until the object is live in a loaded scene
   bool live_ = false;               // created hooks may run: its scene is loaded
   bool destroyPending_ = false;

@@ -254,6 +254,8 @@ enum HookBit : uint32_t {
   kHookUpdate = 1u << 1,
   kHookAfterUpdate = 1u << 2,
   kHookGui = 1u << 3,
+  kHookRootMotion = 1u << 4,  // the animation component's hooks, gathered per object
+  kHookIkPass = 1u << 5,
 };
 
 namespace Classes {

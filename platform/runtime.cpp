@@ -425,8 +425,9 @@ void Runtime::FreeDestroyed() {
     // Free loose components, then whole trees.
     for (Behaviour* b : loose) looseComponents.push_back(b);
     for (Component* c : looseComponents) {
-      auto& comps = c->gameObject_->components_;
-      std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      GameObject& owner = *c->gameObject_;
+      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ++owner.componentsVersion_;
     }
     for (GameObject* root : roots) {
       if (!root) continue;

@@ -201,6 +201,7 @@ bool SceneBuilder::ReadComponent(const Json& data, GameObject& object) {
   component->info_ = info;
   Component* raw = component.get();
   object.components_.push_back(std::move(component));
+  ++object.componentsVersion_;
   void* self = info->selfOf(raw);
   // Fields may also stand in a "fields" object: the way to set a field that is itself named
   // "type" or "enabled", as the console's tree writes them.

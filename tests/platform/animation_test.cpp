@@ -156,6 +156,31 @@ TEST_F(AnimationComponent, IkHookPullsTheHandToItsGoal) {
       0.1f);
 }
 
+// The hooks are gathered once per change of the object's components, not every frame: a probe
+// added at run time must start receiving them, and one destroyed must stop.
+TEST_F(AnimationComponent, HooksAddedOrRemovedAtRunTimeJoinAndLeaveTheDispatch) {
+  Json rig = Json::parse(Character("Rig", "character", true));
+  rig["components"].erase(1);  // the Animation alone
+  LoadScene(R"({"objects": [)" + rig.dump() + "]}");
+  Get<Animation>("Rig")->SetBool("IsMove", true);
+  Get<Animation>("Rig")->SetFloat("Vertical", 1.522809f);
+  RunFor(0.5);
+  Vec3 shoulder = WorldPosition("Rig/Hips/Spine/RightUpperArm");
+  auto* probe = Find("Rig")->AddComponent<AnimProbe>();
+  probe->reach = probe->takeRootMotion = true;
+  probe->reachTarget = shoulder + Vec3{0.2f, -0.1f, 0.3f};
+  Vec3 before = WorldPosition("Rig");
+  Frames(3);
+  EXPECT_GT(probe->rootMotionTaken.Length(), 0.01f);
+  EXPECT_EQ(WorldPosition("Rig"), before);  // the new hook took the root motion
+  EXPECT_LT(
+      Distance(WorldPosition("Rig/Hips/Spine/RightUpperArm/RightLowerArm/RightHand"), probe->reachTarget),
+      0.05f);
+  Destroy(probe);
+  Frames(3);
+  EXPECT_GT(Distance(WorldPosition("Rig"), before), 0.01f);  // applied by the component again
+}
+
 TEST_F(AnimationComponent, ConsoleViewShowsStateTimeAndParameters) {
   LoadCharacters({Character("Rig", "character", false)});
   auto* anim = Get<Animation>("Rig");
