@@ -174,7 +174,10 @@ void BM_ScenePlain(benchmark::State& state) {
   std::vector<double> frames;
   double checksum = 0;
   for (auto _ : state) {
-    plain_crowd::Crowd crowd(*loaded.mesh, std::max(count, 1));
+    // The Gameplay scene's crowd holds the navigation default of 512 agents; the enemies past it
+    // stand still there, so they stand still here too.
+    const int crowdLimit = NavigationSystem::SceneSettings{}.maxAgents;
+    plain_crowd::Crowd crowd(*loaded.mesh, std::clamp(count, 1, crowdLimit));
     plain_bullet::Scene physics;
     physics.AddBox(kSlabHalf, kSlabCentre, 0);
     btCapsuleShape capsule(0.4f, 1.0f);
@@ -182,7 +185,7 @@ void BM_ScenePlain(benchmark::State& state) {
     std::vector<std::unique_ptr<btRigidBody>> capsules;
     std::vector<int> reachable(size_t(count), 0);
     for (int i = 0; i < count; ++i) {
-      agents.push_back(crowd.Add(AgentStart(*loaded.mesh, i)));
+      agents.push_back(i < crowdLimit ? crowd.Add(AgentStart(*loaded.mesh, i)) : -1);
       btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &capsule);
       capsules.push_back(std::make_unique<btRigidBody>(info));
       capsules.back()->setCollisionFlags(capsules.back()->getCollisionFlags() |
