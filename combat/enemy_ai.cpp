@@ -216,9 +216,16 @@ void EnemyAI::EnemyShooting(float /*a*/) {
       CallLater("HideTracer", kTracerSeconds);
     }
   }
+  HurtHero(kShotDamage);
+}
+
+void EnemyAI::EnemyPunch(float /*a*/) { HurtHero(punchDamage); }
+
+void EnemyAI::HurtHero(float amount) {
+  PlayButtonsHander* buttons = PlayButtonsHander::Instance.Get();
   KitHealth* hero = KitHealth::FirstInScene();
   if (!hero) return;
-  hero->TakeDamage(std::min(kShotDamage, hero->currentHealth));  // the kit floors it at 0
+  hero->TakeDamage(std::min(amount, hero->currentHealth));  // the kit floors it at 0
   if (buttons) {
     buttons->ShowBlood(true);
     PlaySound(buttons->PlayerDamage);
@@ -267,9 +274,11 @@ void EnemyAI::Describe(ClassInfo<EnemyAI>& c) {
       .Field("changeDirection", &EnemyAI::changeDirection)
       .Field("audioSource", &EnemyAI::audioSource)
       .Field("Tracer", &EnemyAI::Tracer)
+      .Field("punchDamage", &EnemyAI::punchDamage)
       .Static("enemyshout", &EnemyAI::enemyshout)
       .Op("DamageSound", &EnemyAI::DamageSound)
       .Op("EnemyShooting", &EnemyAI::EnemyShooting)
+      .Op("EnemyPunch", &EnemyAI::EnemyPunch)
       .Op("DeActictPanal", &EnemyAI::DeActictPanal)
       .Op("HideTracer", &EnemyAI::HideTracer);
 }

@@ -41,6 +41,8 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   Ref<AudioSource> audioSource;    // plays the play buttons' combat clips
   // A thin beam shown for a moment from the gun point to where each shot lands.
   Ref<GameObject> Tracer;
+  // A fist fighter's blow: what each pass of its punch clip (EnemyPunch) takes off the hero.
+  float punchDamage = 5;
   // The first enemy to chase the hero shouts, once for all of them while the app runs.
   static bool& enemyshout;
 
@@ -50,6 +52,8 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   void DamageEnemy(Vec3 htPoint, Vec3 Rotation, int damage) override;
   void DamageSound();
   void EnemyShooting(float a);
+  // Bound to a fist fighter's punch clip: the blow lands on the hero's kit health, no ray needed.
+  void EnemyPunch(float a);
   void DeActictPanal(float a);
   void HideTracer();
 
@@ -71,6 +75,8 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   GameObject* Quarry(float& margin) const;
   void PlaySound(const SoundAsset& clip);
   void HideBlood();
+  // `amount` off the hero's kit health (never below 0), the blood panel and the hurt or death sound.
+  void HurtHero(float amount);
   HealthController* Health_() const;
 
   Row lastRow_ = Row::None;
