@@ -80,11 +80,11 @@ TEST_F(GameplayScene, AWinAtTheLargestCashKeepsIt) {
   EXPECT_EQ(Cash(), INT_MAX);
 }
 
-// Level 2 of the scene has a record without enemies, level 5 none at all, and the open world's
+// Level 2 of the scene has a record without enemies, level 11 none at all, and the open world's
 // first level no end point: none is won or paid, each goes back to the menu with a notice.
 TEST_F(GameplayScene, LevelsWithNothingToPlayReturnToTheMenuWithANotice) {
   const std::pair<GameMode, int> cases[] = {
-      {GameMode::Career, 2}, {GameMode::Career, 5}, {GameMode::OpenWorld, 1}};
+      {GameMode::Career, 2}, {GameMode::Career, 11}, {GameMode::OpenWorld, 1}};
   for (const auto& [mode, levelNo] : cases) {
     SCOPED_TRACE(levelNo);
     LevelSystemStatics::OpenWorld_Level_No = levelNo;
