@@ -141,6 +141,10 @@ bool EnemyAI::TestPath() {
   return navMeshAgent->HasCompletePath(target, Path);
 }
 
+int EnemyAI::PathTestsThisFrame() {
+  return statics.budgetFrame == Time::FrameCount() ? statics.testsThisFrame : 0;
+}
+
 void EnemyAI::GetNewPath() { navMeshAgent->SetDestination(target); }
 
 Sequence EnemyAI::DoSomethink() {

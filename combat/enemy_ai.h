@@ -63,6 +63,8 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   // At most this many complete-path tests run in one frame among all fighters; the others reuse
   // their last answer (a fighter's answer is kept while its quarry stays in the same cell).
   static constexpr int kPathTestsPerFrame = 8;
+  // How many complete-path tests ran in the current frame so far.
+  static int PathTestsThisFrame();
 
   static void Describe(ClassInfo<EnemyAI>& c);
 

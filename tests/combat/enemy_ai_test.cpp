@@ -151,3 +151,34 @@ TEST_F(Fighter, AShotTakesFiveOffTheHeroFloorsAtZeroAndPlaysTheHerosDeath) {
   EXPECT_FALSE(blood.ActiveSelf());
   EXPECT_EQ(Sounds() - before, 3) << "the shot, the hurt and the hero's death";
 }
+
+TEST_F(Fighter, PathTestsAreSpreadOverFramesAndEveryFighterStillGetsItsDestination) {
+  std::string crowd;
+  for (int i = 0; i < 20; ++i)
+    crowd += R"(, {"template": "Gunman", "name": "G)" + std::to_string(i) + R"(", "position": [)" +
+             std::to_string(-9.5 + i) + R"(, 0, 30]})";
+  LoadScene(FightScene(40, 80, crowd));  // all of them within their follow radius
+  int most = 0;
+  for (int frame = 0; frame < 10; ++frame) {
+    Frames(1);
+    most = std::max(most, EnemyAI::PathTestsThisFrame());
+  }
+  EXPECT_GT(most, 0);
+  EXPECT_LE(most, EnemyAI::kPathTestsPerFrame);
+  for (int i = 0; i < 20; ++i) {
+    auto* agent = Get<NavAgent>("G" + std::to_string(i));
+    ASSERT_TRUE(agent->HasDestination());
+    EXPECT_LT(Distance(agent->Destination(), Find("Hero")->GetTransform().Position()), 1.0f);
+  }
+}
+
+TEST_F(Fighter, AFistFightersPunchClipLandsItsBlowOnTheHero) {
+  LoadScene(FightScene(40, 80, R"(, {"template": "Brawler", "name": "Fists", "position": [0, 0, 39]})"));
+  Frames(1);
+  Find("Fists")->GetTransform().SetPosition(Find("Hero")->GetTransform().Position() + Vec3{0, 0, -1.2f});
+  RunFor(2.5);
+  EXPECT_EQ(Get<EnemyAI>("Fists")->LastRow(), EnemyAI::Row::Attack);
+  float health = Get<KitHealth>("Hero")->currentHealth;
+  EXPECT_LT(health, 100) << "the punch clip's event hurts";
+  EXPECT_EQ(int(100 - health) % 5, 0) << "5 a blow";
+}
