@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/health_reports.h"
+#include "combat/special_attack_state.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -17,7 +18,7 @@
 #include "platform/ui.h"
 #include "progress/level_content.h"
 
-class GameSystem : public Behaviour, public HealthReports {
+class GameSystem : public Behaviour, public HealthReports, public SpecialAttackState {
  public:
   // The controller of the current gameplay scene; taken at creation when empty or destroyed.
   static inline SingletonSlot<GameSystem> Instance;
@@ -72,8 +73,9 @@ class GameSystem : public Behaviour, public HealthReports {
 
   bool _isOpenWorld = false;          // the level belongs to the open-world series
   bool specialAttackPressed = false;  // cleared by the special-attack cool-down display
-  bool isLevelEnd = false;            // the level has ended (set by the set-up's End and by the hero's death)
-  Ref<Text> rewardText;               // in-level wallet figure
+  bool& SpecialAttackPressed() override { return specialAttackPressed; }
+  bool isLevelEnd = false;  // the level has ended (set by the set-up's End and by the hero's death)
+  Ref<Text> rewardText;     // in-level wallet figure
 
   void OnCreate() override;
   void Start() override;

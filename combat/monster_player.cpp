@@ -1,0 +1,46 @@
+#include "combat/monster_player.h"
+
+#include <algorithm>
+
+#include "platform/kits/hero_motor.h"
+#include "platform/kits/kit_health.h"
+#include "platform/rendering.h"
+
+namespace {
+constexpr float kCrushDamage = 50;  // per physics step of contact while airborne
+constexpr float kBurstDelay = 1;
+constexpr float kCrackDelay = 1;  // after the burst
+}  // namespace
+
+void MonsterPlayer::OnTriggerStay(Collider& touching) {
+  HeroMotor* motor = GetComponent<HeroMotor>();
+  if (!motor || motor->IsGrounded()) return;
+  StartSequence(StartCrack());
+  GameObject& object = touching.GetGameObject();
+  if (!object.CompareTag("Enemy")) return;
+  if (KitHealth* health = object.GetComponent<KitHealth>())
+    health->currentHealth = std::max(0.0f, health->currentHealth - kCrushDamage);  // kit health stays >= 0
+}
+
+Sequence MonsterPlayer::StartCrack() {
+  co_await Wait(kBurstDelay);
+  if (!Effect.Empty())
+    ParticleEffect::PlayAt(Effect, GetTransform().Position(), Quat::FromEulerDegrees({90, 0, 0}));
+  co_await Wait(kCrackDelay);
+  if (AudioSource* thud = JumpSound.Get()) thud->Play();
+  if (GameObject* crack = Crack.Get()) {
+    crack->GetTransform().SetPosition(GetTransform().Position());
+    crack->SetActive(true);
+  }
+}
+
+void MonsterPlayer::Describe(ClassInfo<MonsterPlayer>& c) {
+  c.Inherit<Behaviour>()
+      .Field("JumpAnim", &MonsterPlayer::JumpAnim)
+      .Field("Effect", &MonsterPlayer::Effect)
+      .Field("Once", &MonsterPlayer::Once)
+      .Field("other", &MonsterPlayer::other)
+      .Field("JumpSound", &MonsterPlayer::JumpSound)
+      .Field("Crack", &MonsterPlayer::Crack);
+}
+REGISTER_CLASS(MonsterPlayer);

@@ -1,0 +1,25 @@
+// MonsterPlayer: the monster form's ground pound. While the monster is in the air after a jump,
+// every enemy that its trigger volume touches loses 50 kit health per physics step, and each such
+// contact leaves a ground crack under the monster two seconds later, with a burst and a thud.
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+class MonsterPlayer : public Behaviour {
+ public:
+  Ref<GameObject> JumpAnim;    // not read
+  TemplateAsset Effect;        // the burst created at each crack
+  bool Once = false;           // not read
+  Ref<GameObject> other;       // not read
+  Ref<AudioSource> JumpSound;  // the thud of each crack
+  Ref<GameObject> Crack;       // the ground-crack decal moved under the monster and shown
+
+  void OnTriggerStay(Collider& touching) override;
+
+  static void Describe(ClassInfo<MonsterPlayer>& c);
+
+ private:
+  Sequence StartCrack();
+};
