@@ -1,0 +1,33 @@
+#include "character/interaction_car.h"
+
+#include "character/camera_controller.h"
+#include "character/character.h"
+#include "character/character_interaction.h"
+
+void InteractionCar::ReachInteraction(Character& character) {
+  if (frontLeftDoor) frontLeftDoor->SetTrigger("DoorIn");
+  if (character.cameraController) character.cameraController->ChangeOrbitCenter(cameraCenter.Get());
+  if (character.originalParent && interactionStartCollider) {
+    character.originalParent->SetParent(&interactionStartCollider->GetTransform(), true);
+  }
+}
+
+void InteractionCar::InterruptInteraction(Character& character) {
+  isAvailable = true;
+  if (car && car->Speed() >= kLeaveSpeed) return;
+  if (character.animator) character.animator->SetTrigger(animatorTriggerInterrupt);
+  if (frontLeftDoor) frontLeftDoor->SetTrigger("DoorOut");
+  if (character.cameraController) character.cameraController->ChangeOrbitCenter(character.cameraCenter.Get());
+  if (character.interaction)
+    character.interaction->SetState(CharacterInteraction::State::InterruptInteraction);
+}
+
+void InteractionCar::Describe(ClassInfo<InteractionCar>& c) {
+  c.Inherit<InteractiveObject>()
+      .Field("frontLeftDoor", &InteractionCar::frontLeftDoor)
+      .Field("car", &InteractionCar::car)
+      .Field("cameraCenter", &InteractionCar::cameraCenter)
+      .Field("animatorTriggerInterrupt", &InteractionCar::animatorTriggerInterrupt)
+      .Field("isPassenger", &InteractionCar::isPassenger);
+}
+REGISTER_CLASS(InteractionCar);
