@@ -7,10 +7,15 @@ namespace {
 constexpr float kStrikeDamage = 50;
 }
 
+// Reported once as an enemy comes inside: a line on every physics step while one stands near the
+// hero would bury everything else in the log.
+void KillEverything::OnTriggerEnter(Collider& other) {
+  if (other.GetGameObject().CompareTag("Enemy")) Log::Error("KillEverything", "Enemy detected");
+}
+
 void KillEverything::OnTriggerStay(Collider& other) {
   GameObject& object = other.GetGameObject();
   if (!object.CompareTag("Enemy")) return;
-  Log::Error("KillEverything", "Enemy detected");
   if (!attack) return;
   // An enemy without health cannot take the blow; the arming waits for one that can. One that is
   // still recovering from a hit drops the blow, and the arming is spent all the same.

@@ -33,7 +33,24 @@ class Strike : public RuntimeTest {
  protected:
   float Power(int i) { return Get<HealthController>("Enemy" + std::to_string(i))->power; }
   KillEverything& Striker() { return *Get<KillEverything>("Striker"); }
+  static int DetectedLines() {
+    int n = 0;
+    for (const LogLine& line : Log::Captured()) n += line.level == LogLevel::Error && line.text.find("Enemy detected") != std::string::npos;
+    return n;
+  }
 };
+
+TEST_F(Strike, EachEnemyComingInsideIsLoggedOnceNotEveryStep) {
+  LoadScene(StrikeScene({1, -1, 10}));
+  Log::ClearCaptured();
+  RunFor(2);
+  EXPECT_EQ(DetectedLines(), 2) << "two enemies inside, the far one not";
+  Find("Enemy0")->GetTransform().SetPosition({10, 0, 5});
+  RunFor(1);
+  Find("Enemy0")->GetTransform().SetPosition({1, 0, 0});
+  RunFor(1);
+  EXPECT_EQ(DetectedLines(), 3) << "leaving and coming back is a new entry";
+}
 
 TEST_F(Strike, ArmedStrikeHitsExactlyOneOfTwoEnemies) {
   LoadScene(StrikeScene({1, -1}));
