@@ -53,13 +53,29 @@ float Minimap::ViewYaw(const Transform& hero) {
   return std::atan2(f.x, f.z);
 }
 
+Minimap::Placement Minimap::Place() const {
+  const auto* rect = GetGameObject().GetComponent<RectTransform>();
+  if (!rect) return {corner, size};
+  // A round map in the rectangle's centre, as wide as its shorter side.
+  ScreenRect r = rect->ScreenRectangle();
+  float diameter = std::min(r.width, r.height);
+  float top = float(Screen::Height()) - (r.y + r.height);
+  return {{r.x + (r.width - diameter) / 2, top + (r.height - diameter) / 2}, diameter};
+}
+
+ScreenRect Minimap::ScreenArea() const {
+  Placement p = Place();
+  return {p.corner.x, float(Screen::Height()) - p.corner.y - p.size, p.size, p.size};
+}
+
 bool Minimap::ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out) const {
   float dx = world.x - centre.x, dz = world.z - centre.z;
   float up = dx * std::sin(yaw) + dz * std::cos(yaw);
   float right = dx * std::cos(yaw) - dz * std::sin(yaw);
   if (up * up + right * right > range * range) return false;
-  float half = size / 2, scale = half / range;
-  out = {corner.x + half + right * scale, corner.y + half - up * scale};
+  Placement p = Place();
+  float half = p.size / 2, scale = half / range;
+  out = {p.corner.x + half + right * scale, p.corner.y + half - up * scale};
   return true;
 }
 
@@ -140,20 +156,23 @@ bool Minimap::Building(float x, float z) const {
 
 void Minimap::OnGui() {
   Transform* hero = Target();
-  if (!hero || size <= 0 || range <= 0 || cellMetres <= 0) return;
+  const auto [at, diameter] = Place();
+  if (!hero || diameter <= 0 || range <= 0 || cellMetres <= 0) return;
   Vec3 centre = hero->Position();
   float yaw = ViewYaw(*hero);
-  float half = size / 2, scale = half / range;
-  constexpr float kRimPixels = 3;
+  float half = diameter / 2, scale = half / range;
+  // The arrow and icons are sized for a 200-pixel map and follow the map's own scale.
+  const float k = diameter / 200;
+  const float rim = 3 * k;
   Gui::DrawTexture(
-      {corner.x - kRimPixels, corner.y - kRimPixels, size + 2 * kRimPixels, size + 2 * kRimPixels},
+      {at.x - rim, at.y - rim, diameter + 2 * rim, diameter + 2 * rim},
       Sprite("round"), kRim);
-  Gui::DrawTexture({corner.x, corner.y, size, size}, Sprite("round"), kGround);
+  Gui::DrawTexture({at.x, at.y, diameter, diameter}, Sprite("round"), kGround);
 
   // Buildings: the map's own grid of cells, sampled in the turned frame; a row's neighbouring
   // building cells are drawn as one strip. Cells whose centre is outside the disc are left out.
   float cellPixels = cellMetres * scale;
-  int cells = int(std::ceil(size / cellPixels));
+  int cells = int(std::ceil(diameter / cellPixels));
   Vec3 up{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
   for (int row = 0; row < cells; ++row) {
     float py = (row + 0.5f) * cellPixels - half;
@@ -165,7 +184,7 @@ void Minimap::OnGui() {
       bool solid = col < cells && inDisc && Building(world.x, world.z);
       if (solid && runStart < 0) runStart = col;
       if (!solid && runStart >= 0) {
-        Gui::DrawTexture({corner.x + runStart * cellPixels, corner.y + row * cellPixels,
+        Gui::DrawTexture({at.x + runStart * cellPixels, at.y + row * cellPixels,
                           (col - runStart) * cellPixels, cellPixels},
                          Sprite("white"), kBuilding);
         runStart = -1;
@@ -181,14 +200,15 @@ void Minimap::OnGui() {
   char name[32];
   std::snprintf(name, sizeof(name), "minimap/arrow_%02d", heading);
   Gui::DrawTexture(
-      {corner.x + half - kArrowPixels / 2, corner.y + half - kArrowPixels / 2, kArrowPixels, kArrowPixels},
+      {at.x + half - kArrowPixels * k / 2, at.y + half - kArrowPixels * k / 2, kArrowPixels * k,
+       kArrowPixels * k},
       Sprite(name));
 
   // Icons over the arrow, so an enemy at arm's length still shows.
   for (const ShownIcon& icon : Icons()) {
-    float pixels = icon.icon == MinimapIcon::Enemy ? kDotPixels
-                   : icon.icon == MinimapIcon::Car ? kCarPixels
-                                                   : kMarkerPixels;
+    float pixels = k * (icon.icon == MinimapIcon::Enemy ? kDotPixels
+                        : icon.icon == MinimapIcon::Car ? kCarPixels
+                                                        : kMarkerPixels);
     const char* sprite = icon.icon == MinimapIcon::Car ? "white" : "round";
     Gui::DrawTexture({icon.screen.x - pixels / 2, icon.screen.y - pixels / 2, pixels, pixels}, Sprite(sprite),
                      IconColor(icon.icon));

@@ -39,8 +39,10 @@ class Minimap : public Behaviour {
   std::string targetTag = "Player";
   Ref<Transform> view;             // whose heading is "up"; empty: the main camera
   float range = 60.0f;             // metres from the centre to the rim
-  Vec2 corner = {20, 200};         // top-left corner on screen, pixels from the top left
-  float size = 200.0f;             // diameter on screen, pixels
+  // Without a RectTransform on the map's object: the top-left corner (pixels from the top left) and
+  // the diameter in pixels. With one, its rectangle under the canvas places and scales the map.
+  Vec2 corner = {20, 200};
+  float size = 200.0f;
   float cellMetres = 4.0f;         // building grid resolution
   float buildingMinHeight = 2.5f;  // boxes lower than this (benches, curbs) are not buildings
 
@@ -52,6 +54,8 @@ class Minimap : public Behaviour {
   };
   // The icons the map shows now, recomputed on every call (the GUI pass draws the same).
   std::vector<ShownIcon> Icons();
+  // Where the map is drawn now, in the widgets' frame (pixels, bottom-left origin).
+  ScreenRect ScreenArea() const;
   // The screen colour of an icon kind.
   static Color IconColor(MinimapIcon icon);
 
@@ -64,6 +68,11 @@ class Minimap : public Behaviour {
   float ViewYaw(const Transform& hero);
   // Where a world point falls on screen, and whether it is inside the round map.
   bool ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out) const;
+  struct Placement {
+    Vec2 corner;  // top left, pixels from the top left
+    float size;   // diameter, pixels
+  };
+  Placement Place() const;
   void BuildGrid();
   bool Building(float x, float z) const;
 

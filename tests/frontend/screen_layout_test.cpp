@@ -9,6 +9,7 @@
 #include "frontend/menu_system.h"
 #include "frontend/store_manager.h"
 #include "frontend/store_system.h"
+#include "platform/kits/minimap.h"
 #include "platform/ui.h"
 #include "platform/ui_system.h"
 #include "tests/support/runtime_fixture.h"
@@ -157,6 +158,33 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryLandscapeScreen) {
       view.open(Rt());
       RunFor(8);  // panels that pop in and wobble come to rest, the level's objective is typed
       EXPECT_EQ(Faults(Rt(), view, screen.width, screen.height), "");
+    }
+  }
+}
+
+// The minimap is drawn by hand rather than as a widget, so it is measured on its own: inside the
+// screen and clear of every HUD widget on the level's screen and touch controls.
+TEST_F(ScreenLayout, TheMinimapClearsEveryHudWidgetOnEveryScreen) {
+  for (const ScreenSize& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Screen::SetSize(screen.width, screen.height);
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    RunFor(1);
+    auto* map = Rt().ActiveScene()->FindPath("GameScreen/GameplayUI/Minimap")->GetComponent<Minimap>();
+    ScreenRect area = map->ScreenArea();
+    EXPECT_TRUE(Inside(area, screen.width, screen.height)) << Describe(area);
+    EXPECT_GE(area.width, 90) << "still readable";
+    std::vector<const Transform*> hud;
+    for (const char* root : {"GameScreen", "TouchControls"})
+      hud.push_back(&Rt().ActiveScene()->FindPath(root)->GetTransform());
+    for (const WidgetDraw& w : Rt().GetSystem<UiSystem>()->Widgets()) {
+      const GameObject& object = w.graphic->GetGameObject();
+      bool onHud = std::any_of(hud.begin(), hud.end(),
+                               [&](const Transform* root) { return object.GetTransform().IsChildOf(root); });
+      bool overlaps = w.rect.x < area.x + area.width && area.x < w.rect.x + w.rect.width &&
+                      w.rect.y < area.y + area.height && area.y < w.rect.y + w.rect.height;
+      EXPECT_FALSE(onHud && overlaps) << object.Path() << " " << Describe(w.rect) << " under the map "
+                                      << Describe(area);
     }
   }
 }

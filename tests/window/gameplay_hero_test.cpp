@@ -78,8 +78,9 @@ TEST_F(GameplayWindow, TheMinimapShowsRedEnemyDotsInsideItsCircle) {
   auto* map = Get<Minimap>("GameScreen/GameplayUI/Minimap");
   ASSERT_NE(map, nullptr);
   ASSERT_FALSE(map->Icons().empty());
-  float radius = map->size / 2;
-  Vec2 centre{map->corner.x + radius, float(image.height) - (map->corner.y + radius)};  // y up
+  ScreenRect area = map->ScreenArea();  // y up, as the captured image
+  float radius = area.width / 2;
+  Vec2 centre = area.Center();
   int red = 0;
   for (float y = centre.y - radius; y < centre.y + radius; y += 1)
     for (float x = centre.x - radius; x < centre.x + radius; x += 1)
