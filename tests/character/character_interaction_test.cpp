@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "character/camera_controller.h"
 #include "character/character.h"
 #include "character/interaction_car.h"
 #include "character/inventory.h"
@@ -82,6 +83,8 @@ TEST_F(CarDoor, WalksToTheDoorGetsInRidesAndGetsOutAgain) {
   EXPECT_TRUE(Hero().Body()->isKinematic);
   EXPECT_TRUE(Hero().BodyCollider()->isTrigger);
   EXPECT_EQ(Rig().Parent(), &start);  // the rig rides with the car
+  auto& camera = *Get<CameraController>("View");
+  EXPECT_EQ(camera.currentOrbitCenter.Get(), Get<CameraOrbitCenterInfo>("Car/Seat"));
 
   // The get-in clip's StartInteraction event seats it for as long as the door is not interrupted.
   ASSERT_TRUE(RunUntil(State::ContinuouslyInteract, 1));
@@ -91,6 +94,7 @@ TEST_F(CarDoor, WalksToTheDoorGetsInRidesAndGetsOutAgain) {
 
   Hero().InterruptInteraction();
   EXPECT_EQ(Use().state, State::InterruptInteraction);
+  EXPECT_EQ(camera.currentOrbitCenter.Get(), Hero().cameraCenter.Get());
   ASSERT_TRUE(RunUntil(State::Move, 3));  // the get-out clip hands control back
   EXPECT_TRUE(Hero().canControl);
   EXPECT_TRUE(Hero().followPhysics);

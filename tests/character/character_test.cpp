@@ -7,6 +7,7 @@
 #include "character/animator_movement.h"
 #include "character/camera_controller.h"
 #include "character/input_manager.h"
+#include "platform/physics.h"
 #include "tests/character/character_rig.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -63,3 +64,35 @@ TEST_F(FrameworkCharacter, SwitchingControlOffClearsTheCommandsAndFreezesTheCame
 }
 
 }  // namespace
+
+// Reads where the feet are sent in the IK pass, after the character's IK has set its goals.
+class FootProbe : public Behaviour {
+ public:
+  Vec3 left, right;
+  void OnIkPass(int /*layer*/) override {
+    auto* model = GetGameObject().GetComponent<Animation>();
+    left = model->IkPosition(IkLimb::LeftFoot);
+    right = model->IkPosition(IkLimb::RightFoot);
+  }
+  static void Describe(ClassInfo<FootProbe>& c) { c.Inherit<Behaviour>(); }
+};
+REGISTER_CLASS(FootProbe);
+
+TEST_F(FrameworkCharacter, StandingFeetFindTheGroundUnderEach) {
+  // A 0.3 m step under the left side only, which the body itself passes through.
+  Physics::IgnoreLayerCollision(1, 8);
+  GameObject* step = Rt().CreateObject("Step");
+  step->SetLayer(1);
+  step->GetTransform().SetPosition({-0.55f, 0.15f, 0});
+  step->AddComponent<BoxCollider>()->size = {1, 0.3f, 1};
+  Hero().footPlacementLayer = 1 | 2;
+  auto* probe = Find("Rig/Model")->AddComponent<FootProbe>();
+  Frames(10);
+  EXPECT_NEAR(probe->left.y, 0.3f, 0.01f);
+  EXPECT_NEAR(probe->right.y, 0.0f, 0.01f);
+
+  // The ground a foot may stand on is what the foot layers say: off them, the step is not seen.
+  Hero().footPlacementLayer = 1;
+  Frames(2);
+  EXPECT_NEAR(probe->left.y, 0.0f, 0.01f);
+}
