@@ -3,20 +3,19 @@
 #include <cctype>
 #include <ctime>
 
-#include "platform/runtime.h"
+#include "platform/per_run.h"
 
 namespace LocalDay {
 namespace {
-std::string& Pinned() {
-  static std::string day;
-  return day;
-}
-void Unpin() { Pinned().clear(); }
-REGISTER_RUN_STATICS(Unpin);
+// A pinned day (tests, the console) holds for one run; a new run reads the clock again.
+struct PinnedDay {
+  std::string day;
+};
+PerRunValues<PinnedDay> pinned;
 }  // namespace
 
 std::string Today() {
-  if (!Pinned().empty()) return Pinned();
+  if (!pinned.day.empty()) return pinned.day;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -25,7 +24,7 @@ std::string Today() {
   return text;
 }
 
-void Pin(std::string day) { Pinned() = std::move(day); }
+void Pin(std::string day) { pinned.day = std::move(day); }
 
 bool IsDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
