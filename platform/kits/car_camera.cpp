@@ -54,7 +54,8 @@ void CarCamera::Place(float dt, bool snap) {
     position = pivot + dir * current_;
   }
   Vec3 look = pivot - position;
-  if (look.Length() > 0.01f) GetTransform().SetPositionAndRotation(position, Quat::LookRotation(look.Normalized()));
+  if (look.Length() > 0.01f)
+    GetTransform().SetPositionAndRotation(position, Quat::LookRotation(look.Normalized()));
 
   if (auto* camera = GetGameObject().GetComponent<Camera>(); camera && controller) {
     float fast = Clamp01(controller->speed / std::max(1.0f, controller->TopSpeed()));

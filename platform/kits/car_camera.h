@@ -8,16 +8,16 @@
 class CarCamera : public Behaviour {
  public:
   // --- designer-set ---
-  Ref<Transform> target;               // the car; set by the enter/exit kit
-  float distance = 6.5f;               // metres behind the car when nothing is in the way, > 0
-  float height = 2.6f;                 // metres above the car's origin
-  float lookHeight = 1.1f;             // the point above the car it looks at
-  float headingLag = 2.5f;             // per second: how fast it swings back behind the car
-  float swing = 10.0f;                 // degrees of extra swing per radian per second of turning
-  float fieldOfView = 60;              // degrees at a standstill
-  float fieldOfViewAtTopSpeed = 76;    // degrees at the car's top speed
-  float radius = 0.3f;                 // metres kept clear around the camera
-  float easeOutSpeed = 6.0f;           // metres per second back out when the way clears
+  Ref<Transform> target;             // the car; set by the enter/exit kit
+  float distance = 6.5f;             // metres behind the car when nothing is in the way, > 0
+  float height = 2.6f;               // metres above the car's origin
+  float lookHeight = 1.1f;           // the point above the car it looks at
+  float headingLag = 2.5f;           // per second: how fast it swings back behind the car
+  float swing = 10.0f;               // degrees of extra swing per radian per second of turning
+  float fieldOfView = 60;            // degrees at a standstill
+  float fieldOfViewAtTopSpeed = 76;  // degrees at the car's top speed
+  float radius = 0.3f;               // metres kept clear around the camera
+  float easeOutSpeed = 6.0f;         // metres per second back out when the way clears
 
   // Places the camera behind the car at once (no lag, no easing).
   void Snap();

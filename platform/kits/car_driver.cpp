@@ -6,10 +6,10 @@
 #include "platform/physics.h"
 
 namespace {
-constexpr float kPassRadius = 8;      // metres from a route point that count as reaching it
-constexpr float kRayHeight = 0.7f;    // above the car's origin
-constexpr float kBrakeDecel = 6;      // m/s² the driver plans its slowing with
-constexpr float kSteerGain = 1.6f;    // steering per radian of heading error
+constexpr float kPassRadius = 8;    // metres from a route point that count as reaching it
+constexpr float kRayHeight = 0.7f;  // above the car's origin
+constexpr float kBrakeDecel = 6;    // m/s² the driver plans its slowing with
+constexpr float kSteerGain = 1.6f;  // steering per radian of heading error
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -65,7 +65,9 @@ Vec3 CarDriver::LookAheadPoint(Vec3 at) const {
 float CarDriver::WantedSpeed(Vec3 at) const {
   if (target) {
     float d = Distance(Flat(target->Position()), Flat(at));
-    return d <= arriveDistance ? 0 : std::min(cruiseSpeed, 3.6f * std::sqrt(2 * kBrakeDecel * (d - arriveDistance)));
+    return d <= arriveDistance
+               ? 0
+               : std::min(cruiseSpeed, 3.6f * std::sqrt(2 * kBrakeDecel * (d - arriveDistance)));
   }
   // The corner at the next point: the sharper it is, the slower the car must be by then.
   Vec3 in = Flat(Point(next_) - Point(next_ - 1)), out = Flat(Point(next_ + 1) - Point(next_));

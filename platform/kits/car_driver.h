@@ -12,15 +12,15 @@
 class CarDriver : public Behaviour {
  public:
   // --- designer-set ---
-  Ref<CarController> car;              // empty: the car on this object
-  std::vector<Ref<Transform>> route;   // a closed loop, driven in order; at least 2 points
-  Ref<Transform> target;               // when set, driven toward instead of the route
-  float cruiseSpeed = 60;              // km/h on straights
-  float cornerSpeed = 25;              // km/h through a right-angle turn
-  float lookAhead = 9;                 // metres ahead on the path that the car steers for
-  float slowDownDistance = 30;         // metres before a corner where slowing begins
-  float obstacleDistance = 12;         // metres of ray ahead at a standstill; grows with speed
-  float arriveDistance = 6;            // metres from a target where the car stops
+  Ref<CarController> car;             // empty: the car on this object
+  std::vector<Ref<Transform>> route;  // a closed loop, driven in order; at least 2 points
+  Ref<Transform> target;              // when set, driven toward instead of the route
+  float cruiseSpeed = 60;             // km/h on straights
+  float cornerSpeed = 25;             // km/h through a right-angle turn
+  float lookAhead = 9;                // metres ahead on the path that the car steers for
+  float slowDownDistance = 30;        // metres before a corner where slowing begins
+  float obstacleDistance = 12;        // metres of ray ahead at a standstill; grows with speed
+  float arriveDistance = 6;           // metres from a target where the car stops
   bool driving = true;
 
   // Which point the car heads for, and how many times it has passed the route's first point.

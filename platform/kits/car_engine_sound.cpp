@@ -35,7 +35,8 @@ void CarEngineSound::Update() {
   Mix(car_ ? car_->engineSpeed : 0);
 
   if (skidSource && skidSource->IsActiveAndEnabled()) {
-    float slide = car_ && car_->speed > 5 ? Clamp01((car_->skid - skidFrom) / std::max(0.01f, 1 - skidFrom)) : 0;
+    float slide =
+        car_ && car_->speed > 5 ? Clamp01((car_->skid - skidFrom) / std::max(0.01f, 1 - skidFrom)) : 0;
     skidSource->volume = slide * skidVolume;
     Hold(*skidSource, slide > 0);
   }

@@ -78,7 +78,8 @@ CarController* CarEntry::CarInReach() const {
     if (!car || !car->IsActiveAndEnabled() || !car->IsStanding()) continue;
     Footprint f = FootprintOf(*car);
     Vec3 local = car->GetTransform().InverseTransformPoint(h->GetTransform().Position()) - f.centre;
-    float dx = std::max(0.0f, std::fabs(local.x) - f.half.x), dz = std::max(0.0f, std::fabs(local.z) - f.half.z);
+    float dx = std::max(0.0f, std::fabs(local.x) - f.half.x),
+          dz = std::max(0.0f, std::fabs(local.z) - f.half.z);
     float distance = std::sqrt(dx * dx + dz * dz) - CapsuleOf(*h).radius;
     if (distance <= bestDistance) best = car, bestDistance = distance;
   }
@@ -98,7 +99,8 @@ bool CarEntry::PlayerEntered(GameObject& heroObject, CarController& car) {
   car_ = &car;
   car.controlled = true;
   car.handbrake = false;
-  if (PlayerControls* input = controls ? controls.Get() : PlayerControls::Current()) input->controlSet = carSet;
+  if (PlayerControls* input = controls ? controls.Get() : PlayerControls::Current())
+    input->controlSet = carSet;
   if (heroCamera) heroCamera->SetEnabled(false);
   if (carCamera) {
     carCamera->target = &car.GetTransform();
@@ -117,8 +119,8 @@ bool CarEntry::ExitSpot(const CarController& car, const GameObject& heroObject, 
   const Transform& t = car.GetTransform();
   float side = f.half.x + body.radius + kDoorGap, end = f.half.z + body.radius + kDoorGap;
   // The driver's door first (left), then the far door, behind, in front, and a step further out.
-  const Vec3 tries[] = {{-side, 0, 0.3f}, {side, 0, 0.3f}, {0, 0, -end}, {0, 0, end},
-                        {-side - 1.5f, 0, 0.3f}, {side + 1.5f, 0, 0.3f}};
+  const Vec3 tries[] = {{-side, 0, 0.3f}, {side, 0, 0.3f},         {0, 0, -end},
+                        {0, 0, end},      {-side - 1.5f, 0, 0.3f}, {side + 1.5f, 0, 0.3f}};
   const GameObject* self = &car.GetGameObject();
   Vec3 middle = t.TransformPoint(f.centre);
   for (Vec3 local : tries) {
@@ -135,7 +137,8 @@ bool CarEntry::ExitSpot(const CarController& car, const GameObject& heroObject, 
     Vec3 chest = feet + Vec3::Up() * (body.height * 0.5f);
     Vec3 way = chest - Vec3{middle.x, chest.y, middle.z};
     RaycastHit wall;
-    if (way.Length() > 0.01f && WorldProbe::Raycast(chest - way, way.Normalized(), way.Length(), self, wall)) continue;
+    if (way.Length() > 0.01f && WorldProbe::Raycast(chest - way, way.Normalized(), way.Length(), self, wall))
+      continue;
     spot = feet;
     return true;
   }
@@ -155,7 +158,8 @@ bool CarEntry::PlayerExited(CarController& car) {
   car_ = nullptr;
   driver_ = nullptr;
   if (auto* sound = car.GetGameObject().GetComponent<CarEngineSound>()) sound->StopEngine();
-  if (PlayerControls* input = controls ? controls.Get() : PlayerControls::Current()) input->controlSet = onFootSet;
+  if (PlayerControls* input = controls ? controls.Get() : PlayerControls::Current())
+    input->controlSet = onFootSet;
   if (h) {
     Vec3 facing = car.GetTransform().Forward();
     facing.y = 0;

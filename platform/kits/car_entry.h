@@ -18,20 +18,20 @@ class FollowCamera;
 class CarEntry : public Behaviour {
  public:
   // --- designer-set ---
-  Ref<GameObject> hero;                   // empty: the first shown object tagged heroTag
+  Ref<GameObject> hero;  // empty: the first shown object tagged heroTag
   std::string heroTag = "Player";
   std::string carTag = "Car";
-  Ref<PlayerControls> controls;           // empty: the scene's current controls
-  std::string onFootSet = "onFoot";       // the bindings' control sets
+  Ref<PlayerControls> controls;      // empty: the scene's current controls
+  std::string onFootSet = "onFoot";  // the bindings' control sets
   std::string carSet = "car";
-  Ref<FollowCamera> heroCamera;           // disabled while driving; optional
-  Ref<CarCamera> carCamera;               // follows the driven car; optional
-  float reach = 2.5f;                     // metres between the hero's body and a car's side to get in
+  Ref<FollowCamera> heroCamera;                // disabled while driving; optional
+  Ref<CarCamera> carCamera;                    // follows the driven car; optional
+  float reach = 2.5f;                          // metres between the hero's body and a car's side to get in
   std::vector<Ref<GameObject>> onFootWidgets;  // hidden in a car, back as they were on exit
   std::vector<Ref<GameObject>> carWidgets;     // shown in a car
-  Ref<GameObject> enterButton;            // shown while a standing car is within reach
-  EventList onEntered;                    // the hero got into a car
-  EventList onExited;                     // the hero got out
+  Ref<GameObject> enterButton;                 // shown while a standing car is within reach
+  EventList onEntered;                         // the hero got into a car
+  EventList onExited;                          // the hero got out
 
   // The hero leaves play and `car` takes the player's input. False when the car is already the
   // one driven (nothing changes) or the hero is not in play.
@@ -62,6 +62,6 @@ class CarEntry : public Behaviour {
   void ShowControls(bool inCar);
 
   Ref<CarController> car_;
-  Ref<GameObject> driver_;  // the hero while it is out of play
+  Ref<GameObject> driver_;         // the hero while it is out of play
   std::vector<bool> onFootShown_;  // which on-foot widgets were shown on entry
 };

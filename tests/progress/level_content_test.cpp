@@ -10,7 +10,8 @@ Json SceneWith(const char* setUp) {
       {"name": "Career1", "children": [{"name": "Start"}, {"name": "Thug"}]},
       {"name": "Open1", "children": [{"name": "Start"}, {"name": "Mission", "children": [{"name": "End", "tag": "Finish"}]}]},
       {"name": "Open2", "children": [{"name": "Start"}, {"name": "End", "tag": "Untagged"}]}]},
-    {"name": "Setup", "components": [)") + setUp + "]}]}");
+    {"name": "Setup", "components": [)") +
+                     setUp + "]}]}");
 }
 }  // namespace
 
@@ -30,11 +31,10 @@ TEST(LevelContent, CareerNeedsEnemiesAndTheOpenWorldAStartAndAnEndPoint) {
     int levelNo;
     bool content;
   };
-  const Case cases[] = {{GameMode::Career, 1, true},     {GameMode::Career, 2, false},
-                        {GameMode::Career, 3, true},     {GameMode::Career, 4, false},
-                        {GameMode::Career, 0, false},    {GameMode::OpenWorld, 1, true},
-                        {GameMode::OpenWorld, 2, false}, {GameMode::OpenWorld, 3, false},
-                        {GameMode::OpenWorld, 4, false}};
+  const Case cases[] = {
+      {GameMode::Career, 1, true},     {GameMode::Career, 2, false},    {GameMode::Career, 3, true},
+      {GameMode::Career, 4, false},    {GameMode::Career, 0, false},    {GameMode::OpenWorld, 1, true},
+      {GameMode::OpenWorld, 2, false}, {GameMode::OpenWorld, 3, false}, {GameMode::OpenWorld, 4, false}};
   for (const Case& c : cases)
     EXPECT_EQ(s.HasContent(c.mode, c.levelNo), c.content) << int(c.mode) << " level " << c.levelNo;
   EXPECT_EQ(s.LastWithContent(GameMode::Career), 3);
@@ -42,7 +42,8 @@ TEST(LevelContent, CareerNeedsEnemiesAndTheOpenWorldAStartAndAnEndPoint) {
 }
 
 TEST(LevelContent, DataWithoutASetUpOffersNothing) {
-  for (const Json& data : {SceneWith(R"({"type": "Camera"})"), Json::array(), Json::parse(R"({"objects": 3})")}) {
+  for (const Json& data :
+       {SceneWith(R"({"type": "Camera"})"), Json::array(), Json::parse(R"({"objects": 3})")}) {
     LevelContent::Survey s = LevelContent::OfSceneData(data);
     EXPECT_EQ(s.LastWithContent(GameMode::Career), 0);
     EXPECT_EQ(s.LastWithContent(GameMode::OpenWorld), 0);

@@ -1,6 +1,7 @@
 // The computer driver on the test track: a lap of the eight-point route clear of the walls, a
 // stop for a car standing in its way, and a chase of a target that halts at arrival distance.
 #include "platform/kits/car_driver.h"
+
 #include "tests/platform/kits/car_track.h"
 
 namespace {
@@ -16,8 +17,8 @@ REGISTER_CLASS(WallTouches);
 std::string Driver(const std::string& extraFields = "") {
   std::string route;
   for (int i = 0; i < 8; ++i) route += std::string(i ? ", " : "") + "\"Route/P" + std::to_string(i) + "\"";
-  return R"({"name": "Driver", "components": [{"type": "CarDriver", "car": "Car:CarController", "route": [)" + route +
-         "]" + extraFields + "}]}";
+  return R"({"name": "Driver", "components": [{"type": "CarDriver", "car": "Car:CarController", "route": [)" +
+         route + "]" + extraFields + "}]}";
 }
 }  // namespace
 

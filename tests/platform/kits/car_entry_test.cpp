@@ -1,7 +1,8 @@
 // The enter/exit kit on the test track: who takes the input, where the hero gets out, and
 // repeated calls that must change nothing.
-#include "platform/input.h"
 #include "platform/kits/car_entry.h"
+
+#include "platform/input.h"
 #include "platform/kits/world_probe.h"
 #include "tests/platform/kits/car_track.h"
 
@@ -109,8 +110,12 @@ TEST_F(CarEntryTest, AMovingCarKeepsItsDriverAndTheKeysGoBackToTheHeroOnExit) {
 // The car stands with its driver's door close to a wall: a thick block, or a thin wall with open
 // ground behind it. Either way the hero gets out on the free side, clear of everything.
 TEST_F(CarEntryTest, ExitBesideAWallPlacesTheHeroOnTheFreeSide) {
-  for (std::string wall : {std::string(R"({"name": "Thick", "position": [-100, 1.5, -27], "components": [{"type": "BoxCollider", "size": [20, 3, 6]}]})"),
-                           std::string(R"({"name": "Thin", "position": [-100, 1.5, -43.5], "components": [{"type": "BoxCollider", "size": [20, 3, 0.2]}]})")}) {
+  for (
+      std::string wall :
+      {std::string(
+           R"({"name": "Thick", "position": [-100, 1.5, -27], "components": [{"type": "BoxCollider", "size": [20, 3, 6]}]})"),
+       std::string(
+           R"({"name": "Thin", "position": [-100, 1.5, -43.5], "components": [{"type": "BoxCollider", "size": [20, 3, 0.2]}]})")}) {
     float carZ = wall.find("Thick") != std::string::npos ? -31.3f : -44.3f;
     LoadTrack("[" + CarAt("Car", -100, carZ, 90) + ", " + Driving(-100, -60) + ", " + wall + "]");
     Frames(30);
