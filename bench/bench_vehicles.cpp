@@ -43,12 +43,15 @@ Json TrackScene(int cars) {
     int next;
     StartOf(lane, c, perLane, at, yaw, next);
     std::string name = "Car" + std::to_string(n);
-    scene["objects"].push_back(
-        {{"template", "TestCar"}, {"name", name}, {"position", {at.x, at.y, at.z}}, {"rotation", {0, yaw, 0}}});
+    scene["objects"].push_back({{"template", "TestCar"},
+                                {"name", name},
+                                {"position", {at.x, at.y, at.z}},
+                                {"rotation", {0, yaw, 0}}});
     Json route = Json::array();
     for (int i = 0; i < 8; ++i) route.push_back("Lane" + std::to_string(lane) + "/P" + std::to_string(i));
-    scene["objects"].push_back({{"name", "Driver" + std::to_string(n)},
-                                {"components", {{{"type", "CarDriver"}, {"car", name + ":CarController"}, {"route", route}}}}});
+    scene["objects"].push_back(
+        {{"name", "Driver" + std::to_string(n)},
+         {"components", {{{"type", "CarDriver"}, {"car", name + ":CarController"}, {"route", route}}}}});
   }
   return scene;
 }
@@ -75,7 +78,8 @@ void BM_KitCars(benchmark::State& state) {
     runtime->RunFrames(kSteps);
     state.PauseTiming();
     travelled = 0;
-    for (int n = 0; n < cars; ++n) travelled += runtime->Find("Car" + std::to_string(n))->GetComponent<CarController>()->speed;
+    for (int n = 0; n < cars; ++n)
+      travelled += runtime->Find("Car" + std::to_string(n))->GetComponent<CarController>()->speed;
     runtime.reset();
     state.ResumeTiming();
   }
@@ -125,8 +129,9 @@ int main(int argc, char** argv) {
     // The reporter keeps times in the benchmarks' unit, milliseconds.
     double ours = reporter.Seconds("BM_KitCars/" + size), plain = reporter.Seconds("BM_PlainCars/" + size);
     if (ours > 0 && plain > 0)
-      std::printf("%3d cars: kit %.2f us, plain %.2f us per car per step; kit / plain %.3f (aim: 1.2 or less)\n", cars,
-                  ours / cars / kSteps * 1e3, plain / cars / kSteps * 1e3, ours / plain);
+      std::printf(
+          "%3d cars: kit %.2f us, plain %.2f us per car per step; kit / plain %.3f (aim: 1.2 or less)\n",
+          cars, ours / cars / kSteps * 1e3, plain / cars / kSteps * 1e3, ours / plain);
   }
   benchmark::Shutdown();
   return 0;

@@ -51,7 +51,8 @@ struct PlainCar {
 constexpr float kMass = 1200, kTopKmh = 90, kBrakeDistance = 35, kRolling = 250, kAirDrag = 0.4f;
 constexpr float kCruise = 60, kCorner = 25, kLookAhead = 9, kSlowDown = 30, kObstacle = 12;
 constexpr float kPass = 8, kDecel = 6, kSteerGain = 1.6f, kAntiRoll = 25000, kTravel = 0.15f;
-const Vec3 kWheels[4] = {{-0.8f, 0.35f, 1.4f}, {0.8f, 0.35f, 1.4f}, {-0.8f, 0.35f, -1.4f}, {0.8f, 0.35f, -1.4f}};
+const Vec3 kWheels[4] = {
+    {-0.8f, 0.35f, 1.4f}, {0.8f, 0.35f, 1.4f}, {-0.8f, 0.35f, -1.4f}, {0.8f, 0.35f, -1.4f}};
 
 Vec3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btVector3 B(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -66,7 +67,8 @@ float EngineForce(float kmh) {
 }
 
 struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
-  NotSelf(const btVector3& a, const btVector3& b, const btCollisionObject* self) : ClosestRayResultCallback(a, b), self_(self) {}
+  NotSelf(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+      : ClosestRayResultCallback(a, b), self_(self) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return o != self_ && o->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
@@ -116,7 +118,8 @@ struct PlainTrack {
       car.vehicle = std::make_unique<btRaycastVehicle>(tuning, car.body, car.raycaster.get());
       car.vehicle->setCoordinateSystem(0, 1, 2);
       for (int w = 0; w < 4; ++w)
-        car.vehicle->addWheel(B(kWheels[w]), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.36f, tuning, w < 2)
+        car.vehicle
+            ->addWheel(B(kWheels[w]), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.36f, tuning, w < 2)
             .m_rollInfluence = 0.1f;
     }
   }
@@ -135,13 +138,15 @@ struct PlainTrack {
                                             : b + (Flat(LanePoint(car.lane, car.next + 1)) - b).Normalized() *
                                                       (along + kLookAhead - length);
     Vec3 toAim = aim - Flat(at);
-    float steer = Clamp(SignedAngleDegrees(Flat(forward), toAim, Vec3::Up()) * kDegToRad * kSteerGain, -1.0f, 1.0f);
+    float steer =
+        Clamp(SignedAngleDegrees(Flat(forward), toAim, Vec3::Up()) * kDegToRad * kSteerGain, -1.0f, 1.0f);
 
     float kmh = std::fabs(car.vehicle->getCurrentSpeedKmHour());
     // The obstacle ray along the course, up to the next turn.
     float ms = kmh / 3.6f;
-    float reach = std::min(kObstacle + ms * ms / (2 * kDecel),
-                           std::max(Distance(Flat(LanePoint(car.lane, car.next)), Flat(at)) + kPass, toAim.Length()));
+    float reach =
+        std::min(kObstacle + ms * ms / (2 * kDecel),
+                 std::max(Distance(Flat(LanePoint(car.lane, car.next)), Flat(at)) + kPass, toAim.Length()));
     Vec3 origin = at + Vec3{0, 0.7f, 0} + Flat(forward).Normalized() * 2.0f;
     btVector3 from = B(origin), to = B(origin + toAim.Normalized() * reach);
     NotSelf ray(from, to, car.body);
@@ -152,8 +157,10 @@ struct PlainTrack {
     float turn = std::acos(Clamp(Dot(in.Normalized(), out.Normalized()), -1.0f, 1.0f));
     float corner = Lerp(kCruise, kCorner, Clamp01(turn / (kPi / 2))) / 3.6f;
     float toCorner = Distance(Flat(LanePoint(car.lane, car.next)), Flat(at));
-    float wanted = toCorner > kSlowDown ? kCruise
-                                        : std::min(kCruise, 3.6f * std::sqrt(corner * corner + 2 * kDecel * std::max(0.0f, toCorner - kPass)));
+    float wanted = toCorner > kSlowDown
+                       ? kCruise
+                       : std::min(kCruise, 3.6f * std::sqrt(corner * corner +
+                                                            2 * kDecel * std::max(0.0f, toCorner - kPass)));
     if (ray.hasHit()) wanted = 0;
     float throttle = 0, brake = 0;
     if (wanted <= 0.5f)
@@ -180,7 +187,10 @@ struct PlainTrack {
     for (int w = 0; w < 4; w += 2) {
       const btWheelInfo &l = car.vehicle->getWheelInfo(w), &r = car.vehicle->getWheelInfo(w + 1);
       auto squeeze = [](const btWheelInfo& i) {
-        return i.m_raycastInfo.m_isInContact ? (i.m_suspensionRestLength1 + kTravel - i.m_raycastInfo.m_suspensionLength) / (2 * kTravel) : 0;
+        return i.m_raycastInfo.m_isInContact
+                   ? (i.m_suspensionRestLength1 + kTravel - i.m_raycastInfo.m_suspensionLength) /
+                         (2 * kTravel)
+                   : 0;
       };
       float force = (squeeze(l) - squeeze(r)) * 2 * kTravel * kAntiRoll;
       car.body->applyForce(up * force, t.getBasis() * B(kWheels[w]));

@@ -164,9 +164,7 @@ void Minimap::OnGui() {
   // The arrow and icons are sized for a 200-pixel map and follow the map's own scale.
   const float k = diameter / 200;
   const float rim = 3 * k;
-  Gui::DrawTexture(
-      {at.x - rim, at.y - rim, diameter + 2 * rim, diameter + 2 * rim},
-      Sprite("round"), kRim);
+  Gui::DrawTexture({at.x - rim, at.y - rim, diameter + 2 * rim, diameter + 2 * rim}, Sprite("round"), kRim);
   Gui::DrawTexture({at.x, at.y, diameter, diameter}, Sprite("round"), kGround);
 
   // Buildings: the map's own grid of cells, sampled in the turned frame; a row's neighbouring
@@ -199,10 +197,9 @@ void Minimap::OnGui() {
   if (heading < 0) heading += kArrowHeadings;
   char name[32];
   std::snprintf(name, sizeof(name), "minimap/arrow_%02d", heading);
-  Gui::DrawTexture(
-      {at.x + half - kArrowPixels * k / 2, at.y + half - kArrowPixels * k / 2, kArrowPixels * k,
-       kArrowPixels * k},
-      Sprite(name));
+  Gui::DrawTexture({at.x + half - kArrowPixels * k / 2, at.y + half - kArrowPixels * k / 2, kArrowPixels * k,
+                    kArrowPixels * k},
+                   Sprite(name));
 
   // Icons over the arrow, so an enemy at arm's length still shows.
   for (const ShownIcon& icon : Icons()) {

@@ -37,8 +37,8 @@ class Minimap : public Behaviour {
   // --- designer-set ---
   Ref<Transform> target;  // the hero; empty or hidden: the first shown object of targetTag
   std::string targetTag = "Player";
-  Ref<Transform> view;             // whose heading is "up"; empty: the main camera
-  float range = 60.0f;             // metres from the centre to the rim
+  Ref<Transform> view;  // whose heading is "up"; empty: the main camera
+  float range = 60.0f;  // metres from the centre to the rim
   // Without a RectTransform on the map's object: the top-left corner (pixels from the top left) and
   // the diameter in pixels. With one, its rectangle under the canvas places and scales the map.
   Vec2 corner = {20, 200};

@@ -183,8 +183,8 @@ TEST_F(ScreenLayout, TheMinimapClearsEveryHudWidgetOnEveryScreen) {
                                [&](const Transform* root) { return object.GetTransform().IsChildOf(root); });
       bool overlaps = w.rect.x < area.x + area.width && area.x < w.rect.x + w.rect.width &&
                       w.rect.y < area.y + area.height && area.y < w.rect.y + w.rect.height;
-      EXPECT_FALSE(onHud && overlaps) << object.Path() << " " << Describe(w.rect) << " under the map "
-                                      << Describe(area);
+      EXPECT_FALSE(onHud && overlaps)
+          << object.Path() << " " << Describe(w.rect) << " under the map " << Describe(area);
     }
   }
 }

@@ -35,7 +35,8 @@ class Strike : public RuntimeTest {
   KillEverything& Striker() { return *Get<KillEverything>("Striker"); }
   static int DetectedLines() {
     int n = 0;
-    for (const LogLine& line : Log::Captured()) n += line.level == LogLevel::Error && line.text.find("Enemy detected") != std::string::npos;
+    for (const LogLine& line : Log::Captured())
+      n += line.level == LogLevel::Error && line.text.find("Enemy detected") != std::string::npos;
     return n;
   }
 };

@@ -2,8 +2,8 @@
 // and widening with speed; the starter, the rev-following loops with their fades, and the skid.
 #include <cmath>
 
-#include "platform/kits/car_camera.h"
 #include "platform/audio.h"
+#include "platform/kits/car_camera.h"
 #include "platform/kits/car_engine_sound.h"
 #include "platform/rendering.h"
 #include "tests/platform/kits/car_track.h"
@@ -11,7 +11,8 @@
 namespace {
 std::string ViewOf(const std::string& target) {
   return R"({"name": "View", "components": [{"type": "Camera", "fieldOfView": 60},
-      {"type": "CarCamera", "target": ")" + target + R"("}]})";
+      {"type": "CarCamera", "target": ")" +
+         target + R"("}]})";
 }
 
 }  // namespace
@@ -28,12 +29,14 @@ TEST_F(CarExtrasTest, TheCarCameraPullsInAgainstAWallAndWidensWithSpeed) {
   EXPECT_NEAR(Get<::Camera>("View")->fieldOfView, view->fieldOfView, 0.5f);
   Car().throttle = 1;  // drives away south: the way behind clears, and the view widens
   RunFor(4);
-  EXPECT_NEAR(view->CurrentDistance(), Distance(Vec3{}, Vec3{0, view->height - view->lookHeight, view->distance}), 0.3f);
+  EXPECT_NEAR(view->CurrentDistance(),
+              Distance(Vec3{}, Vec3{0, view->height - view->lookHeight, view->distance}), 0.3f);
   EXPECT_GT(Get<::Camera>("View")->fieldOfView, view->fieldOfView + 5);
 }
 
 TEST_F(CarExtrasTest, EngineSoundStartsFollowsTheRevsAndFadesOut) {
-  LoadTrack(R"([{"template": "SoundCar", "name": "Car", "position": [-140, 0.4, -45], "rotation": [0, 90, 0]}])");
+  LoadTrack(
+      R"([{"template": "SoundCar", "name": "Car", "position": [-140, 0.4, -45], "rotation": [0, 90, 0]}])");
   auto* engine = Get<CarEngineSound>("Car");
   auto source = [&](const char* name) { return Get<AudioSource>(std::string("Car/") + name); };
   Frames(10);
