@@ -3,6 +3,7 @@
 #include "character/camera_controller.h"
 #include "character/character.h"
 #include "character/character_interaction.h"
+#include "character/ik_controller.h"
 
 void InteractionCar::ReachInteraction(Character& character) {
   if (frontLeftDoor) frontLeftDoor->SetTrigger("DoorIn");
@@ -10,6 +11,18 @@ void InteractionCar::ReachInteraction(Character& character) {
   if (character.originalParent && interactionStartCollider) {
     character.originalParent->SetParent(&interactionStartCollider->GetTransform(), true);
   }
+  Transform* hand = character.rightHandIKTarget.Get();
+  if (doorHandle && hand && character.ik) {
+    hand->SetParent(doorHandle.Get(), false);
+    hand->SetLocalPosition(Vec3::Zero());
+    hand->SetLocalRotation(Quat::Identity());
+    character.ik->rightHandWeightGoal = 1;
+  }
+}
+
+void InteractionCar::RetrieveControlToCharacter(Character& character) {
+  InteractiveObject::RetrieveControlToCharacter(character);
+  if (doorHandle && character.ik) character.ik->rightHandWeightGoal = 0;
 }
 
 void InteractionCar::InterruptInteraction(Character& character) {
@@ -28,6 +41,7 @@ void InteractionCar::Describe(ClassInfo<InteractionCar>& c) {
       .Field("car", &InteractionCar::car)
       .Field("cameraCenter", &InteractionCar::cameraCenter)
       .Field("animatorTriggerInterrupt", &InteractionCar::animatorTriggerInterrupt)
-      .Field("isPassenger", &InteractionCar::isPassenger);
+      .Field("isPassenger", &InteractionCar::isPassenger)
+      .Field("doorHandle", &InteractionCar::doorHandle);
 }
 REGISTER_CLASS(InteractionCar);

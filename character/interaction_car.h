@@ -16,10 +16,13 @@ class InteractionCar : public InteractiveObject {
   Ref<CameraOrbitCenterInfo> cameraCenter;  // the camera's centre while seated
   std::string animatorTriggerInterrupt;     // the character's get-out trigger
   bool isPassenger = false;
+  // Optional: the handle the right hand reaches for from the start spot until control comes back.
+  Ref<Transform> doorHandle;
   // Below this speed (units per second) the character may get out.
   static constexpr float kLeaveSpeed = 5;
 
   void ReachInteraction(Character& character) override;
   void InterruptInteraction(Character& character) override;
+  void RetrieveControlToCharacter(Character& character) override;
   static void Describe(ClassInfo<InteractionCar>& c);
 };

@@ -9,6 +9,7 @@
 
 #include "character/camera_controller.h"
 #include "character/character.h"
+#include "character/ik_controller.h"
 #include "character/interaction_car.h"
 #include "character/inventory.h"
 #include "tests/character/character_rig.h"
@@ -29,7 +30,9 @@ std::string Scene(const std::string& extra = "") {
           {"type": "BoxCollider", "isTrigger": true, "size": [6, 3, 8]},
           {"type": "InteractionCar", "interactionStartCollider": "Car/Start:BoxCollider",
            "animatorTriggerStart": "GetInCar", "animatorTriggerInterrupt": "GetOutCar", "isInterruptable": true,
-           "car": "Car:Rigidbody", "cameraCenter": "Car/Seat:CameraOrbitCenterInfo"}]},
+           "car": "Car:Rigidbody", "cameraCenter": "Car/Seat:CameraOrbitCenterInfo",
+           "doorHandle": "Car/Handle"}]},
+      {"name": "Handle", "position": [-0.8, 0.2, 0.6]}, {"name": "HandTarget"},
       {"name": "Start", "position": [-1.5, -0.8, 0], "rotation": [0, 90, 0],
        "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.6, 2, 0.6], "center": [0, 1, 0]}]},
       {"name": "Seat", "position": [0.5, 0.6, 0], "components": [{"type": "CameraOrbitCenterInfo"}]}]})" +
@@ -69,6 +72,7 @@ TEST_F(CarDoor, WalksToTheDoorGetsInRidesAndGetsOutAgain) {
   Frames(10);
   ASSERT_EQ(Use().closestInteractiveObject.Get(), &Door());
 
+  Hero().rightHandIKTarget = &Find("Car/HandTarget")->GetTransform();
   Hero().StartGoToInteraction(&Door());
   EXPECT_EQ(Use().state, State::WalkToInteraction);
   EXPECT_FALSE(Hero().canControl);
@@ -84,6 +88,8 @@ TEST_F(CarDoor, WalksToTheDoorGetsInRidesAndGetsOutAgain) {
   EXPECT_TRUE(Hero().BodyCollider()->isTrigger);
   EXPECT_EQ(Rig().Parent(), &start);  // the rig rides with the car
   auto& camera = *Get<CameraController>("View");
+  EXPECT_EQ(Hero().ik->rightHandWeightGoal, 1);  // the hand reaches for the handle
+  EXPECT_EQ(Hero().rightHandIKTarget->Parent(), &Find("Car/Handle")->GetTransform());
   EXPECT_EQ(camera.currentOrbitCenter.Get(), Get<CameraOrbitCenterInfo>("Car/Seat"));
 
   // The get-in clip's StartInteraction event seats it for as long as the door is not interrupted.
@@ -102,6 +108,7 @@ TEST_F(CarDoor, WalksToTheDoorGetsInRidesAndGetsOutAgain) {
   EXPECT_FALSE(Hero().BodyCollider()->isTrigger);
   EXPECT_EQ(Rig().Parent(), nullptr);
   EXPECT_TRUE(Door().isAvailable);
+  EXPECT_EQ(Hero().ik->rightHandWeightGoal, 0);
   // The body stands where the get-out clip left the model.
   EXPECT_NEAR(Distance(Hero().GetTransform().Position(), Model().Position()), 0, 0.05f);
 }
