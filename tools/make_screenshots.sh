@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Renders chosen moments of the game under a virtual display into docs/screenshots/, through the
 # game's automation console: the main menu, the store, career level 1 at its start, a city street
-# in daylight with people standing in it, the same street at night, and the plaza from above. Each
+# in daylight with people standing in it, the same street at night, the plaza from above, and a
+# fight on the plaza (the hero mid-punch beside a thug). Each
 # moment is a console script below; a moment whose script gets an error answer fails the run, so a
-# renamed object never leaves a stale picture.
+# renamed object never leaves a stale picture. Each picture is then shrunk by tools/shrink_png.py
+# (BITS per channel, default 5) to keep the repository small.
 #
 #   tools/make_screenshots.sh [MOMENT...]     (default: all; GAME=path/to/game to pick a build)
 set -euo pipefail
@@ -48,7 +50,7 @@ moment_city_street() {
 load Gameplay
 wait 9
 set Levels/Career1/Enemy1:Transform.localPosition [8, 0.15, -54.5]
-set Levels/Career1/Enemy2:Transform.localPosition [10.5, 0.15, -53.2]
+set Levels/Career1/Enemy2:Transform.localPosition [15, 0.15, -46]
 set Levels/Career1/Enemy3:Transform.localPosition [12, 0, -60]
 set Levels/Career1/Enemy1:Transform.localRotation [0, 200, 0]
 set Levels/Career1/Enemy2:Transform.localRotation [0, 240, 0]
@@ -73,6 +75,21 @@ $(camera 60 40 -90 35 330)
 EOF
 }
 
+# The hero squared up to a thug of career level 1 on the plaza, caught a fifth of a second into
+# a right punch, through the gameplay camera behind the hero.
+moment_fight() {
+  cat <<EOF
+load Gameplay
+wait 9
+set Levels/Career1/Enemy2:Transform.localPosition [15, 0.15, -46]
+set Hero0:Transform.localPosition [13.9, 0.15, -46]
+set Hero0:Transform.localRotation [0, 90, 0]
+wait 1
+call Hero0:Animation.SetTrigger punchR
+frames 9
+EOF
+}
+
 # The same street at night: the night sky set through the console lights windows, lamps and cars.
 moment_city_night() {
   moment_city_street
@@ -80,7 +97,7 @@ moment_city_night() {
 }
 
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start city_street city_night city_plaza)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight city_street city_night city_plaza)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
@@ -91,5 +108,6 @@ for name in "${moments[@]}"; do
     grep '"ok":false' <<<"$answers" >&2
     exit 1
   fi
-  echo "wrote $out/$name.png"
+  python3 "$root/tools/shrink_png.py" "$out/$name.png" "${BITS:-5}"
+  echo "wrote $out/$name.png ($(($(stat -c %s "$out/$name.png") / 1024)) kB)"
 done
