@@ -35,8 +35,16 @@ HealthReports& HealthController::Hud() {
   return SceneLookup::Required(listener);
 }
 
+KitHealth* HealthController::Kit() {
+  if (kitLookedUpAt_ != GetGameObject().ComponentsVersion()) {
+    kit_ = GetComponent<KitHealth>();
+    kitLookedUpAt_ = GetGameObject().ComponentsVersion();
+  }
+  return kit_ && !kit_->IsDestroyPending() ? kit_ : nullptr;
+}
+
 void HealthController::Update() {
-  KitHealth* kit = GetComponent<KitHealth>();
+  KitHealth* kit = Kit();
   if (!kit) return;
   // The hero's bar follows the kit's own health changes (enemy shots, the monster's hits), not
   // just the deductions made here.
@@ -57,7 +65,7 @@ void HealthController::HealthDeduct(float damage) {
   power = power - damage > 0 ? power - damage : 0;
   // An enemy that also carries kit health takes the blow there too, or the next frame's mirror
   // would give it back.
-  if (KitHealth* kit = GetComponent<KitHealth>(); kit && !isPlayer) {
+  if (KitHealth* kit = Kit(); kit && !isPlayer) {
     kit->currentHealth = power;
     seenKitHealth_ = power;
   }

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 
 class HealthReports;
+class KitHealth;
 
 class HealthController : public Behaviour {
  public:
@@ -53,5 +54,10 @@ class HealthController : public Behaviour {
   // The death steps: whichever of the deduction and the kit health reaching 0 comes first.
   void Die();
 
+  // The object's kit health, looked up again only when its components change.
+  KitHealth* Kit();
+
   float seenKitHealth_ = -1;  // the kit health at the last mirror; -1 before the first
+  KitHealth* kit_ = nullptr;
+  uint64_t kitLookedUpAt_ = ~uint64_t(0);  // the components version of the last lookup
 };

@@ -36,6 +36,11 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  if (live_ && Runtime::Exists()) Runtime::Get().OnTagChanged(*this);
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("GameObject", "layer " + std::to_string(layer) + " of " + Path() + " is outside 0..31");
@@ -83,5 +88,14 @@ Component* GameObject::GetComponentByClass(std::string_view className) const {
 }
 
 void GameObject::Describe(ClassInfo<GameObject>& c) {
-  c.Field("name", &GameObject::name_).Field("tag", &GameObject::tag_).Op("SetActive", &GameObject::SetActive);
+  c.Field("name", &GameObject::name_).Field("tag", &GameObject::tag_);
+  // A tag written through data (the console, a script) refiles the object as SetTag does.
+  FieldInfo& tag = c.fields.back();
+  tag.read = [plainRead = tag.read](void* self, const Json& j, ReadContext& ctx, std::string& err) {
+    if (!plainRead(self, j, ctx, err)) return false;
+    auto* object = static_cast<GameObject*>(self);
+    if (object->live_ && Runtime::Exists()) Runtime::Get().OnTagChanged(*object);
+    return true;
+  };
+  c.Op("SetActive", &GameObject::SetActive);
 }

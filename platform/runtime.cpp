@@ -299,6 +299,10 @@ void Runtime::RefreshActivity(GameObject& object, bool parentActive) {
   bool active = parentActive && object.activeSelf_ && object.live_ && !object.destroyPending_;
   if (active != object.activeInHierarchy_) {
     object.activeInHierarchy_ = active;
+    if (active)
+      tags_.Add(object);
+    else
+      tags_.Remove(object);
     // Components may be added by the hooks below; walk by index and re-check the state.
     for (size_t i = 0; i < object.components_.size(); ++i) {
       auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
@@ -325,6 +329,10 @@ void Runtime::OnActiveChanged(GameObject& object) {
   if (!object.live_) return;
   Transform* parent = object.transform_->Parent();
   RefreshActivity(object, parent ? parent->GetGameObject().activeInHierarchy_ : true);
+}
+
+void Runtime::OnTagChanged(GameObject& object) {
+  if (object.activeInHierarchy_ && !object.destroyPending_) tags_.Add(object);
 }
 
 void Runtime::OnEnabledChanged(Behaviour& b) {
@@ -363,6 +371,7 @@ void Runtime::Destroy(GameObject* object, float delaySeconds) {
 
 void Runtime::MarkDestroyed(GameObject& object) {
   object.destroyPending_ = true;
+  tags_.Remove(object);
   for (auto& c : object.components_) c->destroyPending_ = true;
   for (Transform* child : object.transform_->Children()) MarkDestroyed(child->GetGameObject());
 }

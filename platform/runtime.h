@@ -17,6 +17,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
+#include "platform/tag_index.h"
 
 struct RuntimeOptions {
   std::filesystem::path contentDir = "content";
@@ -145,6 +146,9 @@ class Runtime {
   GameObject* Find(std::string_view path) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // The shown objects of `tag` without a copy, for per-frame lookups; destroy-pending ones are
+  // already gone. Do not create, destroy or retag objects while walking it.
+  const std::vector<GameObject*>& TaggedObjects(std::string_view tag) const { return tags_.Objects(tag); }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
@@ -198,6 +202,7 @@ class Runtime {
   void OnActiveChanged(GameObject& object);
   void OnEnabledChanged(Behaviour& behaviour);
   void OnComponentAdded(GameObject& object, Component& component);
+  void OnTagChanged(GameObject& object);
   void MoveToScene(GameObject& root, Scene& scene);
 
  private:
@@ -224,6 +229,7 @@ class Runtime {
   int BuildIndexOf(std::string_view name) const;
 
   RuntimeOptions options_;
+  TagIndex tags_;  // before the scenes: their objects leave it as they are freed
   TimeState time_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;

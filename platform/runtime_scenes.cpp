@@ -150,17 +150,11 @@ GameObject* Runtime::Find(std::string_view path) const {
 }
 
 GameObject* Runtime::FindWithTag(std::string_view tag) const {
-  for (GameObject* o : AllObjects())
-    if (o->ActiveInHierarchy() && o->CompareTag(tag)) return o;
-  return nullptr;
+  const std::vector<GameObject*>& tagged = tags_.Objects(tag);
+  return tagged.empty() ? nullptr : tagged.front();
 }
 
-std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  for (GameObject* o : AllObjects())
-    if (o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o);
-  return out;
-}
+std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const { return tags_.Objects(tag); }
 
 std::vector<GameObject*> Scene::Roots() const {
   std::vector<GameObject*> out;

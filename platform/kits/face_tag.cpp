@@ -9,8 +9,7 @@ void FaceTag::Update() {
   Vec3 at = self.Position();
   Vec3 best;
   float bestDistance = range;
-  for (GameObject* object : Runtime::Get().AllObjects()) {
-    if (object->IsDestroyPending() || !object->ActiveInHierarchy() || !object->CompareTag(tag)) continue;
+  for (GameObject* object : Runtime::Get().TaggedObjects(tag)) {
     Vec3 to = object->GetTransform().Position() - at;
     to.y = 0;
     float distance = to.Length();

@@ -12,6 +12,14 @@ constexpr int kArrowHeadings = 16;      // arrow sprites, one per 22.5 degrees
 constexpr float kMinBuildingWidth = 2;  // metres: thinner tall boxes are poles and trees
 constexpr float kDotPixels = 10, kCarPixels = 9, kMarkerPixels = 12, kArrowPixels = 20;
 
+// The shown MinimapItems of the run; a new runtime starts with none.
+std::vector<MinimapItem*>& ShownItems() {
+  static std::vector<MinimapItem*> items;
+  return items;
+}
+void ForgetShownItems() { ShownItems().clear(); }
+REGISTER_RUN_STATICS(ForgetShownItems);
+
 const Color kGround{0.18f, 0.2f, 0.23f, 0.85f};
 const Color kRim{0.95f, 0.95f, 0.95f, 0.9f};
 const Color kBuilding{0.55f, 0.57f, 0.62f, 0.95f};
@@ -22,6 +30,20 @@ SpriteAsset Sprite(const std::string& name) {
   return s;
 }
 }  // namespace
+
+void MinimapItem::OnEnable() {
+  auto& items = ShownItems();
+  if (std::find(items.begin(), items.end(), this) == items.end()) items.push_back(this);
+}
+
+void MinimapItem::OnDisable() {
+  auto& items = ShownItems();
+  items.erase(std::remove(items.begin(), items.end(), this), items.end());
+}
+
+void MinimapItem::OnDestroy() { OnDisable(); }
+
+const std::vector<MinimapItem*>& MinimapItem::Shown() { return ShownItems(); }
 
 void MinimapItem::Describe(ClassInfo<MinimapItem>& c) {
   c.Inherit<Behaviour>()
@@ -85,13 +107,11 @@ std::vector<Minimap::ShownIcon> Minimap::Icons() {
   if (!hero) return icons;
   Vec3 centre = hero->Position();
   float yaw = ViewYaw(*hero);
-  for (GameObject* object : Runtime::Get().AllObjects()) {
-    if (object->IsDestroyPending() || !object->ActiveInHierarchy()) continue;
-    auto* item = object->GetComponent<MinimapItem>();
-    if (!item || item->removed || !item->Enabled()) continue;
+  for (MinimapItem* item : MinimapItem::Shown()) {
+    const GameObject& object = item->GetGameObject();
+    if (item->removed || item->IsDestroyPending() || object.IsDestroyPending()) continue;
     Vec2 at;
-    if (ToScreen(object->GetTransform().Position(), centre, yaw, at))
-      icons.push_back({item->icon, at, object});
+    if (ToScreen(object.GetTransform().Position(), centre, yaw, at)) icons.push_back({item->icon, at, &object});
   }
   return icons;
 }

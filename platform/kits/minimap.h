@@ -1,6 +1,6 @@
 // The minimap kit: a round map in a screen corner, centred on the hero and turned with the camera
 // (up on the map is where the camera looks). It shows the buildings around (tall static boxes of
-// the scene, sampled on a grid when the map starts), the hero's arrow and an icon for every shown
+// the scene, sampled on a grid when the map starts, again on Rebuild), the hero's arrow and an icon for every shown
 // object that carries a MinimapItem: enemies as red dots, cars, mission markers.
 #pragma once
 
@@ -29,7 +29,13 @@ class MinimapItem : public Behaviour {
   bool removed = false;  // set by RemoveIcon
 
   void RemoveIcon() { removed = true; }
+  // Items join the maps' shared list while shown, so a map never walks the scene for them.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   static void Describe(ClassInfo<MinimapItem>& c);
+  // The shown items of the run, in the order they were shown.
+  static const std::vector<MinimapItem*>& Shown();
 };
 
 class Minimap : public Behaviour {

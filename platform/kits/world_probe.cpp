@@ -60,9 +60,7 @@ bool WorldProbe::SphereBlocked(Vec3 centre, float radius, const GameObject* self
 
 Transform* WorldProbe::FollowedTarget(Transform* preferred, std::string_view tag) {
   if (preferred && preferred->GetGameObject().ActiveInHierarchy()) return preferred;
-  for (GameObject* object : Runtime::Get().AllObjects())
-    if (!object->IsDestroyPending() && object->ActiveInHierarchy() && object->CompareTag(tag) &&
-        !object->GetTransform().Parent())
-      return &object->GetTransform();
+  for (GameObject* object : Runtime::Get().TaggedObjects(tag))
+    if (!object->GetTransform().Parent()) return &object->GetTransform();
   return nullptr;
 }

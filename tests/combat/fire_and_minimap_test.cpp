@@ -102,3 +102,28 @@ TEST_F(MinimapIcons, ADeadEnemysDotIsGoneTheSameFrameAndDotsTurnWithTheView) {
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons[0].icon, MinimapIcon::Car);
 }
+
+TEST_F(MinimapIcons, IconsAddedHiddenOrDestroyedAtRunTimeShowOrGoAtOnce) {
+  LoadScene(R"({"objects": [
+    {"name": "Map", "components": [{"type": "Minimap", "target": "Hero", "range": 60}]},
+    {"name": "Hero", "tag": "Player"},
+    {"name": "Marker", "position": [0, 0, 10], "components": [{"type": "MinimapItem", "icon": "Marker"}]}]})");
+  Frames(1);
+  Minimap& map = *Get<Minimap>("Map");
+  GameObject* car = Rt().CreateObject("Car");
+  car->GetTransform().SetPosition({10, 0, 0});
+  car->AddComponent<MinimapItem>()->icon = MinimapIcon::Car;
+  auto kinds = [&map] {
+    std::vector<MinimapIcon> out;
+    for (const auto& icon : map.Icons()) out.push_back(icon.icon);
+    return out;
+  };
+  EXPECT_EQ(kinds(), (std::vector<MinimapIcon>{MinimapIcon::Marker, MinimapIcon::Car}));
+  Find("Marker")->SetActive(false);
+  EXPECT_EQ(kinds(), std::vector<MinimapIcon>{MinimapIcon::Car});
+  Find("Marker")->SetActive(true);
+  Rt().Destroy(car);
+  EXPECT_EQ(kinds(), std::vector<MinimapIcon>{MinimapIcon::Marker});
+  Frames(1);
+  EXPECT_EQ(kinds(), std::vector<MinimapIcon>{MinimapIcon::Marker});
+}

@@ -78,6 +78,32 @@ TEST_F(Transforms, FindsSeeActiveObjectsByTagTypeAndPath) {
   EXPECT_EQ(Rt().FindWithTag("player"), nullptr);  // tags are case-sensitive
 }
 
+TEST_F(Transforms, FindsByTagFollowRetagsActivationCreationAndDestructionAtOnce) {
+  LoadScene(R"({"objects": [
+      {"name": "A", "tag": "Enemy"}, {"name": "B", "tag": "Enemy"},
+      {"name": "Group", "children": [{"name": "Leaf", "tag": "Pickup"}]}]})");
+  GameObject* a = Find("A");
+  GameObject* b = Find("B");
+  a->SetTag("Player");  // a tag changed at run time: found under the new one, not the old
+  EXPECT_EQ(Rt().FindWithTag("Player"), a);
+  EXPECT_EQ(Rt().FindAllWithTag("Enemy"), std::vector<GameObject*>{b});
+
+  GameObject* leaf = Find("Group/Leaf");
+  Find("Group")->SetActive(false);  // hidden through its parent
+  EXPECT_EQ(Rt().FindWithTag("Pickup"), nullptr);
+  Find("Group")->SetActive(true);
+  EXPECT_EQ(Rt().FindWithTag("Pickup"), leaf);
+
+  Rt().Destroy(b);  // gone from the finds before the frame ends
+  EXPECT_TRUE(Rt().FindAllWithTag("Enemy").empty());
+  GameObject* made = Rt().CreateObject("Made");
+  made->SetTag("Enemy");
+  EXPECT_EQ(Rt().FindWithTag("Enemy"), made);
+  Frames(1);
+  EXPECT_EQ(Rt().FindAllWithTag("Enemy"), std::vector<GameObject*>{made});
+  EXPECT_EQ(Rt().FindWithTag("Player"), a);
+}
+
 TEST(RandomNumbers, SameSeedSameSequenceAndRangesHold) {
   Random a(42), b(42);
   for (int i = 0; i < 100; ++i) {
