@@ -95,6 +95,7 @@ TEST_F(EnemyHealth, BarShowsTheFractionLeft) {
 
 TEST_F(EnemyHealth, KitHealthReplacesPowerEveryFrame) {
   LoadScene(EnemyScene());
+  Frames(1);  // the controller has looked for a kit health and found none
   KitHealth* kit = Find("Enemy")->AddComponent<KitHealth>();
   kit->currentHealth = 80;
   Frames(1);
@@ -106,6 +107,10 @@ TEST_F(EnemyHealth, KitHealthReplacesPowerEveryFrame) {
   EXPECT_FLOAT_EQ(kit->currentHealth, 50);
   kit->currentHealth = 35;  // a change made on the kit's side
   Frames(1);
+  EXPECT_FLOAT_EQ(Health().power, 35);
+  Rt().Destroy(kit);  // a removed kit health is no longer mirrored
+  kit->currentHealth = 10;
+  Frames(2);
   EXPECT_FLOAT_EQ(Health().power, 35);
 }
 
