@@ -2,6 +2,7 @@
 // the one blow it deals, and the enemy counter's task point.
 #include "combat/health_controller.h"
 #include "combat/kill_everything.h"
+#include "platform/rendering.h"
 #include "level/enemy_counter.h"
 #include "progress/constants.h"
 #include "tests/level/gameplay_fixture.h"
@@ -123,6 +124,11 @@ TEST_F(CombatButtons, SpecialAttackArmsTheHeroAfterItsBurst) {
   EXPECT_TRUE(Hud().Attack);
   EXPECT_TRUE(Shown("Cracks"));
   EXPECT_EQ(Find("Cracks")->GetTransform().Position(), Find("Hero0")->GetTransform().Position());
+  // Shown with the crack sprite, blended over the ground: without a material it is a white sheet.
+  const Material* crack = Get<MeshRenderer>("Cracks")->GetMaterial();
+  ASSERT_NE(crack, nullptr);
+  EXPECT_NE(crack->Image(), nullptr);
+  EXPECT_LT(crack->color.a, 1.0f);
   EXPECT_TRUE(Get<ParticleEffect>("SpecialEffect")->IsPlaying());
 }
 
