@@ -111,7 +111,8 @@ std::vector<Minimap::ShownIcon> Minimap::Icons() {
     const GameObject& object = item->GetGameObject();
     if (item->removed || item->IsDestroyPending() || object.IsDestroyPending()) continue;
     Vec2 at;
-    if (ToScreen(object.GetTransform().Position(), centre, yaw, at)) icons.push_back({item->icon, at, &object});
+    if (ToScreen(object.GetTransform().Position(), centre, yaw, at))
+      icons.push_back({item->icon, at, &object});
   }
   return icons;
 }

@@ -1,7 +1,7 @@
 // The minimap kit: a round map in a screen corner, centred on the hero and turned with the camera
 // (up on the map is where the camera looks). It shows the buildings around (tall static boxes of
-// the scene, sampled on a grid when the map starts, again on Rebuild), the hero's arrow and an icon for every shown
-// object that carries a MinimapItem: enemies as red dots, cars, mission markers.
+// the scene, sampled on a grid when the map starts, again on Rebuild), the hero's arrow and an icon for every
+// shown object that carries a MinimapItem: enemies as red dots, cars, mission markers.
 #pragma once
 
 #include <string>

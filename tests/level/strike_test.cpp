@@ -2,8 +2,8 @@
 // the one blow it deals, and the enemy counter's task point.
 #include "combat/health_controller.h"
 #include "combat/kill_everything.h"
-#include "platform/rendering.h"
 #include "level/enemy_counter.h"
+#include "platform/rendering.h"
 #include "progress/constants.h"
 #include "tests/level/gameplay_fixture.h"
 
