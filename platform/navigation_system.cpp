@@ -141,8 +141,8 @@ NavigationSystem::SceneSettings NavigationSystem::ReadSettings(const Json& scene
       report(Concat({"navigation.", key, " is not a navigation setting"}));
       continue;
     }
-    if (std::string why = NavMesh::CheckSettings(trial); !why.empty()) {
-      report(Concat({"navigation.", key, ": ", why}));
+    if (Status checked = NavMesh::CheckSettings(trial); !checked) {
+      report(Concat({"navigation.", key, ": ", checked.Error()}));
       continue;
     }
     out.bake = trial;
@@ -263,7 +263,7 @@ std::string NavigationSystem::WriteMeshFile() {
   if (geometry.triangles.empty()) return "scene " + scene->Name() + " has no navigation geometry";
   NavMeshResult baked = NavMesh::Bake(geometry.vertices, geometry.triangles, settings_.bake);
   if (!baked) return "scene " + scene->Name() + ": " + baked.error;
-  return baked.mesh->SaveFile(MeshFilePath(scene->Name()));
+  return baked.mesh->SaveFile(MeshFilePath(scene->Name())).Error();
 }
 
 void NavigationSystem::Register(NavAgent& agent) {

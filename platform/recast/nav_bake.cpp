@@ -228,7 +228,7 @@ std::string CheckGeometry(std::span<const Vec3> vertices, std::span<const int> t
 
 NavMeshResult NavMesh::Bake(std::span<const Vec3> vertices, std::span<const int> triangles,
                             const NavBakeSettings& settings) {
-  if (std::string error = CheckSettings(settings); !error.empty()) return {nullptr, "bake: " + error};
+  if (Status checked = CheckSettings(settings); !checked) return {nullptr, "bake: " + checked.Error()};
   if (std::string error = CheckGeometry(vertices, triangles); !error.empty())
     return {nullptr, "bake: " + error};
 

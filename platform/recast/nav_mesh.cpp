@@ -18,16 +18,16 @@ bool InRange(float value, float low, float high) {
 }
 }  // namespace
 
-std::string NavMesh::CheckSettings(const NavBakeSettings& s) {
-  if (!InRange(s.agentRadius, 0, 5)) return "agent radius must be 0..5 m";
-  if (!InRange(s.agentHeight, 0.1f, 20)) return "agent height must be 0.1..20 m";
-  if (!InRange(s.agentClimb, 0, 5)) return "agent climb must be 0..5 m";
-  if (!InRange(s.agentSlope, 0, 89)) return "agent slope must be 0..89 degrees";
-  if (!InRange(s.cellSize, 0.05f, 5)) return "cell size must be 0.05..5 m";
-  if (!InRange(s.cellHeight, 0.05f, 5)) return "cell height must be 0.05..5 m";
-  if (s.tileSize < 16 || s.tileSize > 1024) return "tile size must be 16..1024 cells";
-  if (s.workerThreads < 0) return "worker threads must not be negative";
-  return {};
+Status NavMesh::CheckSettings(const NavBakeSettings& s) {
+  if (!InRange(s.agentRadius, 0, 5)) return Status::Fail("agent radius must be 0..5 m");
+  if (!InRange(s.agentHeight, 0.1f, 20)) return Status::Fail("agent height must be 0.1..20 m");
+  if (!InRange(s.agentClimb, 0, 5)) return Status::Fail("agent climb must be 0..5 m");
+  if (!InRange(s.agentSlope, 0, 89)) return Status::Fail("agent slope must be 0..89 degrees");
+  if (!InRange(s.cellSize, 0.05f, 5)) return Status::Fail("cell size must be 0.05..5 m");
+  if (!InRange(s.cellHeight, 0.05f, 5)) return Status::Fail("cell height must be 0.05..5 m");
+  if (s.tileSize < 16 || s.tileSize > 1024) return Status::Fail("tile size must be 16..1024 cells");
+  if (s.workerThreads < 0) return Status::Fail("worker threads must not be negative");
+  return Status::Ok();
 }
 
 NavMeshResult NavMeshAccess::Wrap(dtNavMesh* mesh, const NavBakeSettings& settings,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/base/result.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -59,8 +60,8 @@ class NavMesh {
   static NavMeshResult Bake(std::span<const Vec3> vertices, std::span<const int> triangles,
                             const NavBakeSettings& settings);
 
-  // An empty string when every setting is in its stated range, else which one is not.
-  static std::string CheckSettings(const NavBakeSettings& settings);
+  // Ok when every setting is in its stated range, else which one is not.
+  static Status CheckSettings(const NavBakeSettings& settings);
 
   // Reads a mesh file's bytes. Any malformed, truncated or foreign input fails with one message.
   static NavMeshResult FromBytes(std::span<const std::uint8_t> bytes);
@@ -69,8 +70,8 @@ class NavMesh {
   // The mesh file's bytes: a versioned binary with the bake settings and every tile.
   std::vector<std::uint8_t> ToBytes() const;
   // Writes the mesh file through a temporary file and a rename, so a reader never sees half a file.
-  // Returns an empty string on success, else the reason.
-  std::string SaveFile(const std::string& path) const;
+  // Fails with the reason the file could not be written or replaced.
+  Status SaveFile(const std::string& path) const;
 
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;

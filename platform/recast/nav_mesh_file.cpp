@@ -131,7 +131,7 @@ NavMeshResult NavMesh::FromBytes(std::span<const std::uint8_t> bytes) {
   r.Get(maxTiles);
   r.Get(maxPolys);
   r.Get(tileCount);
-  if (std::string error = CheckSettings(settings); !error.empty()) return Fail("bad settings: " + error);
+  if (Status checked = CheckSettings(settings); !checked) return Fail("bad settings: " + checked.Error());
   for (float f : params.orig) {
     if (!IsSaneCoordinate(f)) return Fail("the mesh origin is not a finite position within 1,000,000 m");
   }
@@ -205,23 +205,23 @@ NavMeshResult NavMesh::LoadFile(const std::string& path) {
   return result;
 }
 
-std::string NavMesh::SaveFile(const std::string& path) const {
+Status NavMesh::SaveFile(const std::string& path) const {
   std::vector<std::uint8_t> bytes = ToBytes();
   std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + temporary;
+    if (!out) return Status::Fail("cannot write " + temporary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
       std::remove(temporary.c_str());
-      return "cannot write " + temporary;
+      return Status::Fail("cannot write " + temporary);
     }
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::string why = std::error_code(errno, std::generic_category()).message();
     std::remove(temporary.c_str());
-    return "cannot replace " + path + ": " + why;
+    return Status::Fail("cannot replace " + path + ": " + why);
   }
-  return {};
+  return Status::Ok();
 }

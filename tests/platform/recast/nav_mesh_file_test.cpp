@@ -44,7 +44,8 @@ TEST(NavMeshFile, RoundTripsThroughBytesAndFiles) {
 
   TempFolder folder;
   std::string path = (folder / "city.navmesh").string();
-  ASSERT_EQ(loaded.mesh->SaveFile(path), "");
+  Status saved = loaded.mesh->SaveFile(path);
+  ASSERT_TRUE(saved) << saved.Error();
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   NavMeshResult reread = NavMesh::LoadFile(path);
   ASSERT_TRUE(reread) << reread.error;
