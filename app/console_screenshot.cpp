@@ -5,8 +5,8 @@
 namespace {
 ConsoleReply Screenshot(Runtime& rt, const ConsoleArgs& a) {
   if (a.rest.empty()) return ConsoleReply::Error("usage: screenshot FILE");
-  std::string error = CaptureScreenshot(rt, a.rest);
-  if (!error.empty()) return ConsoleReply::Error("screenshot: " + error);
+  if (Status captured = CaptureScreenshot(rt, a.rest); !captured)
+    return ConsoleReply::Error("screenshot: " + captured.Error());
   return ConsoleReply::Value(a.rest);
 }
 }  // namespace

@@ -23,9 +23,8 @@ int RunHeadless(Runtime& runtime, const CommandLine& cl) {
     std::this_thread::sleep_until(next);
   }
   if (!cl.screenshot.empty()) {
-    std::string error = CaptureScreenshot(runtime, cl.screenshot);
-    if (!error.empty()) {
-      std::cerr << "game: screenshot: " << error << "\n";
+    if (Status captured = CaptureScreenshot(runtime, cl.screenshot); !captured) {
+      std::cerr << "game: screenshot: " << captured.Error() << "\n";
       return 1;
     }
   }

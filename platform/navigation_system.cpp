@@ -256,14 +256,15 @@ NavPathStatus NavigationSystem::FindPath(Vec3 from, Vec3 to, NavPath& path) {
   return mesh_->FindPath(from, to, path);
 }
 
-std::string NavigationSystem::WriteMeshFile() {
+Status NavigationSystem::WriteMeshFile() {
   Scene* scene = runtime_.ActiveScene();
-  if (!scene) return "no scene is loaded";
+  if (!scene) return Status::Fail("no scene is loaded");
   NavGeometry geometry = GatherGeometry(*scene);
-  if (geometry.triangles.empty()) return "scene " + scene->Name() + " has no navigation geometry";
+  if (geometry.triangles.empty())
+    return Status::Fail("scene " + scene->Name() + " has no navigation geometry");
   NavMeshResult baked = NavMesh::Bake(geometry.vertices, geometry.triangles, settings_.bake);
-  if (!baked) return "scene " + scene->Name() + ": " + baked.error;
-  return baked.mesh->SaveFile(MeshFilePath(scene->Name())).Error();
+  if (!baked) return Status::Fail("scene " + scene->Name() + ": " + baked.error);
+  return baked.mesh->SaveFile(MeshFilePath(scene->Name()));
 }
 
 void NavigationSystem::Register(NavAgent& agent) {

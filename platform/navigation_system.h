@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/navigation.h"
 #include "platform/runtime.h"
 
@@ -30,9 +31,9 @@ class NavigationSystem : public EngineSystem {
 
   // The path of the mesh file beside scene `sceneName`.
   std::string MeshFilePath(const std::string& sceneName) const;
-  // Bakes the active scene's geometry afresh and writes it beside the scene. Returns an empty
-  // string on success, else the reason.
-  std::string WriteMeshFile();
+  // Bakes the active scene's geometry afresh and writes it beside the scene. Fails with the
+  // reason.
+  Status WriteMeshFile();
 
   // The "navigation" record of a scene's settings: bake settings and the crowd size. Unknown keys
   // and values of the wrong type or out of range are reported in `error` (one line each) and left

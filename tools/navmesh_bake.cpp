@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     Runtime runtime(options);
     NavigationSystem* navigation = runtime.GetSystem<NavigationSystem>();
     std::string error = runtime.LoadSceneNow(scene);
-    if (error.empty() && navigation) error = navigation->WriteMeshFile();
+    if (error.empty() && navigation) error = navigation->WriteMeshFile().Error();
     if (!navigation) error = "the navigation system is missing from this build";
     if (error.empty()) {
       std::printf("%s: wrote %s\n", scene.c_str(), navigation->MeshFilePath(scene).c_str());

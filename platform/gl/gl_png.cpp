@@ -10,13 +10,14 @@
 
 #include "platform/gl/gl_render_backend.h"
 
-std::string WritePng(const CapturedImage& image, const std::string& path) {
-  if (path.empty()) return "no file name given";
+Status WritePng(const CapturedImage& image, const std::string& path) {
+  if (path.empty()) return Status::Fail("no file name given");
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
-    return "nothing has been drawn yet";
+    return Status::Fail("nothing has been drawn yet");
   errno = 0;
   if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
-    return "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-  return "";
+    return Status::Fail("cannot write " + path +
+                        (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+  return Status::Ok();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/rendering_system.h"
 
 struct GlFrameStats;
@@ -78,5 +79,5 @@ class GlRenderBackend : public RenderBackend {
   std::string rendererName_, versionText_;
 };
 
-// Writes `image` as a PNG file at `path` (a path the user chose). "" on success, else the reason.
-std::string WritePng(const CapturedImage& image, const std::string& path);
+// Writes `image` as a PNG file at `path` (a path the user chose); fails with the reason.
+Status WritePng(const CapturedImage& image, const std::string& path);

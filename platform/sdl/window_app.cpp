@@ -174,9 +174,9 @@ int WindowApp::Run(const WindowRunOptions& options) {
     Log::Error("Window", "no frame was drawn; no screenshot written");
     return 1;
   }
-  std::string error = WritePng(renderer_->ReadPixels(), options.screenshotFile);
-  if (!error.empty()) {
-    Log::Error("Window", "screenshot: " + error);
+  Status written = WritePng(renderer_->ReadPixels(), options.screenshotFile);
+  if (!written) {
+    Log::Error("Window", "screenshot: " + written.Error());
     return 1;
   }
   Log::Info("Window",
@@ -184,10 +184,10 @@ int WindowApp::Run(const WindowRunOptions& options) {
   return 0;
 }
 
-std::string CaptureScreenshot(Runtime& runtime, const std::string& file) {
-  if (file.empty()) return "no file name given";
+Status CaptureScreenshot(Runtime& runtime, const std::string& file) {
+  if (file.empty()) return Status::Fail("no file name given");
   RenderingSystem* rendering = runtime.GetSystem<RenderingSystem>();
-  if (!rendering) return "the runtime has no rendering system";
+  if (!rendering) return Status::Fail("the runtime has no rendering system");
   if (auto* gl = dynamic_cast<GlRenderBackend*>(rendering->Backend()))
     return WritePng(gl->CaptureNow(runtime), file);
   // Headless: a hidden window lends its GL context for this one picture.
@@ -197,9 +197,9 @@ std::string CaptureScreenshot(Runtime& runtime, const std::string& file) {
   options.height = Screen::Height();
   std::string why;
   auto window = SdlWindow::Open(options, why);
-  if (!window) return "no display to draw a screenshot on: " + why;
+  if (!window) return Status::Fail("no display to draw a screenshot on: " + why);
   auto renderer = GlRenderBackend::Create(window, why);
-  if (!renderer) return "the renderer could not start: " + why;
+  if (!renderer) return Status::Fail("the renderer could not start: " + why);
   renderer->presentToSurface = false;
   return WritePng(renderer->CaptureNow(runtime), file);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/result.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -63,8 +64,8 @@ class WindowApp {
 
 // Draws `runtime`'s current state (no time passes) and writes it as a PNG at `file`. Uses the
 // installed GL renderer, or a hidden window made for the moment when the runtime has none.
-// "" on success, else the reason.
-std::string CaptureScreenshot(Runtime& runtime, const std::string& file);
+// Fails with the reason.
+Status CaptureScreenshot(Runtime& runtime, const std::string& file);
 
 // Device events as the device would send them, for tests: they join SDL's queue and go through
 // the same handling as real ones at the next PumpEvents.

@@ -189,7 +189,8 @@ class NavigationFiles : public Navigation {
 TEST_F(NavigationFiles, AMeshFileBesideTheSceneIsUsedWhileItMatches) {
   WriteScene("Yard", WallScene());
   ASSERT_EQ(Rt().LoadSceneNow("Yard"), "");
-  ASSERT_EQ(System().WriteMeshFile(), "");
+  Status written = System().WriteMeshFile();
+  ASSERT_TRUE(written) << written.Error();
   std::string file = System().MeshFilePath("Yard");
   ASSERT_TRUE(std::filesystem::exists(file));
 

@@ -15,7 +15,8 @@ int Difference(Pixel a, Pixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b
 
 void Keep(const CapturedImage& image, const char* name) {
   if (const char* folder = std::getenv("CAR_SHOTS")) {
-    EXPECT_EQ(WritePng(image, std::string(folder) + "/" + name), "");
+    Status written = WritePng(image, std::string(folder) + "/" + name);
+    EXPECT_TRUE(written) << written.Error();
   }
 }
 

@@ -127,7 +127,8 @@ TEST_F(HeadlessScreenshot, DrawsTheSceneWithoutAnInstalledRenderer) {
   Frames(2);
   ASSERT_EQ(Rt().GetSystem<RenderingSystem>()->Backend(), nullptr);
   std::filesystem::path file = dataDir / "headless.png";
-  EXPECT_EQ(CaptureScreenshot(Rt(), file.string()), "");
+  Status captured = CaptureScreenshot(Rt(), file.string());
+  EXPECT_TRUE(captured) << captured.Error();
   auto png = ReadPng(file);
   ASSERT_TRUE(png);
   ExpectDemo(Rt(), FromTexture(*png));

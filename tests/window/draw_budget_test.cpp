@@ -22,7 +22,8 @@ TEST_F(CityBudget, TheWholeCityInViewCostsAtMost150DrawCallsAtEveryLevel) {
     EXPECT_GT(stats.triangles, 10000);  // the city is drawn, not skipped
     if (const char* file = std::getenv("CITY_VIEW_PNG")) {
       std::string path = std::string(file) + App::QualityLevelSettings(level).name + ".png";
-      EXPECT_EQ(WritePng(image, path), "");
+      Status written = WritePng(image, path);
+      EXPECT_TRUE(written) << written.Error();
     }
   }
 }
