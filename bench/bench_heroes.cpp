@@ -135,7 +135,8 @@ void BM_KitHeroes(benchmark::State& state) {
 const AnimationLibrary& Library() {
   static AnimationLibrary library = [] {
     AnimationLibrary l;
-    l.LoadFolder((std::filesystem::path(CONTENT_DIR) / "animation").string());
+    if (Status loaded = l.LoadFolder((std::filesystem::path(CONTENT_DIR) / "animation").string()); !loaded)
+      std::fprintf(stderr, "%s\n", loaded.Error().c_str());
     return l;
   }();
   return library;

@@ -67,8 +67,8 @@ void AnimationSystem::Remove(Animation* a) {
 std::shared_ptr<const ControllerDef> AnimationSystem::Controller(std::string_view name) {
   if (!loaded_) {
     loaded_ = true;
-    std::string error = library_.LoadFolder(runtime_.Options().contentDir / "animation");
-    if (!error.empty()) Log::Error(kTag, error);
+    if (Status loaded = library_.LoadFolder(runtime_.Options().contentDir / "animation"); !loaded)
+      Log::Error(kTag, loaded.Error());
   }
   return library_.FindController(name);
 }

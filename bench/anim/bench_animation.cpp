@@ -19,8 +19,7 @@ const AnimationLibrary& Library() {
   static AnimationLibrary library = [] {
     AnimationLibrary l;
     std::string folder = (std::filesystem::path(CONTENT_DIR) / "animation").string();
-    std::string error = l.LoadFolder(folder);
-    if (!error.empty()) Log::Error("bench", error);
+    if (Status loaded = l.LoadFolder(folder); !loaded) Log::Error("bench", loaded.Error());
     return l;
   }();
   return library;

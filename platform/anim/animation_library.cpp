@@ -30,9 +30,9 @@ bool ReadText(const fs::path& file, std::string& text) {
 
 }  // namespace
 
-std::string AnimationLibrary::LoadFolder(const fs::path& folder) {
+Status AnimationLibrary::LoadFolder(const fs::path& folder) {
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return folder.string() + ": no such animation folder";
+  if (!fs::is_directory(folder, ec)) return Status::Fail(folder.string() + ": no such animation folder");
   struct Kind {
     const char* sub;
     int which;
@@ -41,37 +41,37 @@ std::string AnimationLibrary::LoadFolder(const fs::path& folder) {
     for (const fs::path& file : JsonFiles(folder / kind.sub)) {
       std::string text;
       std::string shown = (fs::path(kind.sub) / file.filename()).string();
-      if (!ReadText(file, text)) return shown + ": cannot be read";
+      if (!ReadText(file, text)) return Status::Fail(shown + ": cannot be read");
       std::string name = file.stem().string();
-      std::string error = kind.which == 0   ? AddRig(text, shown, name)
-                          : kind.which == 1 ? AddClips(text, shown)
-                                            : AddController(text, shown, name);
-      if (!error.empty()) return error;
+      Status added = kind.which == 0   ? AddRig(text, shown, name)
+                     : kind.which == 1 ? AddClips(text, shown)
+                                       : AddController(text, shown, name);
+      if (!added) return added;
     }
   }
-  return "";
+  return Status::Ok();
 }
 
-std::string AnimationLibrary::AddRig(std::string_view text, const std::string& fileName,
-                                     const std::string& name) {
-  if (rigs_.count(name)) return fileName + ": a rig named \"" + name + "\" is already loaded";
-  Rig rig;
-  std::string error = ParseRig(text, fileName, name, rig);
-  if (error.empty()) rigs_[name] = std::make_shared<const Rig>(std::move(rig));
-  return error;
+Status AnimationLibrary::AddRig(std::string_view text, const std::string& fileName, const std::string& name) {
+  if (rigs_.count(name)) return Status::Fail(fileName + ": a rig named \"" + name + "\" is already loaded");
+  Result<Rig> rig = ParseRig(text, fileName, name);
+  if (!rig) return Status::Fail(rig.Error());
+  rigs_[name] = std::make_shared<const Rig>(std::move(rig).Value());
+  return Status::Ok();
 }
 
-std::string AnimationLibrary::AddClips(std::string_view text, const std::string& fileName) {
+Status AnimationLibrary::AddClips(std::string_view text, const std::string& fileName) {
   return ParseClips(text, fileName, clips_);
 }
 
-std::string AnimationLibrary::AddController(std::string_view text, const std::string& fileName,
-                                            const std::string& name) {
-  if (controllers_.count(name)) return fileName + ": a controller named \"" + name + "\" is already loaded";
-  ControllerDef def;
-  std::string error = ParseController(text, fileName, name, clips_, rigs_, def);
-  if (error.empty()) controllers_[name] = std::make_shared<const ControllerDef>(std::move(def));
-  return error;
+Status AnimationLibrary::AddController(std::string_view text, const std::string& fileName,
+                                       const std::string& name) {
+  if (controllers_.count(name))
+    return Status::Fail(fileName + ": a controller named \"" + name + "\" is already loaded");
+  Result<ControllerDef> def = ParseController(text, fileName, name, clips_, rigs_);
+  if (!def) return Status::Fail(def.Error());
+  controllers_[name] = std::make_shared<const ControllerDef>(std::move(def).Value());
+  return Status::Ok();
 }
 
 std::shared_ptr<const ControllerDef> AnimationLibrary::FindController(std::string_view name) const {

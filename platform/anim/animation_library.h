@@ -15,14 +15,14 @@
 class AnimationLibrary {
  public:
   // Loads every asset under `folder` (rigs first, then clips, then controllers, files in name
-  // order). Returns "" or the first error (file, path in the file, field); assets read before
+  // order). Fails with the first error (file, path in the file, field); assets read before
   // the error stay loaded, the faulty file adds nothing.
-  std::string LoadFolder(const std::filesystem::path& folder);
+  Status LoadFolder(const std::filesystem::path& folder);
 
   // Adding single files from text (tests and tools). Same results as LoadFolder.
-  std::string AddRig(std::string_view text, const std::string& fileName, const std::string& name);
-  std::string AddClips(std::string_view text, const std::string& fileName);
-  std::string AddController(std::string_view text, const std::string& fileName, const std::string& name);
+  Status AddRig(std::string_view text, const std::string& fileName, const std::string& name);
+  Status AddClips(std::string_view text, const std::string& fileName);
+  Status AddController(std::string_view text, const std::string& fileName, const std::string& name);
 
   // Empty when no asset has that name.
   std::shared_ptr<const ControllerDef> FindController(std::string_view name) const;

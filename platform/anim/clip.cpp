@@ -162,7 +162,7 @@ int Clip::FindCurve(NameId id) const {
   return -1;
 }
 
-std::string ParseClips(std::string_view text, const std::string& fileName, ClipTable& clips) {
+Status ParseClips(std::string_view text, const std::string& fileName, ClipTable& clips) {
   ClipTable added;
   std::string error = anim_data::ReadFile(text, fileName, [&](const Node& root) {
     root.AllowOnly({"clips"});
@@ -174,6 +174,7 @@ std::string ParseClips(std::string_view text, const std::string& fileName, ClipT
       added[it.key()] = std::make_shared<const Clip>(ReadClip(c, it.key()));
     }
   });
-  if (error.empty()) clips.merge(added);
-  return error;
+  if (!error.empty()) return Status::Fail(std::move(error));
+  clips.merge(added);
+  return Status::Ok();
 }

@@ -10,6 +10,7 @@
 
 #include "platform/anim/name_id.h"
 #include "platform/anim/skeleton.h"
+#include "platform/base/result.h"
 
 struct QuatKey {
   float time;  // seconds from the clip start
@@ -83,6 +84,6 @@ using ClipTable = std::map<std::string, std::shared_ptr<const Clip>, std::less<>
 //                                    "position": [[t, x, y, z], ...] } },
 //       "curves": { "FootstepCurve": [[t, value], ...] },
 //       "events": [ { "time": 0.5, "operation": "Name", "argument": 1 } ] } } }
-// Rotations are Euler degrees. Returns "" or the error text (file, path, field); on error
+// Rotations are Euler degrees. Fails with the error text (file, path, field); on error
 // `clips` is left unchanged.
-std::string ParseClips(std::string_view text, const std::string& fileName, ClipTable& clips);
+Status ParseClips(std::string_view text, const std::string& fileName, ClipTable& clips);

@@ -144,8 +144,8 @@ int ControllerDef::FindCurve(NameId id) const {
   return -1;
 }
 
-std::string ParseController(std::string_view text, const std::string& fileName, std::string name,
-                            const ClipTable& clips, const RigTable& rigs, ControllerDef& out) {
+Result<ControllerDef> ParseController(std::string_view text, const std::string& fileName, std::string name,
+                                      const ClipTable& clips, const RigTable& rigs) {
   ControllerDef def;
   def.name = std::move(name);
   std::string error = anim_data::ReadFile(text, fileName, [&](const Node& root) {
@@ -194,6 +194,6 @@ std::string ParseController(std::string_view text, const std::string& fileName, 
       }
     BindCurves(def);
   });
-  if (error.empty()) out = std::move(def);
-  return error;
+  if (!error.empty()) return Status::Fail(std::move(error));
+  return def;
 }

@@ -92,7 +92,7 @@ using ControllerTable = std::map<std::string, std::shared_ptr<const ControllerDe
 //                                        { "parameter": "punchR" } ] } ],
 //     "anyState": [ { "to": "Death", "conditions": [...], "blend": 0.1,
 //                     "canTransitionToSelf": false } ] }
-// A condition without "equals", "greater" or "less" tests a trigger. Returns "" and fills
-// `out`, or the error text (file, path, field).
-std::string ParseController(std::string_view text, const std::string& fileName, std::string name,
-                            const ClipTable& clips, const RigTable& rigs, ControllerDef& out);
+// A condition without "equals", "greater" or "less" tests a trigger. Returns the
+// controller, or the error text (file, path, field).
+Result<ControllerDef> ParseController(std::string_view text, const std::string& fileName, std::string name,
+                                      const ClipTable& clips, const RigTable& rigs);

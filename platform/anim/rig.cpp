@@ -4,7 +4,7 @@
 
 using anim_data::Node;
 
-std::string ParseRig(std::string_view text, const std::string& fileName, std::string name, Rig& out) {
+Result<Rig> ParseRig(std::string_view text, const std::string& fileName, std::string name) {
   Rig rig;
   rig.name = std::move(name);
   std::string error = anim_data::ReadFile(text, fileName, [&](const Node& root) {
@@ -31,6 +31,6 @@ std::string ParseRig(std::string_view text, const std::string& fileName, std::st
       if (auto o = b.OptionalField("offset")) rig.boxOffsets[i] = o->Vector3();
     }
   });
-  if (error.empty()) out = std::move(rig);
-  return error;
+  if (!error.empty()) return Status::Fail(std::move(error));
+  return rig;
 }

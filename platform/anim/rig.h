@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/anim/skeleton.h"
+#include "platform/base/result.h"
 
 struct Rig {
   std::string name;                               // asset name (file stem)
@@ -24,5 +25,5 @@ using RigTable = std::map<std::string, std::shared_ptr<const Rig>, std::less<>>;
 //   "bones": { "hips": { "node": "Hips", "position": [x,y,z], "rotation": [ex,ey,ez],
 //                        "size": [x,y,z], "offset": [x,y,z] }, ... }
 // with rotation in Euler degrees; "rotation", "size" and "offset" are optional.
-// Returns "" and fills `out`, or the error text (file, path, field).
-std::string ParseRig(std::string_view text, const std::string& fileName, std::string name, Rig& out);
+// Returns the rig, or the error text (file, path, field).
+Result<Rig> ParseRig(std::string_view text, const std::string& fileName, std::string name);

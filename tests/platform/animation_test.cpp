@@ -43,7 +43,7 @@ REGISTER_CLASS(AnimProbe);
 // The humanoid rig's nodes as scene data, at their rest pose.
 Json RigNodes() {
   AnimationLibrary library;
-  EXPECT_EQ(library.LoadFolder(std::string(CONTENT_DIR) + "/animation"), "");
+  EXPECT_TRUE(library.LoadFolder(std::string(CONTENT_DIR) + "/animation"));
   const Rig& rig = *library.FindRig("humanoid");
   std::array<Json, kBoneCount> nodes;
   for (int i = 0; i < kBoneCount; ++i) {

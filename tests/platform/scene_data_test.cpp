@@ -201,8 +201,7 @@ TEST_F(SceneData, DeeplyNestedFilesAreRefusedWithTheirName) {
     }
   }
   // The animation data readers (rigs, clips, controllers) measure the same way.
-  Rig rig;
-  std::string animError = ParseRig(nested(100'000), "controllers/hero.json", "hero", rig);
+  std::string animError = ParseRig(nested(100'000), "controllers/hero.json", "hero").Error();
   EXPECT_NE(animError.find("controllers/hero.json: nested deeper than 256 levels"), std::string::npos)
       << animError;
 }
@@ -221,8 +220,7 @@ TEST_F(SceneData, MalformedJsonFileNamesTheFileAndPlace) {
   std::ofstream(dataDir / "huge.json") << R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})";
   EXPECT_FALSE(SceneBuilder::ParseFile(dataDir / "huge.json", data, error));
   EXPECT_NE(error.find("huge.json: malformed JSON"), std::string::npos) << error;
-  Rig rig;
-  std::string animError = ParseRig(R"({"bones": [1e400]})", "controllers/hero.json", "hero", rig);
+  std::string animError = ParseRig(R"({"bones": [1e400]})", "controllers/hero.json", "hero").Error();
   EXPECT_NE(animError.find("controllers/hero.json: not valid JSON"), std::string::npos) << animError;
 }
 }  // namespace

@@ -18,9 +18,11 @@ inline const std::string kAnimationContent =
 // A library holding the shipped rig plus `clips` and, under the name "test", `controller`.
 inline AnimationLibrary LibraryWith(const std::string& clips, const std::string& controller) {
   AnimationLibrary library;
-  EXPECT_EQ(library.LoadFolder(kAnimationContent), "");
-  EXPECT_EQ(library.AddClips(clips, "test_clips.json"), "");
-  EXPECT_EQ(library.AddController(controller, "test.json", "test"), "");
+  EXPECT_TRUE(library.LoadFolder(kAnimationContent));
+  Status added = library.AddClips(clips, "test_clips.json");
+  EXPECT_TRUE(added) << added.Error();
+  added = library.AddController(controller, "test.json", "test");
+  EXPECT_TRUE(added) << added.Error();
   return library;
 }
 

@@ -28,11 +28,13 @@ class BadData : public ::testing::TestWithParam<BadFile> {};
 // adds nothing to the library.
 TEST_P(BadData, IsRejectedWithFilePathAndField) {
   AnimationLibrary library;
-  ASSERT_EQ(library.LoadFolder(kAnimationContent), "");
-  ASSERT_EQ(library.AddClips(kClip, "base.json"), "");
+  ASSERT_TRUE(library.LoadFolder(kAnimationContent));
+  ASSERT_TRUE(library.AddClips(kClip, "base.json"));
   const BadFile& bad = GetParam();
-  std::string error = bad.isClip ? library.AddClips(bad.text, "bad.json")
-                                 : library.AddController(bad.text, "bad.json", "bad");
+  Status added = bad.isClip ? library.AddClips(bad.text, "bad.json")
+                            : library.AddController(bad.text, "bad.json", "bad");
+  ASSERT_FALSE(added);
+  const std::string& error = added.Error();
   EXPECT_NE(error.find("bad.json: "), std::string::npos) << error;
   EXPECT_NE(error.find(bad.expected), std::string::npos) << error;
   EXPECT_EQ(library.FindController("bad"), nullptr);
@@ -111,17 +113,18 @@ TEST(AnimationData, RigNeedsEveryBoneOnce) {
   AnimationLibrary library;
   EXPECT_NE(
       library.AddRig(R"({ "bones": { "hips": { "node": "H", "position": [0, 1, 0] } } })", "rig.json", "r")
+          .Error()
           .find("rig.json: /bones: missing field \"spine\""),
       std::string::npos);
   EXPECT_EQ(library.FindRig("r"), nullptr);
-  EXPECT_NE(library.LoadFolder("/nonexistent").find("no such animation folder"), std::string::npos);
+  EXPECT_NE(library.LoadFolder("/nonexistent").Error().find("no such animation folder"), std::string::npos);
 }
 
 // The shipped controllers speak the parameter names the game writes and carry the events the
 // game's operations wait for.
 TEST(AnimationContent, ControllersHaveTheGamesParametersAndEvents) {
   AnimationLibrary library;
-  ASSERT_EQ(library.LoadFolder(kAnimationContent), "");
+  ASSERT_TRUE(library.LoadFolder(kAnimationContent));
   struct Expect {
     const char* controller;
     std::vector<std::string> parameters;
@@ -162,7 +165,7 @@ TEST(AnimationContent, ControllersHaveTheGamesParametersAndEvents) {
 // stands idle; the get-in starts the interaction.
 TEST(AnimationContent, CarEntryRigRunsGetInSitGetOut) {
   AnimationLibrary library;
-  ASSERT_EQ(library.LoadFolder(kAnimationContent), "");
+  ASSERT_TRUE(library.LoadFolder(kAnimationContent));
   AnimationMachine machine(library.FindController("character"));
   AnimationFrame frame;
   machine.SetTrigger("GetInCar");
@@ -179,7 +182,7 @@ TEST(AnimationContent, CarEntryRigRunsGetInSitGetOut) {
 
 TEST(AnimationContent, EnemyShootsOncePerFireLoopWhileAttacking) {
   AnimationLibrary library;
-  ASSERT_EQ(library.LoadFolder(kAnimationContent), "");
+  ASSERT_TRUE(library.LoadFolder(kAnimationContent));
   AnimationMachine machine(library.FindController("enemy"));
   AnimationFrame frame;
   machine.SetBool("attack", true);
@@ -202,7 +205,7 @@ namespace {
 // clears its flag; the dead stay down whatever is pressed.
 TEST(AnimationContent, HeroStrikesRestartHitsHoldAndDeathEndsAll) {
   AnimationLibrary library;
-  ASSERT_EQ(library.LoadFolder(kAnimationContent), "");
+  ASSERT_TRUE(library.LoadFolder(kAnimationContent));
   AnimationMachine hero(library.FindController("hero"));
   AnimationFrame frame;
   hero.SetTrigger("punchR");

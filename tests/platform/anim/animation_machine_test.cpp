@@ -40,7 +40,8 @@ const std::string kController = R"({
 AnimationLibrary WithWalker(AnimationLibrary library) {
   std::string walker = kController;
   walker.replace(walker.find(R"("defaultState": "Still")"), 23, R"("defaultState": "Walk" )");
-  EXPECT_EQ(library.AddController(walker, "walker.json", "walker"), "");
+  Status added = library.AddController(walker, "walker.json", "walker");
+  EXPECT_TRUE(added) << added.Error();
   return library;
 }
 

@@ -9,7 +9,7 @@ namespace {
 class IkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(library.LoadFolder(kAnimationContent), "");
+    ASSERT_TRUE(library.LoadFolder(kAnimationContent));
     pose = library.FindRig("humanoid")->restPose;
   }
   Vec3 ModelPosition(HumanBone bone) const {
