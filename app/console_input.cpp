@@ -19,8 +19,7 @@ ConsoleReply Click(Runtime& rt, const ConsoleArgs& a) {
   if (!object) return ConsoleReply::Error("no object at \"" + a.rest + "\"");
   UiSystem* ui = rt.GetSystem<UiSystem>();
   if (!ui) return ConsoleReply::Error("no widget system");
-  std::string error = ui->Click(*object);
-  if (!error.empty()) return ConsoleReply::Error(error);
+  if (Status clicked = ui->Click(*object); !clicked) return ConsoleReply::Error(clicked.Error());
   return ConsoleReply::Value(object->Path());
 }
 

@@ -38,7 +38,8 @@ void LoadFirstScene(Runtime& runtime, const CommandLine& cl) {
   } else if (std::find(list.begin(), list.end(), cl.startScene) != list.end()) {
     runtime.LoadScene(cl.startScene);
   } else {
-    runtime.LoadSceneNow(cl.startScene);  // a scene outside the build list (demos, tools); it logs a bad name
+    static_cast<void>(runtime.LoadSceneNow(
+        cl.startScene));  // a scene outside the build list (demos, tools); it logs a bad name
   }
 }
 }  // namespace

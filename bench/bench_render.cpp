@@ -120,7 +120,7 @@ void CityView(benchmark::State& state) {
   options.openSettingsStore = false;
   Runtime runtime(options);
   std::string error;
-  if (!app->Attach(runtime, error) || !(error = runtime.LoadSceneNow("Gameplay")).empty()) {
+  if (!app->Attach(runtime, error) || !(error = runtime.LoadSceneNow("Gameplay").Error()).empty()) {
     state.SkipWithError(error.c_str());
     return;
   }

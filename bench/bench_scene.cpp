@@ -86,7 +86,7 @@ std::unique_ptr<Runtime> GameplayRuntime(std::string& error) {
   options.frameTime = kFrame;
   auto runtime = std::make_unique<Runtime>(options);
   LevelSystemStatics::Career_Level_No = 1;
-  error = runtime->LoadSceneNow("Gameplay");
+  error = runtime->LoadSceneNow("Gameplay").Error();
   if (!error.empty()) return nullptr;
   return runtime;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/random.h"
+#include "platform/base/result.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
@@ -163,8 +164,8 @@ class Runtime {
   void LoadScene(int buildIndex);
   std::shared_ptr<LoadOperation> LoadSceneInBackground(std::string_view name);
   std::shared_ptr<LoadOperation> LoadSceneInBackground(int buildIndex);
-  // Loads a scene at once, for tests and tools: objects built, hooks run. Returns the error, if any.
-  std::string LoadSceneNow(std::string_view name);
+  // Loads a scene at once, for tests and tools: objects built, hooks run. Fails with the error.
+  Status LoadSceneNow(std::string_view name);
   // Loads a scene from data given inline (tests): `name` is its name, not in the build list.
   std::string LoadSceneFromJson(std::string_view name, const Json& data,
                                 std::string_view fileLabel = "inline");

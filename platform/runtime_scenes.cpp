@@ -242,25 +242,27 @@ std::string Runtime::LoadSceneFromJson(std::string_view name, const Json& data, 
   return ActivateScene(std::move(scene));
 }
 
-std::string Runtime::LoadSceneNow(std::string_view name) {
+Status Runtime::LoadSceneNow(std::string_view name) {
   // A name outside the build list becomes a path: it must stay inside the scenes folder.
   if (!ContentFiles::IsSafeName(name)) {
     std::string error = "bad scene name \"" + std::string(name) + "\"";
     Log::Error("Scenes", error);
-    return error;
+    return Status::Fail(error);
   }
   if (BuildIndexOf(name) < 0 && !std::filesystem::exists(SceneFileFor(name))) {
     std::string error = "no scene named \"" + std::string(name) + "\"";
     Log::Error("Scenes", error);
-    return error;
+    return Status::Fail(error);
   }
   Json data;
   std::string error;
   if (!SceneBuilder::ParseFile(SceneFileFor(name), data, error)) {
     Log::Error("Scenes", error);
-    return error;
+    return Status::Fail(error);
   }
-  return LoadSceneFromJson(name, data, SceneFileFor(name));
+  error = LoadSceneFromJson(name, data, SceneFileFor(name));
+  if (!error.empty()) return Status::Fail(std::move(error));
+  return Status::Ok();
 }
 
 void Runtime::FinishLoads() {

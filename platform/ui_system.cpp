@@ -147,11 +147,11 @@ GameObject* UiSystem::HitObject(Vec2 screen) {
 
 // ---------------------------------------------------------------- clicks
 
-std::string UiSystem::Click(GameObject& object) {
+Status UiSystem::Click(GameObject& object) {
   std::string path = object.Path();
-  if (object.IsDestroyPending()) return "\"" + path + "\" is being destroyed";
+  if (object.IsDestroyPending()) return Status::Fail("\"" + path + "\" is being destroyed");
   Button* button = object.GetComponent<Button>();
-  if (!button) return "\"" + path + "\" has no Button";
+  if (!button) return Status::Fail("\"" + path + "\" has no Button");
   if (!object.ActiveInHierarchy()) {
     const GameObject* inactive = &object;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
@@ -159,17 +159,19 @@ std::string UiSystem::Click(GameObject& object) {
         inactive = &t->GetGameObject();
         break;
       }
-    return "\"" + path + "\" is not shown in the hierarchy (\"" + inactive->Path() + "\" is inactive)";
+    return Status::Fail("\"" + path + "\" is not shown in the hierarchy (\"" + inactive->Path() +
+                        "\" is inactive)");
   }
   const Canvas* blocking = nullptr;
   if (!UiLayout::CanvasesEnabled(object, &blocking)) {
-    if (!blocking) return "\"" + path + "\" is not inside a canvas";
-    return "\"" + path + "\" is inside a disabled canvas (\"" + blocking->GetGameObject().Path() + "\")";
+    if (!blocking) return Status::Fail("\"" + path + "\" is not inside a canvas");
+    return Status::Fail("\"" + path + "\" is inside a disabled canvas (\"" +
+                        blocking->GetGameObject().Path() + "\")");
   }
-  if (!button->Enabled()) return "\"" + path + "\": its Button is disabled";
-  if (!button->interactable) return "\"" + path + "\" is not interactable";
+  if (!button->Enabled()) return Status::Fail("\"" + path + "\": its Button is disabled");
+  if (!button->interactable) return Status::Fail("\"" + path + "\" is not interactable");
   button->Press();
-  return "";
+  return Status::Ok();
 }
 
 // ---------------------------------------------------------------- pointers

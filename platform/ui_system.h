@@ -38,7 +38,7 @@ class UiSystem : public EngineSystem {
 
   // Presses the button on `object` as a user would: it must be shown in the hierarchy, inside an
   // enabled canvas and interactable. Returns "" when it fired, else what failed.
-  std::string Click(GameObject& object);
+  Status Click(GameObject& object);
 
   // Delivers a pointer change now (the input phase does this from the input system).
   void PointerDown(int pointerId, Vec2 position);

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   for (const std::string& scene : scenes) {
     Runtime runtime(options);
     NavigationSystem* navigation = runtime.GetSystem<NavigationSystem>();
-    std::string error = runtime.LoadSceneNow(scene);
+    std::string error = runtime.LoadSceneNow(scene).Error();
     if (error.empty() && navigation) error = navigation->WriteMeshFile().Error();
     if (!navigation) error = "the navigation system is missing from this build";
     if (error.empty()) {

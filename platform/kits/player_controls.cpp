@@ -115,7 +115,7 @@ void PlayerControls::FireActions() {
     if (paused && a.whenPaused.Count() > 0)
       a.whenPaused.Invoke();
     else if (a.button)
-      fired = ui && ui->Click(a.button->GetGameObject()).empty();  // as a user would: only if shown
+      fired = ui && ui->Click(a.button->GetGameObject()).IsOk();  // as a user would: only if shown
     else
       a.onPress.Invoke();
     if (fired) handled.push_back(a.action);

@@ -37,7 +37,7 @@ class CityScene : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
     navigation = Rt().GetSystem<NavigationSystem>();
     ASSERT_NE(navigation->Mesh(), nullptr);
   }

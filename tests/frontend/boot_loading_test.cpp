@@ -6,7 +6,7 @@
 
 class BootScreen : public RuntimeTest {
  protected:
-  void Boot() { ASSERT_EQ(Rt().LoadSceneNow("Boot"), ""); }
+  void Boot() { ASSERT_EQ(Rt().LoadSceneNow("Boot").Error(), ""); }
   std::string Active() { return Rt().ActiveScene()->Name(); }
   GameObject* Privacy() { return Find("Canvas/PrivacyPanel"); }
 };

@@ -11,7 +11,7 @@ class MenuSceneTest : public RuntimeTest {
  protected:
   // Loads "MenuScene" and runs one frame (its starts and first updates).
   void OpenMenu() {
-    ASSERT_EQ(Rt().LoadSceneNow("MenuScene"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("MenuScene").Error(), "");
     Frames(1);
     ASSERT_TRUE(MenuSystem::instance);
   }

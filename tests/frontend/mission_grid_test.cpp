@@ -76,7 +76,7 @@ TEST_F(MissionGrid, ALevelButtonRecordsItsNumberWithinTheMissionAndLoadsTheLoadi
   // Mission 2's fifth button is entry (2 - 1) * 10 + (5 - 1) = 14 of the grid: open and current.
   GameObject& button = *Levels().levels[14];
   EXPECT_EQ(button.GetTransform().Parent()->Parent()->GetGameObject().Name(), "Mission2");
-  ASSERT_EQ(Rt().GetSystem<UiSystem>()->Click(button), "");
+  ASSERT_EQ(Rt().GetSystem<UiSystem>()->Click(button).Error(), "");
   EXPECT_EQ(Constants::selectedLevel, 5);
   EXPECT_EQ(Constants::selectedMission, 2);
   Frames(1);

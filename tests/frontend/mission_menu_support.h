@@ -8,7 +8,7 @@ class MissionMenuTest : public RuntimeTest {
  protected:
   // Loads "MainMenu" and runs one frame (its starts and first updates).
   void OpenMissionMenu() {
-    ASSERT_EQ(Rt().LoadSceneNow("MainMenu"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("MainMenu").Error(), "");
     Frames(1);
     ASSERT_NE(Get<Menu>("Menu"), nullptr);
   }

@@ -17,15 +17,15 @@ TEST_F(FrontendScenes, TheBuildListNamesOnlyScenesThatExistAndLoad) {
   for (const std::string& name : build) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CONTENT_DIR) / "scenes" / (name + ".json")));
-    EXPECT_EQ(Rt().LoadSceneNow(name), "");
+    EXPECT_EQ(Rt().LoadSceneNow(name).Error(), "");
     Frames(1);
   }
 }
 
 TEST_F(FrontendScenes, BootAndMenuLoad) {
-  EXPECT_EQ(Rt().LoadSceneNow("Boot"), "");
+  EXPECT_EQ(Rt().LoadSceneNow("Boot").Error(), "");
   Frames(2);
-  EXPECT_EQ(Rt().LoadSceneNow("MenuScene"), "");
+  EXPECT_EQ(Rt().LoadSceneNow("MenuScene").Error(), "");
   Frames(2);
   ASSERT_TRUE(MenuSystem::instance);
   EXPECT_TRUE(MenuSystem::instance->MenuPanel->ActiveSelf());
@@ -34,7 +34,7 @@ TEST_F(FrontendScenes, BootAndMenuLoad) {
 // Small faults a player meets in the menu: the arrows, the coin counters, the lock mark and the
 // loading panel opened a second time.
 TEST_F(FrontendScenes, StoreArrowsCountersLockAndLoadingPanel) {
-  ASSERT_EQ(Rt().LoadSceneNow("MenuScene"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("MenuScene").Error(), "");
   Frames(1);
   MenuSystem& menu = *MenuSystem::instance;
 

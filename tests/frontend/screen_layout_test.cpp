@@ -153,7 +153,7 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryLandscapeScreen) {
       SCOPED_TRACE(std::string(view.name) + " at " + std::to_string(screen.width) + "x" +
                    std::to_string(screen.height));
       Screen::SetSize(screen.width, screen.height);
-      ASSERT_EQ(Rt().LoadSceneNow(view.scene), "");
+      ASSERT_EQ(Rt().LoadSceneNow(view.scene).Error(), "");
       Frames(1);
       view.open(Rt());
       RunFor(8);  // panels that pop in and wobble come to rest, the level's objective is typed
@@ -168,7 +168,7 @@ TEST_F(ScreenLayout, TheMinimapClearsEveryHudWidgetOnEveryScreen) {
   for (const ScreenSize& screen : kScreens) {
     SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
     Screen::SetSize(screen.width, screen.height);
-    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
     RunFor(1);
     auto* map = Rt().ActiveScene()->FindPath("GameScreen/GameplayUI/Minimap")->GetComponent<Minimap>();
     ScreenRect area = map->ScreenArea();

@@ -31,7 +31,7 @@ TEST_F(MenuSounds, MusicPiecesLastHalfAMinuteAndLoopWithoutASeam) {
 TEST_F(MenuSounds, BootAndMenuPlayMusicAndEveryButtonClicks) {
   for (const char* scene : {"Boot", "MenuScene"}) {
     SCOPED_TRACE(scene);
-    ASSERT_EQ(Rt().LoadSceneNow(scene), "");
+    ASSERT_EQ(Rt().LoadSceneNow(scene).Error(), "");
     Frames(1);
     AudioSource& music = *Get<AudioSource>("Sounds/Music");
     EXPECT_TRUE(music.IsPlaying());
@@ -56,7 +56,7 @@ TEST_F(MenuSounds, BootAndMenuPlayMusicAndEveryButtonClicks) {
   int before = click.PlayCount();
   menu.MenuPanel->SetActive(true);
   Frames(1);
-  EXPECT_EQ(Rt().GetSystem<UiSystem>()->Click(*Find("Canvas/MenuPanel/Settings")), "");
+  EXPECT_EQ(Rt().GetSystem<UiSystem>()->Click(*Find("Canvas/MenuPanel/Settings")).Error(), "");
   EXPECT_EQ(click.PlayCount(), before + 1);
   menu.OnClicMusic();
   EXPECT_TRUE(AudioListener::Pause());

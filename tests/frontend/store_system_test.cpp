@@ -174,7 +174,7 @@ TEST_F(CharacterStore, ALevelStartsWithAnOwnedHeroAfterARelaunch) {
     EXPECT_FALSE(Entry(0).Lock->ActiveSelf());
     EXPECT_TRUE(Store().select->interactable) << "the entry on display is checked at store start";
     Store().SelectedCar();
-    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
     Frames(1);
     EXPECT_EQ(Settings::GetInt("SelectedPlayer"), bought ? 2 : 0);
     EXPECT_TRUE(Find(hero)->ActiveSelf());

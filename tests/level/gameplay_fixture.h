@@ -17,7 +17,7 @@ class GameplayScene : public RuntimeTest {
   // Loads "Gameplay" for career level `levelNo`; its behaviours start with the first frame.
   void Load(int levelNo) {
     LevelSystemStatics::Career_Level_No = levelNo;
-    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
   }
   // The scene's career levels past 1 hold no enemies; this gives levels 1..count level 1's
   // enemies, so that each has something to play. Call before the scene's first frame.

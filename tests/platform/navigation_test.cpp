@@ -188,13 +188,13 @@ class NavigationFiles : public Navigation {
 
 TEST_F(NavigationFiles, AMeshFileBesideTheSceneIsUsedWhileItMatches) {
   WriteScene("Yard", WallScene());
-  ASSERT_EQ(Rt().LoadSceneNow("Yard"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("Yard").Error(), "");
   Status written = System().WriteMeshFile();
   ASSERT_TRUE(written) << written.Error();
   std::string file = System().MeshFilePath("Yard");
   ASSERT_TRUE(std::filesystem::exists(file));
 
-  ASSERT_EQ(Rt().LoadSceneNow("Yard"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("Yard").Error(), "");
   EXPECT_EQ(System().Source(), NavigationSystem::MeshSource::File);
   NavPath path;
   EXPECT_EQ(System().FindPath({0, 0, -8}, {0, 0, 8}, path), NavPathStatus::Complete);
@@ -203,14 +203,14 @@ TEST_F(NavigationFiles, AMeshFileBesideTheSceneIsUsedWhileItMatches) {
   WriteScene("Yard", WallScene(R"(, {"name": "Crate", "position": [5, 1, 5],
       "components": [{"type": "NavigationGeometry", "size": [2, 2, 2]}]})"));
   Log::ClearCaptured();
-  ASSERT_EQ(Rt().LoadSceneNow("Yard"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("Yard").Error(), "");
   EXPECT_EQ(System().Source(), NavigationSystem::MeshSource::Baked);
   EXPECT_TRUE(Log::CapturedContains("was baked from other geometry or settings"));
 
   // A damaged file: one error, and the scene still gets its mesh.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "NAVM garbage";
   Log::ClearCaptured();
-  ASSERT_EQ(Rt().LoadSceneNow("Yard"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("Yard").Error(), "");
   EXPECT_EQ(System().Source(), NavigationSystem::MeshSource::Baked);
   EXPECT_TRUE(Log::CapturedContains("navigation mesh file:"));
   EXPECT_TRUE(Get<NavAgent>("Enemy")->IsOnMesh());

@@ -172,7 +172,7 @@ TEST_F(Scenes, BackgroundLoadReportsProgressAndABadSceneKeepsTheOldOne) {
   EXPECT_FLOAT_EQ(op->progress, 1.0f);
   EXPECT_EQ(Rt().ActiveScene()->Name(), "Second");
 
-  EXPECT_NE(Rt().LoadSceneNow("Broken"), "");
+  EXPECT_FALSE(Rt().LoadSceneNow("Broken"));
   EXPECT_EQ(Rt().ActiveScene()->Name(), "Second");
   EXPECT_NE(Find("Marker"), nullptr);
 

@@ -180,16 +180,16 @@ TEST_F(Widgets, ClickRefusesHiddenDisabledCanvasAndNotInteractableButtons) {
     SCOPED_TRACE(c.name);
     c.set(true);
     int before = probe->plain;
-    EXPECT_EQ(Ui().Click(*go), "\"Hud/Panel/Go\" " + std::string(c.error));
+    EXPECT_EQ(Ui().Click(*go).Error(), "\"Hud/Panel/Go\" " + std::string(c.error));
     // A user's pointer gets no further than the console does.
     SimulatedInput::Click({640, 360});
     Frames(2);
     EXPECT_EQ(probe->plain, before);
     c.set(false);
-    EXPECT_EQ(Ui().Click(*go), "");
+    EXPECT_EQ(Ui().Click(*go).Error(), "");
     EXPECT_EQ(probe->plain, before + 1);
   }
-  EXPECT_EQ(Ui().Click(*Find("Receiver")), "\"Receiver\" has no Button");
+  EXPECT_EQ(Ui().Click(*Find("Receiver")).Error(), "\"Receiver\" has no Button");
 }
 
 TEST_F(Widgets, PointerCallbacksReachTheHitObjectForMouseAndTouch) {

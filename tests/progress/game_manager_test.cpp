@@ -25,7 +25,7 @@ class GameManagerTest : public RuntimeTest {
 
 TEST_F(GameManagerTest, FirstInstanceHoldsTheModeAcrossLoadsAndLaterOnesGo) {
   EXPECT_FALSE(GameManager::Instance);
-  ASSERT_EQ(Rt().LoadSceneNow("MenuScene"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("MenuScene").Error(), "");
   GameManager* first = Get<GameManager>("Manager");
   ASSERT_EQ(GameManager::Instance.Get(), first);
   EXPECT_EQ(first->Game_Mode, GameMode::Career);
@@ -43,7 +43,7 @@ TEST_F(GameManagerTest, FirstInstanceHoldsTheModeAcrossLoadsAndLaterOnesGo) {
 }
 
 TEST_F(GameManagerTest, ChangeSceneToAnUnknownNameKeepsTheScene) {
-  ASSERT_EQ(Rt().LoadSceneNow("MenuScene"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("MenuScene").Error(), "");
   Get<GameManager>("Manager")->ChangeScene("NoSuchScene");
   Frames(1);
   EXPECT_TRUE(Log::CapturedContains("NoSuchScene"));

@@ -36,7 +36,7 @@ void ExpectCarOnScreen(const CapturedImage& image, Transform& car) {
 class CarWindow : public WindowTest {
  protected:
   void StartLevel() {
-    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
     Draw(2);
     Get<Canvas>("GameScreen")->SetEnabled(true);
   }

@@ -62,13 +62,13 @@ void ExpectDemo(Runtime& rt, const CapturedImage& image) {
 class DemoScene : public WindowTest {};
 
 TEST_F(DemoScene, ShowsTheLitBoxTheSkyAndThePanel) {
-  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo").Error(), "");
   CapturedImage image = Draw(3);
   ExpectDemo(Rt(), image);
 }
 
 TEST_F(DemoScene, ConsoleScreenshotWritesTheCurrentFrame) {
-  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo").Error(), "");
   Draw(2);
   uint64_t frame = Rt().Time().frameCount;
   Console console(Rt());
@@ -87,7 +87,7 @@ TEST_F(DemoScene, ConsoleScreenshotWritesTheCurrentFrame) {
 }
 
 TEST_F(DemoScene, RunWritesTheLastOfItsFramesAsPng) {
-  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo").Error(), "");
   std::filesystem::path file = dataDir / "run.png";
   EXPECT_EQ(Window().Run({.frames = 4, .screenshotFile = file.string(), .fixedFrameTime = true}), 0);
   EXPECT_EQ(Rt().Time().frameCount, 4u);
@@ -102,7 +102,7 @@ TEST_F(DemoScene, RunWritesTheLastOfItsFramesAsPng) {
 }
 
 TEST_F(DemoScene, AResizedWindowDrawsAtItsNewSize) {
-  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo").Error(), "");
   auto resizeTo = [&](int w, int h) {
     Window().Window().SetSize(w, h);
     for (int i = 0; i < 300 && (Screen::Width() != w || Screen::Height() != h); ++i) {
@@ -123,7 +123,7 @@ TEST_F(DemoScene, AResizedWindowDrawsAtItsNewSize) {
 class HeadlessScreenshot : public RuntimeTest {};
 
 TEST_F(HeadlessScreenshot, DrawsTheSceneWithoutAnInstalledRenderer) {
-  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("WindowDemo").Error(), "");
   Frames(2);
   ASSERT_EQ(Rt().GetSystem<RenderingSystem>()->Backend(), nullptr);
   std::filesystem::path file = dataDir / "headless.png";

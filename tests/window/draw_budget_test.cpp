@@ -8,7 +8,7 @@ class CityBudget : public WindowTest {};
 }  // namespace
 
 TEST_F(CityBudget, TheWholeCityInViewCostsAtMost150DrawCallsAtEveryLevel) {
-  ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
   Frames(3);  // the level places its hero, enemies and cars
   ASSERT_NE(OverlookCity(Rt()), nullptr);
   for (int level = 0; level < App::QualityLevelCount(); ++level) {

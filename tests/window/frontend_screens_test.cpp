@@ -19,7 +19,7 @@ ScreenRect RectOf(Runtime& rt, const char* path) { return rt.Find(path)->GetComp
 class FrontendScreens : public WindowTest {};
 
 TEST_F(FrontendScreens, MainMenuShowsItsPanelCashAndButtons) {
-  ASSERT_EQ(Rt().LoadSceneNow("MenuScene"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("MenuScene").Error(), "");
   CapturedImage image = Draw(5);
   // The play button's green, the orange of the left column's buttons, the blue of the social ones.
   Pixel play = PixelAt(image, RectOf(Rt(), "Canvas/MenuPanel/Play").Center().x,
@@ -44,7 +44,7 @@ TEST_F(FrontendScreens, MainMenuShowsItsPanelCashAndButtons) {
 }
 
 TEST_F(FrontendScreens, StoreShowsItsCharacter) {
-  ASSERT_EQ(Rt().LoadSceneNow("MenuScene"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("MenuScene").Error(), "");
   Draw(2);
   MenuSystem::instance->OnclickPlay();
   CapturedImage image = Draw(5);

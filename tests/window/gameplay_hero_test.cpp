@@ -14,7 +14,7 @@ class GameplayWindow : public WindowTest {
   // Career level 1 with the hero a stride in front of the middle thug, facing him; the HUD is on
   // (it waits for the objective otherwise).
   void StartBesideAThug() {
-    ASSERT_EQ(Rt().LoadSceneNow("Gameplay"), "");
+    ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
     Draw(2);
     Transform& thug = Find("Levels/Career1/Enemy2")->GetTransform();
     Vec3 at = thug.Position() + Vec3{0, 0, -1.1f};

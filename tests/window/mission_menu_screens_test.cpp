@@ -20,20 +20,21 @@ class MissionMenuScreens : public WindowTest {
 };
 
 TEST_F(MissionMenuScreens, EachCardShowsItsOwnHero) {
-  ASSERT_EQ(Rt().LoadSceneNow("MainMenu"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("MainMenu").Error(), "");
   Draw(1);
   M().loadingPanel->SetActive(false);  // as it is 2 s after the start
   M().OnPlayBtnPressed();
   Pixel red = BodyPixel(Draw(4), 1);
   EXPECT_GT(red.r, red.g + 50) << "card 1: the red hero";
-  ASSERT_EQ(Rt().GetSystem<UiSystem>()->Click(*Rt().Find("PlayerSelectionScreen/ScreenCanvas/Right")), "");
+  ASSERT_EQ(Rt().GetSystem<UiSystem>()->Click(*Rt().Find("PlayerSelectionScreen/ScreenCanvas/Right")).Error(),
+            "");
   Pixel blue = BodyPixel(Draw(4), 2);
   EXPECT_GT(blue.b, blue.r + 50) << "card 2: the blue hero";
 }
 
 TEST_F(MissionMenuScreens, TheLevelGridMarksTheCurrentLevelInGold) {
   Settings::SetInt("currentLevel", 3);
-  ASSERT_EQ(Rt().LoadSceneNow("MainMenu"), "");
+  ASSERT_EQ(Rt().LoadSceneNow("MainMenu").Error(), "");
   Draw(1);
   M().loadingPanel->SetActive(false);  // as it is 2 s after the start
   M().OnMissionPressed(1);
