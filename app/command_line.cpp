@@ -14,6 +14,8 @@ bool ParseDouble(const std::string& text, double& out) {
     return false;
   }
 }
+
+Result<CommandLine> Refuse(const std::string& why) { return Result<CommandLine>::Fail(why); }
 }  // namespace
 
 std::string CommandLineUsage() {
@@ -33,8 +35,9 @@ std::string CommandLineUsage() {
          "  --help              this list\n";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
+  std::string error;
   cl.runtime.headless = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -54,71 +57,71 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else if (a == "--script") {
-      if (!value(cl.script)) return std::nullopt;
+      if (!value(cl.script)) return Refuse(error);
       cl.console = true;
     } else if (a == "--data-dir") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Refuse(error);
       cl.runtime.dataDir = v;
     } else if (a == "--content") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Refuse(error);
       cl.runtime.contentDir = v;
     } else if (a == "--scene") {
-      if (!value(cl.startScene)) return std::nullopt;
+      if (!value(cl.startScene)) return Refuse(error);
       if (!ContentFiles::IsSafeName(cl.startScene)) {
         error = "--scene needs a scene name inside the content folder, got \"" + cl.startScene + "\"";
-        return std::nullopt;
+        return Refuse(error);
       }
     } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Refuse(error);
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.runtime.seed);
       if (ec != std::errc() || p != v.data() + v.size()) {
         error = "--seed needs a whole number, got \"" + v + "\"";
-        return std::nullopt;
+        return Refuse(error);
       }
     } else if (a == "--dt") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Refuse(error);
       double dt = 0;
       if (!ParseDouble(v, dt) || !(dt > 0 && dt <= 1)) {
         error = "--dt needs seconds between 0 and 1, got \"" + v + "\"";
-        return std::nullopt;
+        return Refuse(error);
       }
       cl.runtime.frameTime = dt;
     } else if (a == "--screen") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Refuse(error);
       int w = 0, h = 0;
       char x = 0;
       if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 16384 ||
           h > 16384) {
         error = "--screen needs WIDTHxHEIGHT, got \"" + v + "\"";
-        return std::nullopt;
+        return Refuse(error);
       }
       cl.runtime.screenWidth = w;
       cl.runtime.screenHeight = h;
     } else if (a == "--frames") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Refuse(error);
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.frames);
       if (ec != std::errc() || p != v.data() + v.size() || cl.frames < 1 || cl.frames > 10'000'000) {
         error = "--frames needs a whole number from 1 to 10000000, got \"" + v + "\"";
-        return std::nullopt;
+        return Refuse(error);
       }
     } else if (a == "--screenshot") {
-      if (!value(cl.screenshot)) return std::nullopt;
+      if (!value(cl.screenshot)) return Refuse(error);
       if (cl.screenshot.empty()) {
         error = "--screenshot needs a file name";
-        return std::nullopt;
+        return Refuse(error);
       }
     } else {
       error = "unknown argument \"" + a + "\"";
-      return std::nullopt;
+      return Refuse(error);
     }
   }
   if (!cl.screenshot.empty() && cl.frames == 0) {
     error = "--screenshot needs --frames N (the frame to capture)";
-    return std::nullopt;
+    return Refuse(error);
   }
   if (!cl.screenshot.empty() && cl.console) {
     error = "--screenshot is for a run of frames; the console has its own screenshot command";
-    return std::nullopt;
+    return Refuse(error);
   }
   return cl;
 }

@@ -1,10 +1,10 @@
 // The game's command line: how the app starts (window or headless, console, data folder, seed).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/runtime.h"
 
 struct CommandLine {
@@ -17,6 +17,6 @@ struct CommandLine {
   bool help = false;
 };
 
-// Parses argv; on a bad argument returns nullopt and sets `error`.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+// Parses argv; fails on a bad argument, saying which and why.
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
 std::string CommandLineUsage();

@@ -45,42 +45,42 @@ void LoadFirstScene(Runtime& runtime, const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!cl) {
-    std::cerr << "game: " << error << "\n" << CommandLineUsage();
+  Result<CommandLine> parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed) {
+    std::cerr << "game: " << parsed.Error() << "\n" << CommandLineUsage();
     return 2;
   }
-  if (cl->help) {
+  CommandLine& cl = parsed.Value();
+  if (cl.help) {
     std::cout << CommandLineUsage();
     return 0;
   }
-  if (cl->console) cl->runtime.headless = true;
+  if (cl.console) cl.runtime.headless = true;
 
   std::unique_ptr<WindowApp> window;
   bool windowFailed = false;  // the reason is already said
-  if (!cl->runtime.headless) {
+  if (!cl.runtime.headless) {
     WindowOptions options;
-    options.width = cl->runtime.screenWidth;
-    options.height = cl->runtime.screenHeight;
-    options.vsync = cl->screenshot.empty();  // a capture run goes as fast as it can
+    options.width = cl.runtime.screenWidth;
+    options.height = cl.runtime.screenHeight;
+    options.vsync = cl.screenshot.empty();  // a capture run goes as fast as it can
     std::string why;
     window = WindowApp::Open(options, why);
     if (!window) {
       std::cerr << "game: no display (" << why << "); running headless\n";
-      cl->runtime.headless = true;
+      cl.runtime.headless = true;
       windowFailed = true;
     }
   }
-  Runtime runtime(cl->runtime);
+  Runtime runtime(cl.runtime);
 
-  if (cl->console) {
+  if (cl.console) {
     // The console starts empty: scripts load what they need.
     Console console(runtime);
-    if (!cl->script.empty()) {
-      std::ifstream script(cl->script);
+    if (!cl.script.empty()) {
+      std::ifstream script(cl.script);
       if (!script) {
-        std::cerr << "game: cannot read script " << cl->script << "\n";
+        std::cerr << "game: cannot read script " << cl.script << "\n";
         return 2;
       }
       return console.Run(script, std::cout);
@@ -89,21 +89,22 @@ int main(int argc, char** argv) {
   }
 
   if (window) {
+    std::string error;
     if (!window->Attach(runtime, error)) {
       std::cerr << "game: the renderer could not start (" << error << "); running headless\n";
       window.reset();
       windowFailed = true;
     }
   }
-  LoadFirstScene(runtime, *cl);
+  LoadFirstScene(runtime, cl);
   if (!window) {
     if (!windowFailed) std::cerr << "game: running headless (--headless)\n";
-    return RunHeadless(runtime, *cl);
+    return RunHeadless(runtime, cl);
   }
   WindowRunOptions run;
-  run.frames = cl->frames;
-  run.screenshotFile = cl->screenshot;
-  run.fixedFrameTime = !cl->screenshot.empty();  // the same picture on every machine
+  run.frames = cl.frames;
+  run.screenshotFile = cl.screenshot;
+  run.fixedFrameTime = !cl.screenshot.empty();  // the same picture on every machine
   int code = window->Run(run);
   window->Detach();
   return code;

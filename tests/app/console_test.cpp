@@ -155,11 +155,9 @@ TEST_F(ConsoleLines, AnOverlongLineIsCutWhileReadingAndAnsweredWithOneError) {
 }
 
 TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
-  std::string error;
-  auto cl = ParseCommandLine({"--headless", "--console", "--data-dir", "/tmp/x", "--seed", "7", "--dt",
-                              "0.02", "--screen", "800x600"},
-                             error);
-  ASSERT_TRUE(cl) << error;
+  Result<CommandLine> cl = ParseCommandLine({"--headless", "--console", "--data-dir", "/tmp/x", "--seed", "7",
+                                             "--dt", "0.02", "--screen", "800x600"});
+  ASSERT_TRUE(cl) << cl.Error();
   EXPECT_TRUE(cl->runtime.headless && cl->console);
   EXPECT_EQ(cl->runtime.seed, 7u);
   EXPECT_EQ(cl->runtime.screenWidth, 800);
@@ -170,8 +168,9 @@ TEST(CommandLineParsing, AcceptsTheDocumentedFlagsAndRefusesOthers) {
                                                                             {"--data-dir"},
                                                                             {"--scene", "../../../x"},
                                                                             {"--scene", "/etc/passwd"}}) {
-    EXPECT_FALSE(ParseCommandLine(bad, error)) << bad[0];
-    EXPECT_FALSE(error.empty());
+    Result<CommandLine> refused = ParseCommandLine(bad);
+    EXPECT_FALSE(refused) << bad[0];
+    EXPECT_FALSE(refused.Error().empty());
   }
 }
 }  // namespace
@@ -208,8 +207,8 @@ TEST(CommandLineParsing, ReadmeHelpAndParserListTheSameFlags) {
     std::vector<std::string> args = {name};
     if (!value.empty()) args.push_back(sample.at(value));
     if (name == "--screenshot") args.insert(args.end(), {"--frames", "3"});
-    std::string error;
-    EXPECT_TRUE(ParseCommandLine(args, error)) << name << ": " << error;
+    Result<CommandLine> parsed = ParseCommandLine(args);
+    EXPECT_TRUE(parsed) << name << ": " << parsed.Error();
   }
   EXPECT_EQ(inReadme, inUsage);
 }

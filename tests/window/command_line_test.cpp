@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 TEST(CommandLineScreenshot, FramesAndScreenshotGoTogether) {
-  std::string error;
-  auto cl = ParseCommandLine({"--frames", "12", "--screenshot", "out.png"}, error);
-  ASSERT_TRUE(cl) << error;
+  Result<CommandLine> cl = ParseCommandLine({"--frames", "12", "--screenshot", "out.png"});
+  ASSERT_TRUE(cl) << cl.Error();
   EXPECT_EQ(cl->frames, 12);
   EXPECT_EQ(cl->screenshot, "out.png");
   EXPECT_FALSE(cl->runtime.headless);
-  ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "3"}, error)) << error;
+  Result<CommandLine> headless = ParseCommandLine({"--headless", "--frames", "3"});
+  ASSERT_TRUE(headless) << headless.Error();
 
   struct Case {
     std::vector<std::string> args;
@@ -23,8 +23,8 @@ TEST(CommandLineScreenshot, FramesAndScreenshotGoTogether) {
         Case{{"--frames", "ten"}, "--frames needs a whole number"},
         Case{{"--frames", "5", "--screenshot", ""}, "needs a file name"}, Case{{"--frames"}, "needs a value"},
         Case{{"--console", "--frames", "5", "--screenshot", "a.png"}, "console"}}) {
-    error.clear();
-    EXPECT_FALSE(ParseCommandLine(c.args, error)) << c.args[0];
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    Result<CommandLine> refused = ParseCommandLine(c.args);
+    EXPECT_FALSE(refused) << c.args[0];
+    EXPECT_NE(refused.Error().find(c.message), std::string::npos) << refused.Error();
   }
 }
