@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build/gles
 if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLES=ON >/dev/null
+  # Unoptimised, with assertions on: it compiles in about a fifth less time than Release, and the
+  # window tests are bound by the software GL, not by our code.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0 -DGLES=ON >/dev/null
 fi
 cmake --build "$dir" --target tests_window -- -j"${BUILD_JOBS:-$(nproc)}"
 cd "$dir"
