@@ -3,9 +3,11 @@
 seed gives, and every seed keeps buildings off the streets and offers the same named anchors."""
 import filecmp
 import os
+import struct
 import sys
 import tempfile
 import unittest
+import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
@@ -24,6 +26,26 @@ def files_of(content):
         for name in names:
             out[os.path.join(part, name) if name else part] = os.path.join(path, name) if name else path
     return out
+
+
+def same_file(a, b):
+    """Byte for byte; PNG files by their pixels, since zlib builds may pack the same pixels apart."""
+    if not a.endswith(".png"):
+        return filecmp.cmp(a, b, shallow=False)
+    return pixels(a) == pixels(b)
+
+
+def pixels(path):
+    data, header, at = open(path, "rb").read(), b"", 8
+    packed = b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IHDR":
+            header = data[at + 8:at + 8 + length]
+        elif kind == b"IDAT":
+            packed += data[at + 8:at + 8 + length]
+        at += 12 + length
+    return header, zlib.decompress(packed)
 
 
 def overlaps(a, b):
@@ -47,14 +69,14 @@ class MakeCity(unittest.TestCase):
         first, second, other = (files_of(f.name) for f in self.folders)
         self.assertEqual(sorted(first), sorted(second))
         for name in first:
-            self.assertTrue(filecmp.cmp(first[name], second[name], shallow=False), name)
+            self.assertTrue(same_file(first[name], second[name]), name)
         self.assertFalse(filecmp.cmp(first["templates/City.json"], other["templates/City.json"], shallow=False))
 
     def test_the_shipped_city_is_the_default_seed_regenerated(self):
         fresh, shipped = files_of(self.folders[0].name), files_of(os.path.join(ROOT, "content"))
         self.assertEqual(sorted(fresh), sorted(shipped), "run tools/make_city.py and commit what it writes")
         for name in fresh:
-            self.assertTrue(filecmp.cmp(fresh[name], shipped[name], shallow=False),
+            self.assertTrue(same_file(fresh[name], shipped[name]),
                             "%s differs: run tools/make_city.py, then navmesh_bake Gameplay" % name)
 
     def test_every_seed_keeps_streets_clear_and_the_same_anchors(self):
