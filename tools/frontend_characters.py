@@ -117,7 +117,7 @@ def write_characters():
 def write_environment():
     env = obj("StoreEnvironment", children=[
         shape("Floor", "cylinder", (0, -0.05, 0), (3, 0.05, 3), "floor"),
-        shape("Backdrop", "quad", (0, 2.5, 4), (28, 8, 1), "backdrop", rot=(0, 180, 0)),  # wide enough for 21:9
+        shape("Backdrop", "quad", (0, 2.5, 4), (28, 8, 1), "backdrop"),  # wide enough for 21:9
         # A light's "type" field shares its name with the component key; the default is directional.
         obj("Light", [{"type": "Light", "intensity": 1.1}], rotation=[40, 20, 0]),
     ])
