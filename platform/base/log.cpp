@@ -33,7 +33,10 @@ void Write(LogLevel level, std::string_view tag, std::string_view message) {
   text.reserve(tag.size() + message.size() + 2);
   text.append(tag).append(": ").append(message);
   if (sink.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
-  if (sink.captured.size() >= kMaxCaptured) sink.captured.erase(sink.captured.begin());
+  // A flood of lines drops the older half at once: erasing one line from the front each time
+  // would move all the others on every write.
+  if (sink.captured.size() >= kMaxCaptured)
+    sink.captured.erase(sink.captured.begin(), sink.captured.begin() + kMaxCaptured / 2);
   sink.captured.push_back({level, std::move(text)});
 }
 void Info(std::string_view tag, std::string_view message) { Write(LogLevel::Info, tag, message); }

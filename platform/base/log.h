@@ -20,7 +20,7 @@ void Error(std::string_view tag, std::string_view message);
 void Write(LogLevel level, std::string_view tag, std::string_view message);
 
 // Lines written since the last TakeCaptured(), oldest first; the capture is then emptied.
-// The capture keeps at most the last 10,000 lines.
+// The capture keeps at most 10,000 lines: when full, the older half is dropped.
 std::vector<LogLine> TakeCaptured();
 // Lines written since the last TakeCaptured(), without emptying the capture.
 const std::vector<LogLine>& Captured();
