@@ -9,6 +9,20 @@ void CGUI::SwitchControl(bool switcher) {
   if (character) character->SwitchControl(switcher);
 }
 
+void CGUI::ShowIneractionMenu(bool show) {
+  if (showMainMenu) return;
+  showIneractionMenu = show;
+  showInventory = false;
+  SwitchControl(!show);
+}
+
+void CGUI::ShowInventory(bool show) {
+  if (showMainMenu) return;
+  showIneractionMenu = false;
+  showInventory = show;
+  SwitchControl(!show);
+}
+
 void CGUI::PlayFailSound() {
   if (guiAudio) guiAudio->PlayOneShot(failSound);
 }
@@ -26,6 +40,8 @@ void CGUI::Describe(ClassInfo<CGUI>& c) {
       .Field("buildSound", &CGUI::buildSound)
       .Field("guiAudio", &CGUI::guiAudio)
       .Op("SwitchControl", &CGUI::SwitchControl)
+      .Op("ShowIneractionMenu", &CGUI::ShowIneractionMenu)
+      .Op("ShowInventory", &CGUI::ShowInventory)
       .Op("PlayFailSound", &CGUI::PlayFailSound);
 }
 REGISTER_CLASS(CGUI);

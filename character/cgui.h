@@ -21,6 +21,10 @@ class CGUI : public Behaviour {
   Ref<AudioSource> guiAudio;  // found on its own object at creation
 
   void SwitchControl(bool switcher);
+  // Open or close one menu (the other closes); an open menu takes control from the character.
+  // Ignored while the pause menu is shown.
+  void ShowIneractionMenu(bool show);
+  void ShowInventory(bool show);
   void PlayFailSound();
   void OnCreate() override;
   static void Describe(ClassInfo<CGUI>& c);

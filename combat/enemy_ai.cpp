@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/interaction.h"
 #include "combat/health_controller.h"
 #include "combat/play_buttons_hander.h"
 #include "common/level_cast.h"
@@ -58,7 +59,11 @@ GameObject* EnemyAI::Quarry(float& margin) const {
   PlayButtonsHander* buttons = PlayButtonsHander::Instance.Get();
   bool driving = buttons && buttons->CarFlag;
   margin = driving ? kCarMargin : 0;
-  return driving ? Car.Get() : Player.Get();
+  if (!driving) return Player.Get();
+  // The car being driven; the first "Car" only when the level has no car-entry bridge.
+  Interaction* bridge = Interaction::Instance.Get();
+  GameObject* driven = bridge ? bridge->CurrentCarObject() : nullptr;
+  return driven ? driven : Car.Get();
 }
 
 void EnemyAI::Update() {

@@ -19,25 +19,7 @@ namespace {
 
 using State = CharacterInteraction::State;
 
-// The character stands at the origin facing +z; the car's door volume reaches it, the start spot
-// is 2 m ahead. `extra` adds objects (a second door, a wall).
-std::string Scene(const std::string& extra = "") {
-  return CharacterRigScene(R"(,
-  {"name": "Car", "position": [1.5, 0.8, 2], "components": [{"type": "BoxCollider", "size": [1.6, 1.2, 4], "center": [1, 0, 0]},
-      {"type": "Rigidbody", "mass": 1000, "isKinematic": true}],
-    "children": [
-      {"name": "Door", "position": [-0.5, 0, 0], "components": [
-          {"type": "BoxCollider", "isTrigger": true, "size": [6, 3, 8]},
-          {"type": "InteractionCar", "interactionStartCollider": "Car/Start:BoxCollider",
-           "animatorTriggerStart": "GetInCar", "animatorTriggerInterrupt": "GetOutCar", "isInterruptable": true,
-           "car": "Car:Rigidbody", "cameraCenter": "Car/Seat:CameraOrbitCenterInfo",
-           "doorHandle": "Car/Handle"}]},
-      {"name": "Handle", "position": [-0.8, 0.2, 0.6]}, {"name": "HandTarget"},
-      {"name": "Start", "position": [-1.5, -0.8, 0], "rotation": [0, 90, 0],
-       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.6, 2, 0.6], "center": [0, 1, 0]}]},
-      {"name": "Seat", "position": [0.5, 0.6, 0], "components": [{"type": "CameraOrbitCenterInfo"}]}]})" +
-                           extra);
-}
+std::string Scene(const std::string& extra = "") { return CarDoorScene(extra); }
 
 class CarDoor : public RuntimeTest {
  protected:

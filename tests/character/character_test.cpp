@@ -7,6 +7,7 @@
 #include "character/animator_movement.h"
 #include "character/camera_controller.h"
 #include "character/input_manager.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "tests/character/character_rig.h"
 #include "tests/support/runtime_fixture.h"
@@ -27,9 +28,7 @@ class FrameworkCharacter : public RuntimeTest {
 TEST_F(FrameworkCharacter, WalksWhereTheCameraLooks) {
   // The camera turned a quarter to the right: the heading is +x, straight across the body's +z.
   Get<CameraController>("View")->angleH = 90;
-  auto& input = *Get<InputManager>("Rig/Body");
-  input.vertical = kWalkSpeed;
-  input.isMove = true;
+  SimulatedInput::KeyDown(KeyCode::W);
   Frames(2);  // the camera turns after the frame's updates, the heading follows the next frame
   EXPECT_FLOAT_EQ(Hero().vertical, kWalkSpeed);
   // Facing across the heading, the first turns use the time constant (0 + 1.5) / 2.5.
@@ -44,8 +43,7 @@ TEST_F(FrameworkCharacter, WalksWhereTheCameraLooks) {
   EXPECT_NEAR(Distance(model.Position(), Body().Position()), 0, 1e-3f);
   EXPECT_EQ(Hero().animator->CurrentStateName(), "Walk");
 
-  input.vertical = 0;
-  input.isMove = false;
+  SimulatedInput::KeyUp(KeyCode::W);
   const float stoppedAt = Body().Position().x;
   RunFor(1);
   EXPECT_NEAR(Body().Position().x, stoppedAt, 0.5f);

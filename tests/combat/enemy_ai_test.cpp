@@ -82,6 +82,18 @@ TEST_F(Fighter, PicksItsRowFromTheDistanceOnFootAndInACar) {
   }
 }
 
+TEST_F(Fighter, WhileTheHeroDrivesTheQuarryIsTheDrivenCarNotTheFirstCarFound) {
+  // The parked "Car" (80 m) comes first in the scene; the hero drives the bridge's second car.
+  LoadScene(FightScene(60, 80, R"(,
+    {"name": "Driven", "tag": "Car", "position": [0, 0, 15],
+     "components": [{"type": "BoxCollider", "size": [2, 1.5, 4], "center": [0, 0.75, 0]}]},
+    {"name": "Bridge", "components": [{"type": "Interaction", "Car1": ["Car", "Driven"], "CurrentCar": 1}]})"));
+  Get<PlayButtonsHander>("Buttons")->CarFlag = true;
+  Frames(2);
+  EXPECT_EQ(Ai().LastRow(), EnemyAI::Row::Chase);
+  EXPECT_NEAR(Ai().target.z, 15, 0.01);
+}
+
 TEST_F(Fighter, ChaseRunsToTheHeroAndOnlyTheFirstChaseOfTheRunShouts) {
   LoadScene(FightScene(15));
   Frames(2);
