@@ -63,7 +63,7 @@ TEST_F(LevelSelection, CareerButtonsOpenUpToTheFrontierWhereLevelsHaveContent) {
 
 TEST_F(LevelSelection, TheShippedSceneOffersOnlyTheLevelsThatHaveContent) {
   OpenMenuWithFrontier(7);
-  EXPECT_EQ(UsableButtons(), "1011111000") << "career level 2 has no enemies; 8 to 10 lie past the frontier";
+  EXPECT_EQ(UsableButtons(), "1111111000") << "8 to 10 lie past the frontier";
   EXPECT_FALSE(OpenWorldUsable()) << "no open-world level has an end point yet";
   PretendContent(10, true);
   EXPECT_TRUE(OpenWorldUsable());

@@ -19,13 +19,6 @@ class GameplayScene : public RuntimeTest {
     LevelSystemStatics::Career_Level_No = levelNo;
     ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
   }
-  // The scene's career levels past 1 hold no enemies; this gives levels 1..count level 1's
-  // enemies, so that each has something to play. Call before the scene's first frame.
-  void GiveCareerContent(size_t count) {
-    std::vector<::Level>& list = Level().Career_GameLevel;
-    list.resize(count, list[0]);
-    for (size_t i = 1; i < count; ++i) list[i].Enemy = list[0].Enemy;
-  }
   // Gives open-world level 1's content an end point and fills the list to `count` levels that
   // share it. Call before the scene's first frame.
   void GiveOpenWorldContent(size_t count) {

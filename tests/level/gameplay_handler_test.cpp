@@ -147,7 +147,6 @@ TEST_F(LevelSetup, ActiveEnemyPlacesAndCopiesEachEnemy) {
   Frames(1);
   Find("Levels/Career1/Enemy2")->GetTransform().SetPosition({50, 0, 50});
   Level().ActiveEnemy();
-  Frames(1);
   Vec3 point = Find("Levels/Career1/EnemyPoint2")->GetTransform().Position();
   EXPECT_EQ(Find("Levels/Career1/Enemy2")->GetTransform().Position(), point);
   int atPoint = 0;

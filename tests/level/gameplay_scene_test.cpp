@@ -80,11 +80,10 @@ TEST_F(GameplayScene, AWinAtTheLargestCashKeepsIt) {
   EXPECT_EQ(Cash(), INT_MAX);
 }
 
-// Level 2 of the scene has a record without enemies, level 11 none at all, and the open world's
-// first level no end point: none is won or paid, each goes back to the menu with a notice.
+// Level 11 has no record at all, and the open world's first level no end point: neither is won or
+// paid, each goes back to the menu with a notice.
 TEST_F(GameplayScene, LevelsWithNothingToPlayReturnToTheMenuWithANotice) {
-  const std::pair<GameMode, int> cases[] = {
-      {GameMode::Career, 2}, {GameMode::Career, 11}, {GameMode::OpenWorld, 1}};
+  const std::pair<GameMode, int> cases[] = {{GameMode::Career, 11}, {GameMode::OpenWorld, 1}};
   for (const auto& [mode, levelNo] : cases) {
     SCOPED_TRACE(levelNo);
     LevelSystemStatics::OpenWorld_Level_No = levelNo;
@@ -106,7 +105,6 @@ TEST_F(GameplayScene, LevelsWithNothingToPlayReturnToTheMenuWithANotice) {
 
 TEST_F(GameplayScene, WinningTheFrontierRaisesItAndAReplayLeavesIt) {
   Load(2);
-  GiveCareerContent(10);
   Data().Career_Current_Level = 2;
   WinCareerLevel();
   EXPECT_EQ(Data().Career_Current_Level, 3);
@@ -115,7 +113,6 @@ TEST_F(GameplayScene, WinningTheFrontierRaisesItAndAReplayLeavesIt) {
 
   // A replay of level 3 with the frontier at 7: paid again, the frontier stays.
   Load(3);
-  GiveCareerContent(10);
   Data().Career_Current_Level = 7;
   WinCareerLevel();
   EXPECT_EQ(Cash(), 2000);
@@ -131,7 +128,6 @@ TEST_F(GameplayScene, WinningTheFrontierRaisesItAndAReplayLeavesIt) {
 
 TEST_F(GameplayScene, WinningLevelNineAtFrontierNineThenNextPlaysLevelTen) {
   Load(9);
-  GiveCareerContent(10);
   Data().Career_Current_Level = 9;
   WinCareerLevel();
   EXPECT_EQ(Data().Career_Current_Level, 10);
@@ -149,7 +145,6 @@ TEST_F(GameplayScene, WinningLevelNineAtFrontierNineThenNextPlaysLevelTen) {
 
 TEST_F(GameplayScene, NextNeverLowersTheFrontier) {
   Load(3);
-  GiveCareerContent(10);
   Data().Career_Current_Level = 7;
   WinCareerLevel();
   Hud().OnNextPressed();
@@ -157,12 +152,13 @@ TEST_F(GameplayScene, NextNeverLowersTheFrontier) {
   EXPECT_EQ(SaveSystem::LoadGameData()->Career_Current_Level, 7);
 }
 
-// The scene's own content ends at career level 1; the ten-button panel ends at level 10.
+// The scene's career levels end at level 10, as does the ten-button panel; with its content cut
+// short after level 1, the career ends there.
 TEST_F(GameplayScene, NextFromTheLastLevelWithContentLeadsToTheMenu) {
   for (int last : {1, 10}) {
     SCOPED_TRACE(last);
     Load(last);
-    if (last > 1) GiveCareerContent(size_t(last));
+    if (last == 1) Level().Career_GameLevel.resize(1);
     Data().Career_Current_Level = last;
     WinCareerLevel();
     EXPECT_EQ(Data().Career_Current_Level, last) << "no frontier beyond the last level with content";
