@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // A single-precision number in its general text form: at most seven significant digits, whole
 // numbers without a decimal point, large ones in exponent form ("0", "1000", "12.5", "1E+07",
@@ -18,3 +19,7 @@ inline size_t Utf8Length(unsigned char lead) {
   if (lead >= 0xC0) return 2;
   return 1;
 }
+
+// The characters of a UTF-8 text in order, each as its own bytes (a stray byte stands alone), for
+// texts typed onto the screen one character at a time.
+std::vector<std::string> Utf8Characters(const std::string& text);

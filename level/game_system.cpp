@@ -6,6 +6,7 @@
 #include "common/text_format.h"
 #include "level/game_timer.h"
 #include "level/gameplay_handler.h"
+#include "level/ui_manager.h"
 #include "platform/base/settings.h"
 #include "progress/constants.h"
 #include "progress/g_data.h"
@@ -115,14 +116,16 @@ void GameSystem::AdvanceProgress() {
       data.Career_Current_Level = next;
     return;
   }
+  // The open world goes on with the level after the one won, and after its last level with level
+  // 1; the frontier rises only past the won frontier level.
   int& openNo = LevelSystemStatics::OpenWorld_Level_No;
   int next = openNo + 1;
-  if (openNo == data.Open_Current_Level && next <= data.OpenWorld_Level &&
-      content.HasContent(GameMode::OpenWorld, next)) {
-    openNo = next;
-    data.Open_Current_Level = next;
-  }
+  bool nextPlayable = next <= data.OpenWorld_Level && content.HasContent(GameMode::OpenWorld, next);
+  if (openNo == data.Open_Current_Level && nextPlayable) data.Open_Current_Level = next;
+  openNo = nextPlayable ? next : 1;
 }
+
+void GameSystem::FadeScreen() { SceneLookup::Required(UIManager::Instance.Get()).ScreenFader(); }
 
 void GameSystem::Failed() { StartSequence(ShowPanel()); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/health_reports.h"
+#include "combat/level_flow.h"
 #include "combat/special_attack_state.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -18,7 +19,7 @@
 #include "platform/ui.h"
 #include "progress/level_content.h"
 
-class GameSystem : public Behaviour, public HealthReports, public SpecialAttackState {
+class GameSystem : public Behaviour, public HealthReports, public SpecialAttackState, public LevelFlow {
  public:
   // The controller of the current gameplay scene; taken at creation when empty or destroyed.
   static inline SingletonSlot<GameSystem> Instance;
@@ -117,6 +118,11 @@ class GameSystem : public Behaviour, public HealthReports, public SpecialAttackS
   void RewardBalanceChanged(int balance) override;  // rewardText shows the stored balance
   void HeroDown() override;                         // hides the on-screen controls; isLevelEnd
   void HeroDeathOver() override;                    // LevelFailed
+
+  // --- what mission points and pursuers ask of the level (LevelFlow) ---
+  void CompleteLevel() override { LevelComplete(); }
+  void FadeScreen() override;  // the scene's fader
+  void ShowLoadingPanel() override { LoadingPanel->SetActive(true); }
 
   void PlayerAlive();         // revives the hero: kit health 100, not dead, no notification
   void postScore(int score);  // leaderboard report (the "leaderboardId" setting) when signed in

@@ -13,7 +13,13 @@ constexpr std::string_view kTag = "GameTimer";
 
 void GameTimer::Start() {
   GameplayHandler& setup = *GameplayHandler::instance;
-  // The career list and number decide the countdown in both series.
+  // An open-world level runs against its own clock: the career record of whatever career level
+  // was played last has nothing to do with it.
+  if (setup.IsOpenWorld()) {
+    const Level* record = setup.CurrentRecord();
+    finalcountdown = record ? float(record->Timer) : 0;
+    return;
+  }
   int levelNo = LevelSystemStatics::Career_Level_No;
   if (levelNo < 1 || levelNo > int(setup.Career_GameLevel.size())) {
     Log::Error(

@@ -1,5 +1,6 @@
-// GameTimer: the level's countdown. Counts whole seconds down from the career record's Timer,
-// shows minutes and seconds, ticks audibly in the last ten seconds and starts the controller's
+// GameTimer: the level's countdown. Counts whole seconds down from the level record's Timer (the
+// career record of the career number, or the open-world record being played), shows minutes and
+// seconds, ticks audibly in the last ten seconds and starts the controller's
 // time-up sequence when it reaches 0. A record Timer of 0 or less means no countdown.
 #pragma once
 

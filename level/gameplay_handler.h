@@ -76,6 +76,8 @@ class GameplayHandler : public Behaviour, public LevelCast {
   LevelContent::Survey Content() const;
   // The level being played has something to play (set at start; false before it).
   bool IsPlayable() const { return playable_; }
+  // The level being played belongs to the open-world series (set at start).
+  bool IsOpenWorld() const { return openWorld_; }
   // The hero picked by "SelectedPlayer"; nullptr when the list has none there or it is destroyed.
   GameObject* SelectedHero() const override;
   GameObject* PlayerCar() const override { return Player_car.Get(); }

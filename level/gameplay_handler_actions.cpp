@@ -91,15 +91,14 @@ void GameplayHandler::Show_Objectives() { StartSequence(ObjectiveSequence()); }
 
 Sequence GameplayHandler::ObjectiveSequence() {
   const Level& record = SceneLookup::Required(CareerRecord());
-  std::string objective = record.Mission_Objective;  // copied: the sequence outlives this frame
+  // Split now: the sequence outlives this frame.
+  std::vector<std::string> objective = Utf8Characters(record.Mission_Objective);
   GameScreen->SetEnabled(false);
   Objective_Panel->SetActive(true);
   // The text is added to what the field holds; a replay types the objective again after it.
-  for (size_t at = 0; at < objective.size();) {
-    size_t length = std::min(Utf8Length(static_cast<unsigned char>(objective[at])), objective.size() - at);
+  for (const std::string& character : objective) {
     co_await Wait(kLetterDelay);
-    Objective_text->text += objective.substr(at, length);
-    at += length;
+    Objective_text->text += character;
   }
   co_await Wait(kObjectiveHold);
   Objective_Panel->SetActive(false);

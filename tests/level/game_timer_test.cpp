@@ -66,3 +66,15 @@ TEST_F(LevelCountdown, DisablingKeepsTheCountAndEnablingGoesOn) {
   Frames(1);
   EXPECT_EQ(timer.finalcountdown, left - 1);
 }
+
+// An open-world level counts down from its own record, whatever career level was played last.
+TEST_F(LevelCountdown, OpenWorldLevelRunsAgainstItsOwnClock) {
+  Load(1);
+  GameManager::Instance->Game_Mode = GameMode::OpenWorld;
+  LevelSystemStatics::OpenWorld_Level_No = 1;
+  GiveOpenWorldContent(1);
+  Level().Career_GameLevel[0].Timer = 30;
+  Level().OpenWorld_GameLevel[0].Timer = 75;
+  Frames(1);
+  EXPECT_EQ(Shows(), "01:14");
+}

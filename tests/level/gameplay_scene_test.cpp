@@ -183,10 +183,15 @@ TEST_F(GameplayScene, OpenWorldFrontierRisesOnlyToLevelsWithContent) {
   EXPECT_EQ(Data().Open_Current_Level, 10);
   EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 10);
   EXPECT_EQ(Cash(), 1000);
-  // Level 10 closes the series: a win there leaves both numbers.
+  // Level 10 closes the series: level 1 comes next, and the frontier stays.
   Hud().LevelComplete();
   EXPECT_EQ(Data().Open_Current_Level, 10);
-  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 10);
+  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
+  // Replaying behind the frontier goes on level by level without lowering it.
+  LevelSystemStatics::OpenWorld_Level_No = 3;
+  Hud().LevelComplete();
+  EXPECT_EQ(Data().Open_Current_Level, 10);
+  EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 4);
 }
 
 TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
