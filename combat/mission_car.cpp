@@ -1,5 +1,6 @@
 #include "combat/mission_car.h"
 
+#include "character/interaction.h"
 #include "common/level_cast.h"
 #include "common/scene_lookup.h"
 #include "platform/kits/car_controller.h"
@@ -9,6 +10,9 @@
 namespace MissionCar {
 
 GameObject* First(const Component& self) {
+  // The car-entry bridge's first car; a level without the bridge has only the player's car.
+  if (const Interaction* bridge = Interaction::Instance.Get(); bridge && bridge->IsCarIndex(0))
+    return bridge->Car1[0].Get();
   const LevelCast* cast = SceneLookup::FindBeside<LevelCast>(self);
   return cast ? cast->PlayerCar() : nullptr;
 }

@@ -1,6 +1,6 @@
-// The car that mission points and managers stop and release: the level's first car (the player's
-// car). Stopping sets the car kit's brake to 1; the body is frozen (kinematic) or left dynamic as
-// each caller needs.
+// The car that mission points and managers stop and release: the level's first car (the first of
+// the car-entry bridge's cars, the player's car). Stopping sets the car kit's brake to 1; the body is frozen
+// (kinematic) or left dynamic as each caller needs.
 #pragma once
 
 #include "platform/engine.h"
