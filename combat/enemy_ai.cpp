@@ -1,14 +1,13 @@
 #include "combat/enemy_ai.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "character/interaction.h"
 #include "combat/health_controller.h"
+#include "combat/hero_hurt.h"
 #include "combat/play_buttons_hander.h"
 #include "common/level_cast.h"
 #include "common/scene_lookup.h"
-#include "platform/kits/kit_health.h"
 #include "platform/per_run.h"
 #include "progress/constants.h"
 
@@ -230,20 +229,7 @@ void EnemyAI::EnemyShooting(float /*a*/) {
 
 void EnemyAI::EnemyPunch(float /*a*/) { HurtHero(punchDamage); }
 
-void EnemyAI::HurtHero(float amount) {
-  PlayButtonsHander* buttons = PlayButtonsHander::Instance.Get();
-  KitHealth* hero = KitHealth::FirstInScene();
-  if (!hero) return;
-  hero->TakeDamage(std::min(amount, hero->currentHealth));  // the kit floors it at 0
-  if (buttons) {
-    buttons->ShowBlood(true);
-    PlaySound(buttons->PlayerDamage);
-  }
-  if (hero->currentHealth <= 0) {
-    if (buttons) PlaySound(buttons->PlayerDead);
-    DeActictPanal(0);
-  }
-}
+void EnemyAI::HurtHero(float amount) { ::HurtHero(amount, audioSource.Get()); }
 
 void EnemyAI::HideTracer() {
   if (GameObject* beam = Tracer.Get()) beam->SetActive(false);

@@ -9,6 +9,8 @@ and the head) and a face (eyes, brows, nose, mouth) on the head.
                                        jeans); the vest is the "Jacket" renderer, the one piece a
                                        runtime skin choice swaps among the six gang colours
   content/templates/MonsterBody.json   the monster form: a bulky green brute with horns
+  content/templates/GuardBody.json     a patrol guard: a navy uniform with a gold badge, a peaked
+                                       cap and a baton in the right hand
   content/materials/models/*.json      skin tones, clothes and the six gang colours
 """
 import json
@@ -26,6 +28,8 @@ MATERIALS = {
     # colours (red, blue, green, yellow, purple, black) so that a thug is told apart at a glance.
     "gang_orange": [0.96, 0.48, 0.06, 1], "gang_teal": [0.04, 0.55, 0.58, 1], "gang_magenta": [0.85, 0.12, 0.55, 1],
     "gang_olive": [0.45, 0.45, 0.12, 1], "gang_maroon": [0.45, 0.08, 0.12, 1], "gang_steel": [0.55, 0.6, 0.66, 1],
+    "guard_navy": [0.1, 0.16, 0.34, 1], "guard_cap": [0.05, 0.07, 0.16, 1], "guard_badge": [0.95, 0.76, 0.18, 1],
+    "baton": [0.06, 0.06, 0.07, 1],
 }
 GANGS = ["gang_orange", "gang_teal", "gang_magenta", "gang_olive", "gang_maroon", "gang_steel"]
 
@@ -99,6 +103,15 @@ def body(look):
         if bone != "Head":  # a brute is broad in the body and limbs; its face keeps its size
             for p in parts:
                 p["scale"] = [round(p["scale"][0] * bulk, 3), p["scale"][1], round(p["scale"][2] * bulk, 3)]
+    if look.get("cap"):  # a peaked cap: crown, band and a brim over the eyes
+        pieces["Head"] += [piece("CapCrown", "cylinder", look["cap"], [0, 0.25, -0.01], [0.27, 0.045, 0.28]),
+                           piece("CapBand", "cylinder", look["cap"], [0, 0.215, 0], [0.262, 0.02, 0.27]),
+                           piece("CapBrim", "cylinder", look["cap"], [0, 0.205, 0.1], [0.2, 0.008, 0.14])]
+    if look.get("badge"):
+        pieces["Spine"].append(piece("Badge", "sphere", look["badge"], [-0.09, 0.36, 0.115], [0.05, 0.06, 0.02]))
+    if look.get("baton"):  # held in the fist, pointing ahead of the knuckles
+        pieces["RightHand"].append(piece("Baton", "capsule", look["baton"], [0, -0.1, 0.12], [0.045, 0.3, 0.045],
+                                         [90, 0, 0]))
     if look.get("bandana"):
         pieces["Head"].append(piece("Bandana", "cylinder", look["bandana"], [0, 0.21, 0], [0.255, 0.03, 0.265]))
     nodes = {}
@@ -120,6 +133,9 @@ LOOKS = {
     "MonsterBody": ("the monster form, a green brute with horns, posed by the same rig",
                     dict(skin="monster_skin", top="monster_skin", legs="monster_shorts", shoes="monster_skin",
                          hair="monster_skin", horns=True, frown=True, bulk=1.7)),
+    "GuardBody": ("a patrol guard in a navy uniform with a peaked cap and a baton",
+                  dict(skin="skin_light", top="guard_navy", legs="guard_cap", shoes="shoes", hair="hair",
+                       cap="guard_cap", badge="guard_badge", baton="baton", frown=True)),
 }
 
 

@@ -1,0 +1,41 @@
+// PatrolGuard: the scene side of a patrol-and-hunt guard, beside its SimpleEnemyAIBehavior. It
+// points the AI at the hero (or at the monster form while the hero is away), lays the guard's
+// route out in the world, plays the walk and strike clips, lands each strike on the hero's kit
+// health, takes the hero's bullets into the guard's HealthController and stops the AI when the
+// guard dies (the HealthController counts the kill and removes the body).
+#pragma once
+
+#include "combat/shot_receiver.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+class SimpleEnemyAIBehavior;
+
+class PatrolGuard : public Behaviour, public ShotReceiver {
+ public:
+  Ref<SimpleEnemyAIBehavior> ai;
+  Ref<Animation> animator;       // "move" (bool), "attack" (trigger)
+  Ref<AudioSource> audioSource;  // plays the play buttons' hurt clips
+  // The route's waypoints ride in the guard's template under this object; at start it is set
+  // loose in the world, so the points stay where the level put them while the guard walks.
+  Ref<GameObject> route;
+  float strikeDamage = 5;  // what one strike takes off the hero's kit health
+  // A strike starts only with the target this close, and lands only if it is still within reach
+  // (plus a step) when the blow falls.
+  float reach = 2.2f;
+
+  void Start() override;
+  void Update() override;
+  // Bound to the strike clip's blow.
+  void GuardStrike(float a);
+  void DamageEnemy(Vec3 point, Vec3 normal, int damage) override;
+
+  static void Describe(ClassInfo<PatrolGuard>& c);
+
+ private:
+  void KeepTarget();
+  bool TargetWithin(float distance) const;
+
+  float seenTick_ = -1;  // the attack clock's last tick that this guard answered
+};
