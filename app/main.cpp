@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
     options.width = cl.runtime.screenWidth;
     options.height = cl.runtime.screenHeight;
     options.vsync = cl.screenshot.empty();  // a capture run goes as fast as it can
-    std::string why;
-    window = WindowApp::Open(options, why);
-    if (!window) {
-      std::cerr << "game: no display (" << why << "); running headless\n";
+    if (Result<std::unique_ptr<WindowApp>> opened = WindowApp::Open(options)) {
+      window = std::move(opened).Value();
+    } else {
+      std::cerr << "game: no display (" << opened.Error() << "); running headless\n";
       cl.runtime.headless = true;
       windowFailed = true;
     }
@@ -89,9 +89,8 @@ int main(int argc, char** argv) {
   }
 
   if (window) {
-    std::string error;
-    if (!window->Attach(runtime, error)) {
-      std::cerr << "game: the renderer could not start (" << error << "); running headless\n";
+    if (Status attached = window->Attach(runtime); !attached) {
+      std::cerr << "game: the renderer could not start (" << attached.Error() << "); running headless\n";
       window.reset();
       windowFailed = true;
     }

@@ -63,7 +63,12 @@ WindowApp* SharedWindow(benchmark::State& state) {
   static std::unique_ptr<WindowApp> app = [] {
     WindowOptions window;
     window.vsync = false;
-    return WindowApp::Open(window, why);
+    Result<std::unique_ptr<WindowApp>> opened = WindowApp::Open(window);
+    if (!opened) {
+      why = opened.Error();
+      return std::unique_ptr<WindowApp>();
+    }
+    return std::move(opened).Value();
   }();
   if (!app) state.SkipWithError(("no window (run under a display or xvfb-run): " + why).c_str());
   return app.get();
@@ -101,9 +106,8 @@ void CityBlockFrame(benchmark::State& state) {
   options.contentDir = MakeContent();
   options.openSettingsStore = false;
   Runtime runtime(options);
-  std::string error;
-  if (!app->Attach(runtime, error) ||
-      !(error = runtime.LoadSceneFromJson("CityBlock", CityBlock())).empty()) {
+  std::string error = app->Attach(runtime).Error();
+  if (!error.empty() || !(error = runtime.LoadSceneFromJson("CityBlock", CityBlock())).empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -119,8 +123,8 @@ void CityView(benchmark::State& state) {
   options.contentDir = CONTENT_DIR;
   options.openSettingsStore = false;
   Runtime runtime(options);
-  std::string error;
-  if (!app->Attach(runtime, error) || !(error = runtime.LoadSceneNow("Gameplay").Error()).empty()) {
+  std::string error = app->Attach(runtime).Error();
+  if (!error.empty() || !(error = runtime.LoadSceneNow("Gameplay").Error()).empty()) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/base/result.h"
+
 namespace GlApi {
 // The first lines of every shader: the version, and for ES the default float precision.
 inline const char* ShaderHeader() {
@@ -33,9 +35,9 @@ class GlProgram {
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
-  // Compiles both stages (each given without the header) and links them. False with `error`
-  // holding the compiler's or linker's message.
-  bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+  // Compiles both stages (each given without the header) and links them. A failure holds the
+  // compiler's or linker's message.
+  Status Build(const char* vertexSource, const char* fragmentSource);
   GLuint Id() const { return id_; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 

@@ -2,7 +2,7 @@
 #include "platform/gl/gl_api.h"
 
 namespace {
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+Result<GLuint> Compile(GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
   const char* parts[] = {GlApi::ShaderHeader(), source};
   glShaderSource(shader, 2, parts, nullptr);
@@ -12,9 +12,8 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
   if (!ok) {
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
     glDeleteShader(shader);
-    return 0;
+    return Status::Fail(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log);
   }
   return shader;
 }
@@ -24,14 +23,15 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
+Status GlProgram::Build(const char* vertexSource, const char* fragmentSource) {
+  Result<GLuint> vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+  if (!vertex) return Status::Fail(vertex.Error());
+  Result<GLuint> fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+  if (!fragment) {
+    glDeleteShader(*vertex);
+    return Status::Fail(fragment.Error());
   }
+  GLuint vs = *vertex, fs = *fragment;
   id_ = glCreateProgram();
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
@@ -43,10 +43,9 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
   if (!ok) {
     char log[2048] = {};
     glGetProgramInfoLog(id_, sizeof log, nullptr, log);
-    error = std::string("link: ") + log;
     glDeleteProgram(id_);
     id_ = 0;
-    return false;
+    return Status::Fail(std::string("link: ") + log);
   }
-  return true;
+  return Status::Ok();
 }

@@ -12,8 +12,7 @@
 #include "platform/ui.h"
 #include "platform/ui_system.h"
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurface> surface,
-                                                         std::string& error) {
+Result<std::unique_ptr<GlRenderBackend>> GlRenderBackend::Create(std::shared_ptr<GlSurface> surface) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   b->surface_ = std::move(surface);
   if (b->surface_) b->surface_->MakeCurrent();
@@ -28,7 +27,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::shared_ptr<GlSurfa
   b->ui_ = std::make_unique<GlUiPass>();
   b->current_ = std::make_unique<GlFrameStats>();
   b->last_ = std::make_unique<GlFrameStats>();
-  if (!b->scene_->Init(error) || !b->ui_->Init(error)) return nullptr;
+  if (Status scene = b->scene_->Init(); !scene) return scene;
+  if (Status ui = b->ui_->Init(); !ui) return ui;
   return b;
 }
 

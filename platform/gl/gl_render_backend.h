@@ -36,9 +36,9 @@ struct CapturedImage {
 
 class GlRenderBackend : public RenderBackend {
  public:
-  // Builds the renderer on the current context. nullptr with `error` when a shader or target
-  // cannot be made. `surface` receives the frames (shared: a capture-only window is owned here).
-  static std::unique_ptr<GlRenderBackend> Create(std::shared_ptr<GlSurface> surface, std::string& error);
+  // Builds the renderer on the current context; fails when a shader or target cannot be made.
+  // `surface` receives the frames (shared: a capture-only window is owned here).
+  static Result<std::unique_ptr<GlRenderBackend>> Create(std::shared_ptr<GlSurface> surface);
   ~GlRenderBackend() override;
 
   void DrawFrame(const RenderFrame& frame) override;

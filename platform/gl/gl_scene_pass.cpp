@@ -37,13 +37,19 @@ GlScenePass::~GlScenePass() {
   glDeleteVertexArrays(3, arrays);
 }
 
-bool GlScenePass::Init(std::string& error) {
-  if (!meshProgram_.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, error) ||
-      !depthProgram_.Build(GlShaders::kDepthVertex, GlShaders::kDepthFragment, error) ||
-      !blobProgram_.Build(GlShaders::kBlobVertex, GlShaders::kBlobFragment, error) ||
-      !skyProgram_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
-      !particleProgram_.Build(GlShaders::kParticleVertex, GlShaders::kParticleFragment, error))
-    return false;
+Status GlScenePass::Init() {
+  struct Stage {
+    GlProgram& program;
+    const char* vertex;
+    const char* fragment;
+  };
+  for (const Stage& stage :
+       {Stage{meshProgram_, GlShaders::kMeshVertex, GlShaders::kMeshFragment},
+        Stage{depthProgram_, GlShaders::kDepthVertex, GlShaders::kDepthFragment},
+        Stage{blobProgram_, GlShaders::kBlobVertex, GlShaders::kBlobFragment},
+        Stage{skyProgram_, GlShaders::kSkyVertex, GlShaders::kSkyFragment},
+        Stage{particleProgram_, GlShaders::kParticleVertex, GlShaders::kParticleFragment}})
+    if (Status built = stage.program.Build(stage.vertex, stage.fragment); !built) return built;
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
   // Particles: centre and size, then colour, per instance.
@@ -66,7 +72,7 @@ bool GlScenePass::Init(std::string& error) {
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glVertexAttribDivisor(0, 1);
   glBindVertexArray(0);
-  return true;
+  return Status::Ok();
 }
 
 void GlScenePass::UploadStatics(const RenderFrame& frame) {

@@ -32,8 +32,8 @@ class GlScenePass {
   GlScenePass(const GlScenePass&) = delete;
   GlScenePass& operator=(const GlScenePass&) = delete;
 
-  // Builds the programs and buffers (a current GL context is needed). False with `error`.
-  bool Init(std::string& error);
+  // Builds the programs and buffers (a current GL context is needed).
+  Status Init();
   // Draws `frame` into the bound framebuffer (screenWidth x screenHeight pixels). `target` is that
   // framebuffer, bound again after the shadow map.
   void Draw(const RenderFrame& frame, GLuint target, GlResources& resources, GlFrameStats& stats);

@@ -75,7 +75,7 @@ GlUiPass::~GlUiPass() {
   ImGui::DestroyContext(context_);
 }
 
-bool GlUiPass::Init(std::string& error) {
+Status GlUiPass::Init() {
   IMGUI_CHECKVERSION();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -96,12 +96,10 @@ bool GlUiPass::Init(std::string& error) {
     regular_ = io.Fonts->AddFontDefault(&config);
   }
   if (!bold_) bold_ = regular_;
-  if (!ImGui_ImplOpenGL3_Init(GlApi::ImGuiGlslVersion())) {
-    error = "the widget renderer could not start on this GL context";
-    return false;
-  }
+  if (!ImGui_ImplOpenGL3_Init(GlApi::ImGuiGlslVersion()))
+    return Status::Fail("the widget renderer could not start on this GL context");
   backendReady_ = true;
-  return true;
+  return Status::Ok();
 }
 
 Color GlUiPass::TintFor(const Graphic& graphic) const {

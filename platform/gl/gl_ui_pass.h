@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/base/result.h"
 #include "platform/gl/gl_resources.h"
 #include "platform/ui.h"
 #include "platform/ui_system.h"
@@ -28,9 +29,9 @@ class GlUiPass {
   GlUiPass(const GlUiPass&) = delete;
   GlUiPass& operator=(const GlUiPass&) = delete;
 
-  // Makes the ImGui context, loads the fonts and sets up ImGui's GL backend. False with `error`.
+  // Makes the ImGui context, loads the fonts and sets up ImGui's GL backend.
   // A missing font file is not an error: ImGui's own font is used and one line is logged.
-  bool Init(std::string& error);
+  Status Init();
   // Draws `ui` into the bound framebuffer.
   void Draw(const UiFrame& ui, GlResources& resources, GlFrameStats& stats);
 

@@ -13,15 +13,12 @@ constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 256;
 }  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Status::Fail(SDL_GetError());
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = Mix_GetError();
+    std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return Status::Fail(why);
   }
   std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
   Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);

@@ -11,13 +11,14 @@
 
 #include "platform/audio.h"
 #include "platform/audio_system.h"
+#include "platform/base/result.h"
 
 struct Mix_Chunk;
 
 class MixerAudioBackend : public AudioBackend {
  public:
-  // Opens the audio device (44.1 kHz stereo). nullptr with `error` when there is none.
-  static std::unique_ptr<MixerAudioBackend> Open(std::string& error);
+  // Opens the audio device (44.1 kHz stereo); fails when there is none.
+  static Result<std::unique_ptr<MixerAudioBackend>> Open();
   ~MixerAudioBackend() override;
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;

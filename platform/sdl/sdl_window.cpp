@@ -9,27 +9,23 @@
 
 #include "platform/base/log.h"
 
-std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& whyNot) {
+Result<std::shared_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // Probing for a display that is plainly absent only fills the terminal with the drivers' noise.
   if (!options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
       !std::getenv("SDL_VIDEODRIVER")) {
-    whyNot = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return nullptr;
+    return Status::Fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
   }
 #endif
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    whyNot = SDL_GetError();
-    return nullptr;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Status::Fail(SDL_GetError());
   // Without a display SDL falls back to drawing offscreen. That serves a hidden window (a
   // screenshot) but not one that someone should see, unless the driver was asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
   bool displayless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (displayless && !options.hidden && !std::getenv("SDL_VIDEODRIVER")) {
-    whyNot = std::string("only SDL's ") + driver + " video driver is available";
+    std::string why = std::string("only SDL's ") + driver + " video driver is available";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return Status::Fail(why);
   }
 #ifdef PLATFORM_GLES
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -49,15 +45,9 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   w->window_ =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::clamp(options.width, 16, 16384), std::clamp(options.height, 16, 16384), flags);
-  if (!w->window_) {
-    whyNot = SDL_GetError();
-    return nullptr;  // the destructor closes the video subsystem again
-  }
+  if (!w->window_) return Status::Fail(SDL_GetError());  // the destructor closes the video subsystem
   w->context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(w->window_));
-  if (!w->context_) {
-    whyNot = std::string("no OpenGL context: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!w->context_) return Status::Fail(std::string("no OpenGL context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(w->window_), w->context_);
   // Adaptive vsync where the driver has it, plain vsync otherwise.
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

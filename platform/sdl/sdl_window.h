@@ -18,9 +18,9 @@ struct WindowOptions {
 
 class SdlWindow : public GlSurface {
  public:
-  // Starts SDL's video, opens the window and makes its context current. nullptr with `whyNot`
-  // (SDL's reason) when there is no display or no suitable GL.
-  static std::shared_ptr<SdlWindow> Open(const WindowOptions& options, std::string& whyNot);
+  // Starts SDL's video, opens the window and makes its context current. Fails (with SDL's
+  // reason) when there is no display or no suitable GL.
+  static Result<std::shared_ptr<SdlWindow>> Open(const WindowOptions& options);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -20,7 +20,7 @@
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_input.h"
 
-std::unique_ptr<WindowApp> WindowApp::Open(const WindowOptions& options, std::string& whyNot) {
+Result<std::unique_ptr<WindowApp>> WindowApp::Open(const WindowOptions& options) {
   // A finger is a touch and the mouse is the mouse: neither also reports as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -28,8 +28,9 @@ std::unique_ptr<WindowApp> WindowApp::Open(const WindowOptions& options, std::st
   // The game's screens are laid out for landscape; phones keep it whichever way they are turned.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   std::unique_ptr<WindowApp> app(new WindowApp());
-  app->window_ = SdlWindow::Open(options, whyNot);
-  if (!app->window_) return nullptr;
+  Result<std::shared_ptr<SdlWindow>> window = SdlWindow::Open(options);
+  if (!window) return Status::Fail(window.Error());
+  app->window_ = std::move(window).Value();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::Warning("Input", std::string("no gamepad support: ") + SDL_GetError());
   app->input_ = std::make_unique<SdlInputBridge>(*app->window_);
@@ -43,34 +44,30 @@ WindowApp::~WindowApp() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool WindowApp::Attach(Runtime& runtime, std::string& error) {
+Status WindowApp::Attach(Runtime& runtime) {
   RenderingSystem* rendering = runtime.GetSystem<RenderingSystem>();
-  if (!rendering) {
-    error = "the runtime has no rendering system";
-    return false;
-  }
+  if (!rendering) return Status::Fail("the runtime has no rendering system");
   int w = 1, h = 1;
   window_->DrawableSize(w, h);
   runtime_ = &runtime;
   closed_ = false;  // a new run in the same window
   Screen::SetSize(w, h);
-  auto renderer = GlRenderBackend::Create(window_, error);
-  if (!renderer) return false;
-  renderer_ = renderer.get();
+  Result<std::unique_ptr<GlRenderBackend>> renderer = GlRenderBackend::Create(window_);
+  if (!renderer) return Status::Fail(renderer.Error());
+  renderer_ = renderer.Value().get();
   RenderQuality::ApplyAtStart(renderer_->RendererName(), w, h);
-  rendering->SetBackend(std::move(renderer));
+  rendering->SetBackend(std::move(renderer).Value());
   if (AudioSystem* audio = runtime.GetSystem<AudioSystem>()) {
-    std::string audioError;
-    if (auto mixer = MixerAudioBackend::Open(audioError)) {
-      mixer_ = mixer.get();
-      audio->SetBackend(std::move(mixer));
+    if (Result<std::unique_ptr<MixerAudioBackend>> mixer = MixerAudioBackend::Open()) {
+      mixer_ = mixer.Value().get();
+      audio->SetBackend(std::move(mixer).Value());
     } else {
-      Log::Warning("Audio", "no audio device (" + audioError + "); the game plays silently");
+      Log::Warning("Audio", "no audio device (" + mixer.Error() + "); the game plays silently");
     }
   }
   device_ = std::make_unique<SdlDeviceBackend>(*window_);
   Device::UseBackend(device_.get());
-  return true;
+  return Status::Ok();
 }
 
 void WindowApp::Detach() {
@@ -195,13 +192,12 @@ Status CaptureScreenshot(Runtime& runtime, const std::string& file) {
   options.hidden = true;
   options.width = Screen::Width();
   options.height = Screen::Height();
-  std::string why;
-  auto window = SdlWindow::Open(options, why);
-  if (!window) return Status::Fail("no display to draw a screenshot on: " + why);
-  auto renderer = GlRenderBackend::Create(window, why);
-  if (!renderer) return Status::Fail("the renderer could not start: " + why);
-  renderer->presentToSurface = false;
-  return WritePng(renderer->CaptureNow(runtime), file);
+  Result<std::shared_ptr<SdlWindow>> window = SdlWindow::Open(options);
+  if (!window) return Status::Fail("no display to draw a screenshot on: " + window.Error());
+  Result<std::unique_ptr<GlRenderBackend>> renderer = GlRenderBackend::Create(window.Value());
+  if (!renderer) return Status::Fail("the renderer could not start: " + renderer.Error());
+  renderer.Value()->presentToSurface = false;
+  return WritePng(renderer.Value()->CaptureNow(runtime), file);
 }
 
 namespace DeviceEvents {

@@ -24,15 +24,15 @@ struct WindowRunOptions {
 
 class WindowApp {
  public:
-  // Opens the window and the audio device. nullptr with `whyNot` when there is no display or no
-  // GL context; a missing audio device only logs one line (the sound stays silent).
-  static std::unique_ptr<WindowApp> Open(const WindowOptions& options, std::string& whyNot);
+  // Opens the window and the audio device. Fails when there is no display or no GL context; a
+  // missing audio device only logs one line (the sound stays silent).
+  static Result<std::unique_ptr<WindowApp>> Open(const WindowOptions& options);
   ~WindowApp();
 
   // Installs the renderer, the mixer and the device services into `runtime` and sets the screen
-  // to the drawable size; a window closed in an earlier run counts as open again. False with
-  // `error` when the renderer cannot start.
-  bool Attach(Runtime& runtime, std::string& error);
+  // to the drawable size; a window closed in an earlier run counts as open again. Fails when the
+  // renderer cannot start.
+  Status Attach(Runtime& runtime);
   // Takes them out again (the runtime goes back to drawing nothing, silently).
   void Detach();
 

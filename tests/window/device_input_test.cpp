@@ -106,8 +106,8 @@ TEST_F(DeviceInput, TheLoopHoldsWhileMinimisedOrInTheBackground) {
 
     // Back (in a new run, the old one was told to quit): frames run again.
     Restart();
-    std::string error;
-    ASSERT_TRUE(Window().Attach(Rt(), error)) << error;
+    Status attached = Window().Attach(Rt());
+    ASSERT_TRUE(attached) << attached.Error();
     DeviceEvents::Window(Window().Window(), back);
     EXPECT_EQ(Window().Run({.frames = 3, .screenshotFile = {}, .fixedFrameTime = true}), 0);
     EXPECT_FALSE(Window().Paused());

@@ -44,10 +44,12 @@ class WindowTest : public RuntimeTest {
     static std::unique_ptr<WindowApp> app = [] {
       // The virtual display has no sound card; SDL's dummy device still runs the mixer.
       setenv("SDL_AUDIODRIVER", "dummy", 0);
-      std::string why;
-      auto a = WindowApp::Open(WindowOptions{}, why);
-      if (!a) ADD_FAILURE() << "no window: " << why;
-      return a;
+      Result<std::unique_ptr<WindowApp>> opened = WindowApp::Open(WindowOptions{});
+      if (!opened) {
+        ADD_FAILURE() << "no window: " << opened.Error();
+        return std::unique_ptr<WindowApp>();
+      }
+      return std::move(opened).Value();
     }();
     return *app;
   }
@@ -59,8 +61,8 @@ class WindowTest : public RuntimeTest {
   }
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(Shared().Attach(Rt(), error)) << error;
+    Status attached = Shared().Attach(Rt());
+    ASSERT_TRUE(attached) << attached.Error();
     Shared().PumpEvents();  // events left over from earlier tests
     App::SetQualityLevel(App::QualityLevelCount() - 1);
   }
