@@ -1,14 +1,18 @@
-// The career levels as the gameplay scene holds them: each enemy stands on its own spawn point, can
-// be reached over the navigation mesh from the hero's start, and a level's countdown leaves time to
-// walk a round of all its enemies; the fought levels grow from 3 to 15 enemies.
+// The ten career levels as the gameplay scene holds them: each enemy stands on its own spawn point
+// and can be reached over the navigation mesh from the hero's start, a level's countdown leaves
+// time to walk a round of all its enemies, difficulty grows from 3 to 15 enemies, and each level's
+// LevelDetails resource marks the same start and the same spawn points with the right kinds.
 #include <limits>
 
 #include "combat/enemy_ai.h"
 #include "platform/navigation_system.h"
+#include "progress/level_details.h"
 #include "tests/level/gameplay_fixture.h"
 
 namespace {
+constexpr int kCareerLevels = 10;
 constexpr float kHeroWalkSpeed = 3.0f;  // the hero's walking pace, without running
+constexpr float kSamePlace = 0.01f;
 
 float PathLength(NavigationSystem& nav, Vec3 from, Vec3 to) {
   NavPath path;
@@ -17,62 +21,85 @@ float PathLength(NavigationSystem& nav, Vec3 from, Vec3 to) {
   for (size_t i = 1; i < path.corners.size(); ++i) length += Distance(path.corners[i - 1], path.corners[i]);
   return length;
 }
+
+// A round from the start to the nearest enemy left, and on: never shorter than the shortest round.
+float RoundLength(NavigationSystem& nav, Vec3 start, std::vector<Vec3> left) {
+  float round = 0;
+  Vec3 at = start;
+  while (!left.empty()) {
+    size_t best = 0;
+    float bestLength = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < left.size(); ++i)
+      if (float length = PathLength(nav, at, left[i]); length < bestLength) bestLength = length, best = i;
+    round += bestLength;
+    at = left[best];
+    left.erase(left.begin() + long(best));
+  }
+  return round;
+}
+
+bool IsGunman(const GameObject& enemy) { return enemy.GetComponent<EnemyAI>()->AttackRange > 3; }
+
+// How many of the records stand at `at`.
+template <class Record>
+int MarkedAt(const std::vector<Ref<Record>>& records, Vec3 at) {
+  int count = 0;
+  for (const Ref<Record>& record : records)
+    count += Distance(record->GetTransform().Position(), at) < kSamePlace;
+  return count;
+}
 }  // namespace
 
 class CareerLevels : public GameplayScene {};
 
-TEST_F(CareerLevels, EveryEnemyStandsOnItsPointAndCanBeReachedInTime) {
+TEST_F(CareerLevels, EachLevelIsPlayableInTimeAndItsRecordMarksTheSameSpawnPoints) {
   Load(1);
-  const size_t levels = Level().Career_GameLevel.size();
-  ASSERT_GE(levels, 10u);
+  ASSERT_EQ(Level().Career_GameLevel.size(), size_t(kCareerLevels));
   int lastCount = 0;
-  for (int n = 1; n <= int(levels); ++n) {
+  for (int n = 1; n <= kCareerLevels; ++n) {
     SCOPED_TRACE("career level " + std::to_string(n));
     Load(n);
     const ::Level& record = Level().Career_GameLevel[size_t(n - 1)];
     ASSERT_EQ(record.Enemy.size(), record.EnemyPos.size());
+    EXPECT_GE(record.Enemy.size(), 3u);
+    EXPECT_LE(record.Enemy.size(), 15u);
+    EXPECT_GE(int(record.Enemy.size()), lastCount) << "difficulty never drops";
+    lastCount = int(record.Enemy.size());
+
+    LevelDetails* details = LevelDetails::Find(n);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->enemies.empty()) << "the scene brings the enemies; a spawner must not add more";
+    EXPECT_EQ(details->EnemyCount(), int(record.Enemy.size()));
     Vec3 start = record.PlayerPos->Position();
+    EXPECT_LT(Distance(details->player->Position(), start), kSamePlace);
+
     NavigationSystem& nav = *Rt().GetSystem<NavigationSystem>();
     ASSERT_NE(nav.Mesh(), nullptr);
-    std::vector<Vec3> left;
+    std::vector<Vec3> enemies;
     for (size_t i = 0; i < record.Enemy.size(); ++i) {
-      Vec3 at = record.Enemy[i]->GetTransform().Position();
-      EXPECT_LT(Distance(at, record.EnemyPos[i]->Position()), 0.01f) << "enemy " << i + 1 << " off its point";
-      EXPECT_TRUE(record.Enemy[i]->CompareTag("Enemy"));
-      EXPECT_TRUE(nav.Mesh()->IsReachable(start, at)) << "enemy " << i + 1 << " cannot be reached";
-      left.push_back(at);
-    }
-    if (n >= 3) {
-      EXPECT_GE(record.Enemy.size(), 3u);
-      EXPECT_LE(record.Enemy.size(), 15u);
-      EXPECT_GE(int(record.Enemy.size()), lastCount) << "difficulty never drops";
-      lastCount = int(record.Enemy.size());
+      SCOPED_TRACE("enemy " + std::to_string(i + 1));
+      const GameObject& enemy = *record.Enemy[i];
+      Vec3 at = enemy.GetTransform().Position();
+      EXPECT_LT(Distance(at, record.EnemyPos[i]->Position()), kSamePlace) << "off its point";
+      EXPECT_TRUE(enemy.CompareTag("Enemy"));
+      ASSERT_NE(enemy.GetComponent<EnemyAI>(), nullptr) << "every career enemy fights back";
+      EXPECT_TRUE(nav.Mesh()->IsReachable(start, at)) << "cannot be reached";
+      bool gunman = IsGunman(enemy);
+      EXPECT_EQ(MarkedAt(details->gangsters, at), gunman ? 1 : 0) << "a gunman is a gangster record";
+      EXPECT_EQ(MarkedAt(details->fighter, at), gunman ? 0 : 1) << "a fist fighter is a fighter record";
+      enemies.push_back(at);
     }
     if (record.Timer <= 0) continue;
-    // A round from the start to the nearest enemy left, and on: no shorter than the shortest round.
-    float round = 0;
-    Vec3 at = start;
-    while (!left.empty()) {
-      size_t best = 0;
-      float bestLength = std::numeric_limits<float>::infinity();
-      for (size_t i = 0; i < left.size(); ++i)
-        if (float length = PathLength(nav, at, left[i]); length < bestLength) bestLength = length, best = i;
-      round += bestLength;
-      at = left[best];
-      left.erase(left.begin() + long(best));
-    }
+    float round = RoundLength(nav, start, enemies);
     EXPECT_GE(float(record.Timer), round / kHeroWalkSpeed) << "a round is " << round << " m";
   }
 }
 
-TEST_F(CareerLevels, TheFoughtLevelsMixFistFightersAndGunmen) {
-  Load(10);
-  const ::Level& record = Level().Career_GameLevel.at(9);
+TEST_F(CareerLevels, TheLastLevelMixesFistFightersAndGunmen) {
+  Load(kCareerLevels);
+  const ::Level& record = Level().Career_GameLevel.back();
   int gunmen = 0, fists = 0;
-  for (const Ref<GameObject>& enemy : record.Enemy) {
-    ASSERT_NE(enemy->GetComponent<EnemyAI>(), nullptr);
-    (enemy->GetComponent<EnemyAI>()->AttackRange > 3 ? gunmen : fists) += 1;
-  }
+  for (const Ref<GameObject>& enemy : record.Enemy) (IsGunman(*enemy) ? gunmen : fists) += 1;
   EXPECT_GT(gunmen, 0);
   EXPECT_GT(fists, 0);
   Frames(2);
