@@ -98,6 +98,9 @@ def body(look):
         pieces[side + "LowerLeg"] = [piece("Shin", "capsule", legs, [0, -0.21, 0], [0.12, 0.22, 0.12])]
         pieces[side + "Foot"] = [piece("Shoe", "capsule", look["shoes"], [0, -0.035, 0.05], [0.11, 0.13, 0.08],
                                        [90, 0, 0])]
+    if look.get("skins"):  # the career level's choice among them replaces the top's material
+        pieces["Spine"][0]["components"].append(
+            {"type": "RuntimeMat", "NewMaterial": ["material:models/" + m for m in look["skins"]]})
     bulk = look.get("bulk", 1.0)
     for bone, parts in pieces.items():
         if bone != "Head":  # a brute is broad in the body and limbs; its face keeps its size
@@ -129,7 +132,7 @@ LOOKS = {
     "GangBody": ("an enemy in gang colours; a runtime skin choice swaps the Jacket's material",
                  dict(skin="skin_tan", top=GANGS[0], top_name="Jacket", legs="gang_trousers", shoes="shoes",
                       hair="hair", bandana="gang_trousers", sleeves="gang_trousers", forearm="gang_trousers",
-                      frown=True)),
+                      frown=True, skins=GANGS)),
     "MonsterBody": ("the monster form, a green brute with horns, posed by the same rig",
                     dict(skin="monster_skin", top="monster_skin", legs="monster_shorts", shoes="monster_skin",
                          hair="monster_skin", horns=True, frown=True, bulk=1.7)),

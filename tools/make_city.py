@@ -291,8 +291,11 @@ def generate(seed, content):
         name = material if chunk < 0 else "c%d_%s" % (chunk, material)
         files["meshes/city/%s.obj" % name] = mesh.to_obj(header)
         asset = "material:" + SHARED[material] if material in SHARED else "material:city/" + material
-        renderers.append({"name": name.capitalize() if chunk < 0 else name, "components": [
-            {"type": "MeshRenderer", "mesh": "mesh:city/" + name, "materials": [asset], "isStatic": True}]})
+        components = [{"type": "MeshRenderer", "mesh": "mesh:city/" + name, "materials": [asset], "isStatic": True}]
+        if material == "road":  # the career level picks the surface among the four
+            components.append({"type": "RuntimeRoadMat", "Road1": "material:road1", "Road2": "material:road2",
+                               "Road3": "material:road3", "Road4": "material:road4"})
+        renderers.append({"name": name.capitalize() if chunk < 0 else name, "components": components})
     files["meshes/city/nav_ceilings.obj"] = nav_ceilings(solids).to_obj(header)
     used = sorted({material for (_, material) in chunks.meshes if material not in SHARED})
     for material in used:
