@@ -4,12 +4,15 @@
 
 #include "platform/kits/hero_motor.h"
 #include "platform/kits/kit_health.h"
+#include "platform/kits/world_probe.h"
 #include "platform/rendering.h"
 
 namespace {
 constexpr float kCrushDamage = 50;  // per physics step of contact while airborne
 constexpr float kBurstDelay = 1;
-constexpr float kCrackDelay = 1;  // after the burst
+constexpr float kCrackDelay = 1;     // after the burst
+constexpr float kCrackLift = 0.03f;  // over the street, so that it does not flicker into it
+constexpr float kGroundSearch = 30;  // metres down from the monster's feet
 }  // namespace
 
 void MonsterPlayer::OnTriggerStay(Collider& touching) {
@@ -29,7 +32,12 @@ Sequence MonsterPlayer::StartCrack() {
   co_await Wait(kCrackDelay);
   if (AudioSource* thud = JumpSound.Get()) thud->Play();
   if (GameObject* crack = Crack.Get()) {
-    crack->GetTransform().SetPosition(GetTransform().Position());
+    // Under the monster on the ground: two seconds after a contact it may be in the air again.
+    Vec3 at = GetTransform().Position();
+    RaycastHit ground;
+    if (WorldProbe::Raycast(at + Vec3::Up() * 0.5f, -Vec3::Up(), kGroundSearch, &GetGameObject(), ground))
+      at = ground.point + Vec3::Up() * kCrackLift;
+    crack->GetTransform().SetPosition(at);
     crack->SetActive(true);
   }
 }

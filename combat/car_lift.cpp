@@ -1,0 +1,124 @@
+#include "combat/car_lift.h"
+
+#include "combat/health_reports.h"
+#include "combat/throwing_car_module.h"
+#include "common/scene_lookup.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+
+void CarLift::Start() { hud = dynamic_cast<Behaviour*>(SceneLookup::FindBeside<HealthReports>(*this)); }
+
+void CarLift::Update() {
+  if (carrying_ && !carToBeLifted) {  // the carried car went with its lifter (the level failed)
+    carrying_ = overhead_ = false;
+    lifter_ = {};
+  }
+  // An offer lapses when its lifter leaves play inside the zone (a car ride, the monster form):
+  // leaving play ends contacts without an exit report.
+  if (!carrying_ && carToBeLifted && (!lifter_ || !lifter_->ActiveInHierarchy())) {
+    carToBeLifted = {};
+    lifter_ = {};
+  }
+  ShowButtons();
+}
+
+void CarLift::Offer(GameObject& car, GameObject& lifter) {
+  if (carrying_) return;
+  carToBeLifted = &car;
+  lifter_ = &lifter;
+  ShowButtons();
+}
+
+void CarLift::Withdraw(const GameObject& car) {
+  if (carrying_ || carToBeLifted.Get() != &car) return;
+  carToBeLifted = {};
+  lifter_ = {};
+  ShowButtons();
+}
+
+void CarLift::ShowButtons() {
+  bool lifterShown = lifter_ && lifter_->ActiveInHierarchy();
+  liftButton->SetActive(!carrying_ && carToBeLifted && lifterShown);
+  throwButton->SetActive(carrying_ && overhead_ && lifterShown);
+}
+
+void CarLift::SetCarColliders(GameObject& car, bool enabled) {
+  for (const auto& component : car.Components())
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) collider->SetEnabled(enabled);
+}
+
+void CarLift::LiftCar() {
+  if (carrying_ || !carToBeLifted || !lifter_ || !lifter_->ActiveInHierarchy()) return;
+  GameObject& car = *carToBeLifted;
+  Transform& hold = liftCarParent->GetTransform();
+  hold.SetParent(&lifter_->GetTransform(), false);
+  hold.SetLocalPosition({});
+  hold.SetLocalRotation({});
+  Rigidbody& body = SceneLookup::Required(car.GetComponent<Rigidbody>());
+  body.SetVelocity({});
+  body.SetAngularVelocity({});
+  body.SetKinematic(true);
+  SetCarColliders(car, false);
+  carHome_ = car.GetTransform().Parent();
+  car.GetTransform().SetParent(&hold);
+  carrying_ = true;
+  overhead_ = false;
+
+  const Transform& pose = carTransform->GetTransform();
+  Transform& carPose = car.GetTransform();
+  Tweens::Play(
+      Tweens::LocalRotateTo(carPose, pose.LocalRotation().EulerDegrees(), liftSeconds).SetOwner(this));
+  raise_ = Tweens::Play(Tweens::LocalMoveTo(carPose, pose.LocalPosition(), liftSeconds)
+                            .SetEase(Ease::OutQuad)
+                            .SetOwner(this)
+                            .OnComplete([this] {
+                              overhead_ = true;
+                              ShowButtons();
+                            }));
+  if (AudioSource* sound = liftSound.Get()) sound->Play();
+  ShowButtons();
+}
+
+void CarLift::ThrowCar() {
+  if (!carrying_ || !overhead_ || !carToBeLifted) return;
+  GameObject& car = *carToBeLifted;
+  // Along the camera's facing, level with the ground; the lifter's facing when the camera looks
+  // straight down.
+  Vec3 facing = lifter_->GetTransform().Forward();
+  if (Camera* view = Camera::Main()) facing = view->GetTransform().Forward();
+  facing = Vec3{facing.x, 0, facing.z};
+  if (facing.Length() < 1e-3f) facing = lifter_->GetTransform().Forward();
+  facing = facing.Normalized();
+
+  car.GetTransform().SetParent(carHome_.Get());
+  liftCarParent->GetTransform().SetParent(nullptr);
+  SetCarColliders(car, true);
+  Rigidbody& body = SceneLookup::Required(car.GetComponent<Rigidbody>());
+  body.SetKinematic(false);
+  body.SetVelocity(facing * throwSpeed + Vec3::Up() * throwRise);
+  if (auto* module = car.GetComponent<ThrowingCarModule>()) module->thisCarIsThrown = true;
+  if (AudioSource* sound = throwSound.Get()) sound->Play();
+
+  carrying_ = overhead_ = false;
+  carToBeLifted = {};
+  lifter_ = {};
+  ShowButtons();
+}
+
+void CarLift::Describe(ClassInfo<CarLift>& c) {
+  c.Inherit<Behaviour>()
+      .Field("hud", &CarLift::hud)
+      .Field("carToBeLifted", &CarLift::carToBeLifted)
+      .Field("carTransform", &CarLift::carTransform)
+      .Field("liftCarParent", &CarLift::liftCarParent)
+      .Field("liftButton", &CarLift::liftButton)
+      .Field("throwButton", &CarLift::throwButton)
+      .Field("liftSound", &CarLift::liftSound)
+      .Field("throwSound", &CarLift::throwSound)
+      .Field("liftSeconds", &CarLift::liftSeconds)
+      .Field("throwSpeed", &CarLift::throwSpeed)
+      .Field("throwRise", &CarLift::throwRise)
+      .Op("LiftCar", &CarLift::LiftCar)
+      .Op("ThrowCar", &CarLift::ThrowCar);
+}
+REGISTER_CLASS(CarLift);
