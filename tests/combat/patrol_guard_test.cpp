@@ -12,7 +12,7 @@
 #include "tests/support/runtime_fixture.h"
 
 namespace {
-// A guard at the origin facing +z (its route: here, 10 m ahead, then 6 m to the right) and the
+// A guard at the origin facing +z (its route: here, 5 m ahead, then 7 m to the right) and the
 // hero at `heroPosition`; the level controller is present but dormant.
 std::string GuardScene(const std::string& heroPosition) {
   return R"({"objects": [
@@ -37,13 +37,13 @@ class Guard : public RuntimeTest {
   float HeroHealth() { return Get<KitHealth>("Hero")->currentHealth; }
 };
 
-TEST_F(Guard, WalksItsRouteWhereTheLevelPutItWhileTheHeroIsOutOfSight) {
+TEST_F(Guard, WalksItsRouteLaidOutInTheWorldWhileTheHeroIsOutOfSight) {
   LoadScene(GuardScene("[0, 0, -80]"));  // behind it, far past its sight
   Frames(1);
   Vec3 second = At("Route/WP2");
   EXPECT_EQ(Get<SimpleEnemyAIBehavior>("Guard")->target.Get(), Find("Hero"));
   float nearest = 1e9f;
-  for (int i = 0; i < 60 * 8; ++i) {  // a pause of up to 2.5 s at its post, then 10 m at 3 m/s
+  for (int i = 0; i < 60 * 8; ++i) {  // a pause of up to 2.5 s at its post, then 5 m at 3 m/s
     Frames(1);
     nearest = std::min(nearest, Distance(At("Guard"), second));
   }
