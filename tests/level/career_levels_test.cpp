@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "combat/enemy_ai.h"
+#include "combat/simple_enemy_ai_behavior.h"
 #include "platform/navigation_system.h"
 #include "progress/level_details.h"
 #include "tests/level/gameplay_fixture.h"
@@ -38,7 +39,10 @@ float RoundLength(NavigationSystem& nav, Vec3 start, std::vector<Vec3> left) {
   return round;
 }
 
-bool IsGunman(const GameObject& enemy) { return enemy.GetComponent<EnemyAI>()->AttackRange > 3; }
+bool IsGunman(const GameObject& enemy) {
+  const auto* fighter = enemy.GetComponent<EnemyAI>();
+  return fighter && fighter->AttackRange > 3;
+}
 
 // How many of the records stand at `at`.
 template <class Record>
@@ -82,7 +86,9 @@ TEST_F(CareerLevels, EachLevelIsPlayableInTimeAndItsRecordMarksTheSameSpawnPoint
       Vec3 at = enemy.GetTransform().Position();
       EXPECT_LT(Distance(at, record.EnemyPos[i]->Position()), kSamePlace) << "off its point";
       EXPECT_TRUE(enemy.CompareTag("Enemy"));
-      ASSERT_NE(enemy.GetComponent<EnemyAI>(), nullptr) << "every career enemy fights back";
+      // A fighter (fists or a gun) or a patrol guard.
+      ASSERT_TRUE(enemy.GetComponent<EnemyAI>() || enemy.GetComponent<SimpleEnemyAIBehavior>())
+          << "every career enemy fights back";
       EXPECT_TRUE(nav.Mesh()->IsReachable(start, at)) << "cannot be reached";
       bool gunman = IsGunman(enemy);
       EXPECT_EQ(MarkedAt(details->gangsters, at), gunman ? 1 : 0) << "a gunman is a gangster record";
