@@ -1,6 +1,7 @@
 #include "combat/weapon_damage.h"
 
 #include "combat/health_controller.h"
+#include "combat/traffic_car.h"
 #include "platform/physics.h"
 
 namespace {
@@ -19,6 +20,10 @@ void WeaponDamage::OnTriggerEnter(Collider& other) {
   if (wrecksCars && object.CompareTag("Car")) {
     Log::Info(kTag, "Car hit");
     // Wrecking belongs to traffic cars, which bring their own wreck; other cars stay as they are.
+    TrafficCar* traffic = object.GetComponent<TrafficCar>();
+    if (!traffic || object.IsDestroyPending()) return;
+    traffic->Wreck();
+    if (CarExplosion) CarExplosion->Play();
   }
 }
 

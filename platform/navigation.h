@@ -78,6 +78,13 @@ class NavAgent : public Behaviour {
   bool IsOnMesh() const;      // in a crowd and standing on its mesh
   // Places the agent at the mesh point nearest `position` at once (no walking), destination kept.
   void Warp(Vec3 position);
+  // Places the agent at the mesh point nearest `position` keeping its planned path, for an agent
+  // carried along by something else (a car it plans for): cheap enough for every frame. A jump of
+  // more than a few metres is a Warp.
+  void Follow(Vec3 position);
+  // The next points it steers for along its path, nearest first (at most 4; the path's end last
+  // when it is that near), as of the last crowd step; empty without a path.
+  std::vector<Vec3> SteeringCorners() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -88,6 +95,7 @@ class NavAgent : public Behaviour {
   NavAgentSettings CurrentSettings() const;
   void Join(NavCrowd& crowd);
   void BeforeStep(NavCrowd& crowd);
+  void Place(Vec3 position, bool keepPath);
   void AfterStep(NavCrowd& crowd);
 
   NavAgentHandle handle_;

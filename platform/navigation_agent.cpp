@@ -1,5 +1,6 @@
 // The navigation agent component: joins the scene's crowd while it takes part in play, and keeps
 // its object's transform and the crowd's agent in step.
+#include <array>
 #include <cmath>
 
 #include "platform/navigation.h"
@@ -105,15 +106,29 @@ float NavAgent::RemainingDistance() { return crowd_ ? crowd_->RemainingDistance(
 
 bool NavAgent::IsOnMesh() const { return crowd_ && crowd_->IsOnMesh(handle_); }
 
-void NavAgent::Warp(Vec3 position) {
+void NavAgent::Place(Vec3 position, bool keepPath) {
   Transform& t = GetTransform();
   if (!crowd_) {
     t.SetPosition(position);
     return;
   }
-  crowd_->Warp(handle_, position);
+  if (keepPath) {
+    crowd_->Follow(handle_, position);
+  } else {
+    crowd_->Warp(handle_, position);
+  }
   t.SetPosition(crowd_->IsOnMesh(handle_) ? crowd_->Position(handle_) : position);
   writtenVersion_ = t.Version();
+}
+
+void NavAgent::Warp(Vec3 position) { Place(position, false); }
+
+void NavAgent::Follow(Vec3 position) { Place(position, true); }
+
+std::vector<Vec3> NavAgent::SteeringCorners() const {
+  if (!crowd_) return {};
+  std::array<Vec3, 4> corners;
+  return {corners.begin(), corners.begin() + crowd_->SteeringCorners(handle_, corners)};
 }
 
 void NavAgent::Describe(ClassInfo<NavAgent>& c) {

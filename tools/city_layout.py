@@ -13,6 +13,7 @@ import random
 BLOCKS = 6
 STREET = 12.0        # carriageway width, two lanes each way
 LANE = 3.0
+TURN_RADIUS = 5.0    # metres: the arc traffic drives round a corner
 SIDEWALK = 4.0       # the raised ring around every block
 CURB = 0.15          # height of sidewalks above the carriageway
 OUTER_WALK = 5.0     # the sidewalk between the outermost streets and the boundary wall
@@ -222,6 +223,20 @@ class City:
         offset = LANE * (lane - 0.5)
         return (x + dz * offset, z - dx * offset)
 
+    def _turn(self, x, z, d, e):
+        """Points round the corner at the junction (x, z) from heading d into heading e, from the
+        inner lane of one street into the inner lane of the other: a straight line between the
+        streets' lanes would cut across the corner's sidewalk."""
+        ax, az = self.lane_point(x, z, *d)
+        bx, bz = self.lane_point(x, z, *e)
+        cx, cz = (bx, az) if d[0] else (ax, bz)  # where the two lanes cross
+        r = TURN_RADIUS
+        ox, oz = cx + (e[0] - d[0]) * r, cz + (e[1] - d[1]) * r  # the centre of the arc
+        s = r / math.sqrt(2)
+        arc = [(cx - d[0] * r, cz - d[1] * r), (ox + (d[0] - e[0]) * s, oz + (d[1] - e[1]) * s),
+               (cx + e[0] * r, cz + e[1] * r)]
+        return [tuple(round(v, 2) for v in p) for p in arc]
+
     def _loop(self, i0, i1, j0, j1, clockwise):
         corners = [(i0, j0), (i0, j1), (i1, j1), (i1, j0)]
         if not clockwise:
@@ -232,6 +247,9 @@ class City:
             step_i = (bi > ai) - (bi < ai)
             step_j = (bj > aj) - (bj < aj)
             dx, dz = step_i, step_j
+            (pi, pj) = corners[k - 1]
+            before = ((ai > pi) - (ai < pi), (aj > pj) - (aj < pj))
+            points.extend(self._turn(self.lines_x[ai], self.lines_z[aj], before, (dx, dz)))
             i, j = ai, aj
             while (i, j) != (bi, bj):
                 x, z = self.lines_x[i], self.lines_z[j]

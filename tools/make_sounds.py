@@ -180,6 +180,8 @@ def clips():
         "shout": mix(sweep(300, 220, 0.5, 0.4, 2), sweep(600, 440, 0.5, 0.2, 2), noise(0.5, 0.08, 2, seed=6)),
         "death": sweep(400, 80, 0.8, 0.5, 2),
         "thud": mix(tone(45, 0.5, 0.9, "sine", 8), noise(0.4, 0.5, 10, seed=7, lowpass=0.9)),
+        "explosion": mix(noise(1.8, 1.0, 2.5, seed=13, lowpass=0.6), tone(38, 1.4, 0.9, "sine", 3),
+                         sweep(140, 40, 1.0, 0.5, 3)),
         "crack": mix(noise(0.6, 0.8, 6, seed=8, lowpass=0.3), tone(35, 0.6, 0.6, "sine", 5)),
         "jump": sweep(200, 500, 0.2, 0.5, 5),
         "power_up": sweep(300, 1200, 0.6, 0.4, 1.5),

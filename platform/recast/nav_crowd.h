@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -84,6 +85,13 @@ class NavCrowd {
   // Moves the agent to the mesh point nearest `position` without walking (keeping its destination).
   // Off the mesh if there is no mesh near.
   void Warp(NavAgentHandle agent, Vec3 position);
+  // Moves the agent to the mesh point nearest `position` along the surface and keeps its planned
+  // path (no new search), for an agent that rides along with something moved by other means. A
+  // position more than `maxStep` metres away, or one the surface does not lead to, is a Warp.
+  void Follow(NavAgentHandle agent, Vec3 position, float maxStep = 4.0f);
+  // The next points the agent steers for along its path, nearest first, as of the last Update (at
+  // most 4; the path's end is the last when it is that near). Fills `out`; returns the count.
+  int SteeringCorners(NavAgentHandle agent, std::span<Vec3> out) const;
 
   Vec3 Position(NavAgentHandle agent) const;  // on the mesh surface while on the mesh
   Vec3 Velocity(NavAgentHandle agent) const;  // metres per second

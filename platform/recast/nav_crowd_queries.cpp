@@ -3,7 +3,9 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/recast/nav_crowd_agent.h"
 #include "platform/recast/nav_internal.h"
@@ -11,6 +13,11 @@
 using navcrowd::kHaltedFlags;
 using navcrowd::kMaxCorridor;
 using navcrowd::WrapDegrees;
+
+namespace {
+constexpr float kFollowTolerance = 0.5f;  // metres between the asked and the reached position
+float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+}  // namespace
 
 Vec3 NavCrowd::Destination(NavAgentHandle handle) const {
   Agent* agent = Find(handle, "Destination");
@@ -132,6 +139,37 @@ void NavCrowd::Warp(NavAgentHandle handle, Vec3 position) {
     mesh_.Query()->findNearestPoly(dest, extents, &mesh_.Filter(), &destRef, destOnMesh);
     if (destRef) Replan(*agent, destRef, destOnMesh);
   }
+}
+
+void NavCrowd::Follow(NavAgentHandle handle, Vec3 position, float maxStep) {
+  Agent* agent = Find(handle, "Follow");
+  if (!agent) return;
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent->index);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING || !IsSanePosition(position) ||
+      FlatDistance(FromDetour(ag->npos), position) > maxStep) {
+    Warp(handle, position);
+    return;
+  }
+  float wanted[3];
+  ToDetour(position, wanted);
+  ag->corridor.movePosition(wanted, mesh_.Query(), &mesh_.Filter());
+  // The surface stops the move at a wall or a drop that the position went past: start afresh.
+  if (FlatDistance(FromDetour(ag->corridor.getPos()), position) > kFollowTolerance) {
+    Warp(handle, position);
+    return;
+  }
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  for (float* v : {ag->vel, ag->dvel, ag->nvel, ag->disp}) dtVset(v, 0, 0, 0);
+}
+
+int NavCrowd::SteeringCorners(NavAgentHandle handle, std::span<Vec3> out) const {
+  Agent* agent = Find(handle, "SteeringCorners");
+  if (!agent) return 0;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0;
+  int count = std::min(ag->ncorners, int(out.size()));
+  for (int i = 0; i < count; ++i) out[size_t(i)] = FromDetour(&ag->cornerVerts[size_t(i) * 3]);
+  return count;
 }
 
 Vec3 NavCrowd::Position(NavAgentHandle handle) const {

@@ -132,6 +132,28 @@ TEST_F(Navigation, MovingTheObjectFromElsewherePlacesTheAgentThere) {
   EXPECT_NEAR(Distance(EnemyAt(), {12, 0, 15}), 1.0f, 0.35f);
 }
 
+// An agent that plans for something moved by other means (a car): its steering corners lead round
+// the wall, and following the mover keeps the plan where a warp would plan again.
+TEST_F(Navigation, AFollowingAgentKeepsItsPlanAndShowsItsCorners) {
+  LoadScene(WallScene());
+  NavAgent* agent = Get<NavAgent>("Enemy");
+  agent->speed = 0;
+  ASSERT_TRUE(agent->SetDestination({0, 0, 8}));
+  Frames(2);
+  ASSERT_EQ(agent->PathStatus(), NavPathStatus::Complete);
+  std::vector<Vec3> corners = agent->SteeringCorners();
+  ASSERT_FALSE(corners.empty());
+  EXPECT_NEAR(std::abs(corners[0].x), 10.5f, 1.0f) << "the first corner is at an end of the wall";
+  EXPECT_NEAR(corners[0].z, 0, 1.0f);
+
+  Vec3 step = (corners[0] - EnemyAt()).Normalized();
+  agent->Follow(EnemyAt() + step);
+  EXPECT_EQ(agent->PathStatus(), NavPathStatus::Complete) << "the plan is kept";
+  EXPECT_LT(FlatDistance(agent->Destination(), {0, 0, 8}), 0.1f);
+  agent->Warp(EnemyAt() + step);
+  EXPECT_NE(agent->PathStatus(), NavPathStatus::Complete) << "a warp plans again";
+}
+
 // Ground from a mesh, a wall from a static box collider; a trigger volume and a dynamic body in the
 // way do not block, since neither is static geometry.
 TEST_F(Navigation, BakesStaticCollidersAndMarkedMeshesButNotTriggersOrBodies) {

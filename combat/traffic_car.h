@@ -1,0 +1,56 @@
+// TrafficCar: drives a city car round a closed route of points. The car's navigation agent plans
+// the way to the route point ahead, the car's computer driver steers for a point along that plan,
+// and the agent rides along with the car. A weapon that wrecks the car leaves `destructionTemplate`
+// in its place (see WeaponDamage).
+#pragma once
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/kits/car_driver.h"
+#include "platform/navigation.h"
+#include "platform/per_run.h"
+
+class TrafficCar : public Behaviour {
+  struct Shared {
+    bool canMove = false;  // route following is on, for every traffic car at once
+  };
+  static inline PerRunValues<Shared> shared_;
+
+ public:
+  Ref<NavAgent> agent;                        // plans the way; on the car or a child of it
+  Ref<GameObject> destination;                // the route point aimed at
+  Ref<GameObject> MovingPoints;               // parent of the route points, in driving order
+  int pointCount = 0;                         // index of the current route point
+  float distance = 0;                         // metres from the car to `destination`, this frame
+  Vec3 previousVel;                           // kept for scene data; not read
+  std::vector<Ref<GameObject>> targertArray;  // the route, from the children of MovingPoints
+  static inline bool& canMove = shared_.canMove;
+  Ref<GameObject> agentDestination;   // "ReferenceMovingPoint": where the agent is sent
+  float targetSwitchDistance = 5;     // metres from a route point where the next one is taken
+  TemplateAsset destructionTemplate;  // the wreck a weapon leaves (WeaponDamage)
+  int startPoint = 0;                 // the route point aimed at first (a spawner's placement)
+  float cruiseSpeed = 40;             // km/h on a straight way
+  float turnSpeed = 18;               // km/h through a right-angle turn
+  float lookAhead = 10;               // metres along the planned way that the driver steers for
+
+  void Start() override;
+  void Update() override;
+
+  // Halts this car (its agent stopped) and route following for all; resuming undoes both.
+  void PauseMovement();
+  void ResumeMovement();
+  // Leaves the wreck where the car stands and removes the car: a weapon's or a thrown car's blow.
+  void Wreck();
+  int RouteLength() const { return int(targertArray.size()); }
+
+  static void Describe(ClassInfo<TrafficCar>& c);
+
+ private:
+  void FollowRoute();
+  void SteerAlongPlan();
+  std::vector<Vec3> PlannedWay() const;
+
+  CarDriver* driver_ = nullptr;
+  Ref<GameObject> steerPoint_;  // what the driver drives toward
+};

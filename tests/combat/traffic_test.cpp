@@ -1,0 +1,90 @@
+// Traffic cars on a small walled loop: they follow their route round in order, stop behind a car
+// in their way, and a weapon turns one into its wreck.
+#include <string>
+#include <vector>
+
+#include "combat/traffic_car.h"
+#include "combat/traffic_spawner.h"
+#include "combat/weapon_damage.h"
+#include "platform/audio.h"
+#include "platform/kits/car_controller.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+// A 120 x 80 m yard walled round, a block in the middle, and a rectangular route P0..P3 round the
+// block, 220 m long. One test car of traffic is spread over it: it starts at P2, heading for P3.
+std::string Yard(const std::string& extra) {
+  return R"({"objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [120, 1, 80], "center": [0, -0.5, 0]}]},
+    {"name": "WallS", "position": [0, 1.5, -39], "components": [{"type": "BoxCollider", "size": [120, 3, 2]}]},
+    {"name": "WallN", "position": [0, 1.5, 39], "components": [{"type": "BoxCollider", "size": [120, 3, 2]}]},
+    {"name": "WallW", "position": [-59, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 3, 80]}]},
+    {"name": "WallE", "position": [59, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 3, 80]}]},
+    {"name": "Block", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [50, 3, 20]}]},
+    {"name": "Loop", "children": [{"name": "P0", "position": [-35, 0, -20]}, {"name": "P1", "position": [-35, 0, 20]},
+                                  {"name": "P2", "position": [35, 0, 20]}, {"name": "P3", "position": [35, 0, -20]}]},
+    {"name": "Traffic", "components": [{"type": "TrafficSpawner", "carCount": 1, "routes": ["Loop"],
+      "kinds": [{"car": "template:TestCar", "wreck": "template:TestWreck"}]}]})" +
+         extra + "]}";
+}
+}  // namespace
+
+class Traffic : public RuntimeTest {
+ protected:
+  RuntimeOptions MakeOptions() override {
+    RuntimeOptions o = RuntimeTest::MakeOptions();
+    o.contentDir = std::string(TEST_DATA_DIR) + "/cars";
+    return o;
+  }
+  GameObject* Car() { return Find("Traffic/Traffic1"); }
+  TrafficCar& Driving() { return *Car()->GetComponent<TrafficCar>(); }
+};
+
+TEST_F(Traffic, DrivesItsRouteRoundInOrderAndAgain) {
+  LoadScene(Yard(""));
+  Frames(2);
+  ASSERT_NE(Car(), nullptr);
+  EXPECT_EQ(Driving().RouteLength(), 4);
+  std::vector<std::string> aimed;
+  for (int frame = 0; frame < 60 * 45 && aimed.size() < 6; ++frame) {
+    Frames(1);
+    std::string name = Driving().destination->Name();
+    if (aimed.empty() || aimed.back() != name) aimed.push_back(name);
+  }
+  // From P3 (ahead of where it was placed) round the loop and on to P3 a second time.
+  EXPECT_EQ(aimed, (std::vector<std::string>{"P3", "P0", "P1", "P2", "P3", "P0"}));
+  // Round the block on the road: it never stopped against a wall or the block.
+  EXPECT_GT(Car()->GetComponent<CarController>()->speed, 15);
+}
+
+TEST_F(Traffic, StopsBehindACarInItsWayWithoutTouchingIt) {
+  LoadScene(Yard(
+      R"(, {"template": "TestCar", "name": "Parked", "position": [35, 0.4, 0], "rotation": [0, 180, 0]})"));
+  Frames(30);
+  Vec3 parkedAt = Find("Parked")->GetTransform().Position();
+  Frames(60 * 10);
+  Vec3 at = Car()->GetTransform().Position();
+  EXPECT_LT(Car()->GetComponent<CarController>()->speed, 1);
+  EXPECT_GT(Distance(at, Find("Parked")->GetTransform().Position()), 5.0f);  // two 4.2 m cars, a gap
+  EXPECT_LT(at.z, 20 - 5.0f);                                                // it had set off
+  EXPECT_LT(Distance(parkedAt, Find("Parked")->GetTransform().Position()), 0.2f);
+}
+
+TEST_F(Traffic, AWeaponLeavesTheWreckWhereTheCarStood) {
+  LoadScene(Yard(R"(, {"name": "Weapon", "active": false, "components": [
+      {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+      {"type": "SphereCollider", "isTrigger": true, "radius": 1.5},
+      {"type": "AudioSource", "clip": "sound:tone", "playOnStart": false},
+      {"type": "WeaponDamage", "OtherTag": "Enemy", "damage": 25, "CarExplosion": "Weapon:AudioSource"}]})"));
+  Frames(60);
+  Vec3 at = Car()->GetTransform().Position();
+  Find("Weapon")->GetTransform().SetPosition(at + Vec3{0, 1, 0});
+  Find("Weapon")->SetActive(true);
+  Frames(3);
+  EXPECT_EQ(Car(), nullptr);
+  GameObject* wreck = Find("TestWreck");
+  ASSERT_NE(wreck, nullptr);
+  EXPECT_LT(Distance(wreck->GetTransform().Position(), at), 1.5f);
+  EXPECT_EQ(Get<AudioSource>("Weapon")->PlayCount(), 1);
+  EXPECT_TRUE(Log::CapturedContains("Car hit"));
+}
