@@ -9,6 +9,7 @@
 
 namespace {
 constexpr float kBlockedStep = 0.1f;
+constexpr auto kScenery = WorldProbe::Solids::Scenery;  // other cars and people never push the camera in
 
 float HeadingOf(const Transform& t) {
   Vec3 f = t.Forward();
@@ -43,13 +44,13 @@ void CarCamera::Place(float dt, bool snap) {
   Vec3 out = wanted - pivot;
   float reachOut = out.Length();
   Vec3 dir = out / reachOut;
-  float clear = WorldProbe::SphereTravel(pivot, dir, radius, reachOut, &carObject);
+  float clear = WorldProbe::SphereTravel(pivot, dir, radius, reachOut, &carObject, kScenery);
   if (snap || !placed_ || clear < current_)
     current_ = clear;
   else
     current_ = std::min(clear, current_ + easeOutSpeed * dt);
   Vec3 position = pivot + dir * current_;
-  while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, &carObject)) {
+  while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, &carObject, kScenery)) {
     current_ = std::max(0.0f, current_ - kBlockedStep);
     position = pivot + dir * current_;
   }

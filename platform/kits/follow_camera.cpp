@@ -8,6 +8,7 @@
 namespace {
 constexpr float kShakeSeconds = 0.5f;
 constexpr float kBlockedStep = 0.05f;  // metres stepped in while the camera sphere is blocked
+constexpr auto kScenery = WorldProbe::Solids::Scenery;  // fighters and cars never push the camera in
 }  // namespace
 
 Transform* FollowCamera::Target() { return WorldProbe::FollowedTarget(target.Get(), targetTag); }
@@ -55,17 +56,17 @@ void FollowCamera::Place(float dt, bool snap) {
   Vec3 pivot = head;
   if (shoulderOffset > 0) {  // as far to the side as the world allows
     Vec3 side = Quat::FromEulerDegrees({0, yaw_, 0}) * Vec3::Right();
-    pivot = head + side * WorldProbe::SphereTravel(head, side, radius, shoulderOffset, &t->GetGameObject());
+    pivot = head + side * WorldProbe::SphereTravel(head, side, radius, shoulderOffset, hero, kScenery);
   }
   Vec3 back = turn * Vec3{0, 0, -1};
-  float clear = WorldProbe::SphereTravel(pivot, back, radius, distance * size, hero);
+  float clear = WorldProbe::SphereTravel(pivot, back, radius, distance * size, hero, kScenery);
   if (snap || clear < current_)
     current_ = clear;  // in at once
   else
     current_ = std::min(clear, current_ + easeOutSpeed * dt);
   Vec3 position = pivot + back * current_;
   // The rays can miss a corner the sphere touches: step in until the sphere is free.
-  while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, hero)) {
+  while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, hero, kScenery)) {
     current_ = std::max(0.0f, current_ - kBlockedStep);
     position = pivot + back * current_;
   }

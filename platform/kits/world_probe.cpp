@@ -17,15 +17,22 @@ bool WorldProbe::BelongsTo(const Collider& collider, const GameObject* root) {
   return false;
 }
 
+bool WorldProbe::Moves(const Collider& collider) {
+  if (dynamic_cast<const CharacterController*>(&collider)) return true;
+  return collider.GetGameObject().GetComponentInParent<Rigidbody>() != nullptr;
+}
+
 bool WorldProbe::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* self,
-                         RaycastHit& hit) {
+                         RaycastHit& hit, Solids solids) {
   Vec3 dir = direction.Normalized();
   float travelled = 0;
   for (int i = 0; i <= kMaxSkips && travelled < maxDistance; ++i) {
     Vec3 from = origin + dir * travelled;
     if (!Physics::Raycast(from, dir, hit, maxDistance - travelled, kAllLayers, TriggerQuery::Ignore))
       return false;
-    if (!hit.collider || !BelongsTo(*hit.collider, self)) {
+    bool skipped = hit.collider &&
+                   (BelongsTo(*hit.collider, self) || (solids == Solids::Scenery && Moves(*hit.collider)));
+    if (!skipped) {
       hit.distance += travelled;
       return true;
     }
@@ -35,7 +42,7 @@ bool WorldProbe::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const G
 }
 
 float WorldProbe::SphereTravel(Vec3 origin, Vec3 direction, float radius, float maxDistance,
-                               const GameObject* self) {
+                               const GameObject* self, Solids solids) {
   Vec3 dir = direction.Normalized();
   Vec3 side = Cross(Vec3::Up(), dir);
   if (side.LengthSquared() < 1e-6f) side = Vec3::Right();
@@ -46,15 +53,15 @@ float WorldProbe::SphereTravel(Vec3 origin, Vec3 direction, float radius, float 
   for (Vec3 offset : offsets) {
     RaycastHit hit;
     // Each ray reaches one radius further, so that the sphere's front stops at the wall.
-    if (Raycast(origin + offset, dir, maxDistance + radius, self, hit))
+    if (Raycast(origin + offset, dir, maxDistance + radius, self, hit, solids))
       travel = std::min(travel, std::max(0.0f, hit.distance - radius));
   }
   return travel;
 }
 
-bool WorldProbe::SphereBlocked(Vec3 centre, float radius, const GameObject* self) {
+bool WorldProbe::SphereBlocked(Vec3 centre, float radius, const GameObject* self, Solids solids) {
   for (const Ref<Collider>& c : Physics::OverlapSphere(centre, radius, kAllLayers, TriggerQuery::Ignore))
-    if (c && !BelongsTo(*c, self)) return true;
+    if (c && !BelongsTo(*c, self) && !(solids == Solids::Scenery && Moves(*c))) return true;
   return false;
 }
 

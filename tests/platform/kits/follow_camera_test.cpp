@@ -1,6 +1,8 @@
 // The follow camera: behind the hero, pulled in by walls, eased back out, never inside geometry.
 #include "platform/kits/follow_camera.h"
 
+#include <string>
+
 #include "platform/input.h"
 #include "platform/input_system.h"
 #include "tests/support/runtime_fixture.h"
@@ -62,6 +64,28 @@ TEST_F(FollowCameraTest, PullsInAtOnceBehindAWallAndEasesBackOut) {
   EXPECT_LT(easing, 4.0f);  // still on its way out
   Frames(90);
   EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);
+}
+
+TEST_F(FollowCameraTest, AFighterOrACarBehindTheHeroDoesNotPullItIn) {
+  // A fighter's body and a car's box, each 2 m behind the hero, right in the camera's line; shown
+  // one at a time.
+  std::string scene = kScene;
+  scene.insert(scene.rfind("]}"), R"(,
+    {"name": "Fighter", "active": false, "position": [0, 0, 8], "components": [
+      {"type": "CharacterController", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]},
+    {"name": "Car", "active": false, "position": [0, 1, 8], "components": [
+      {"type": "BoxCollider", "size": [2, 2, 1]}, {"type": "Rigidbody", "mass": 1200, "useGravity": false}]})");
+  LoadScene(scene);
+  Find("Hero")->GetTransform().SetPosition({0, 0, 10});
+  Frames(3);
+  auto* camera = Get<FollowCamera>("Camera");
+  for (const char* mover : {"Fighter", "Car"}) {
+    SCOPED_TRACE(mover);
+    Find(mover)->SetActive(true);
+    Frames(2);
+    EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);
+    Find(mover)->SetActive(false);
+  }
 }
 
 TEST_F(FollowCameraTest, TheLookInputTurnsItAroundTheHero) {
