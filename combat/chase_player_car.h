@@ -1,6 +1,7 @@
-// ChasePlayerCar: sets a computer-driven car on the player's car. The car's driver heads for a
-// point `sideOffset` metres beside the player's car, so that a pursuer draws up alongside instead
-// of braking behind it (the driver stops for anything straight ahead).
+// ChasePlayerCar: sets a car on the player's car. The car's computer driver (added when it has
+// none) heads for a point `sideOffset` metres beside the player's car, so that a pursuer draws up
+// alongside instead of braking behind it (the driver stops for anything straight ahead). A chaser
+// that `givesUp` vanishes once it is within reach (AIChaser).
 #pragma once
 
 #include "platform/engine.h"
@@ -8,7 +9,10 @@
 
 class ChasePlayerCar : public Behaviour {
  public:
+  Ref<GameObject> car;      // the pursuing car (a CarController on it); empty: this object
   float sideOffset = 2.2f;  // metres to the player's car's left; 0 aims at its middle
+  float cruiseSpeed = 70;   // km/h the driver goes at most
+  bool givesUp = false;     // the car carries an AIChaser
 
   void Start() override;
   void Update() override;

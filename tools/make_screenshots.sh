@@ -90,6 +90,26 @@ frames 9
 EOF
 }
 
+# Traffic on the city's west avenue, both ways, from above the kerb.
+moment_traffic() {
+  cat <<EOF
+load Gameplay
+wait 9
+$(camera -182 5 78 12 200)
+EOF
+}
+
+# A traffic car just wrecked in the avenue: the burnt shell, flames and smoke, traffic held up behind.
+moment_wreck() {
+  cat <<EOF
+load Gameplay
+wait 8
+call Traffic/Traffic1:TrafficCar.Wreck
+wait 2
+$(camera -184.5 3 55 12 198)
+EOF
+}
+
 # The same street at night: the night sky set through the console lights windows, lamps and cars.
 moment_city_night() {
   moment_city_street
@@ -97,7 +117,7 @@ moment_city_night() {
 }
 
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight city_street city_night city_plaza)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight city_street city_night city_plaza traffic wreck)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"

@@ -1,12 +1,14 @@
 // Pursuers of the player's car: a chaser gives up within 3 units of it, and the watched pursuer
 // catches the player within 5, which shows "Caught!", fades the screen and, once the fade covers
 // it, loads the gameplay scene again behind the loading panel, once.
+#include <algorithm>
 #include <string>
 
 #include "combat/ai_chaser.h"
 #include "combat/ai_manager.h"
 #include "combat/level_flow.h"
 #include "common/level_cast.h"
+#include "platform/kits/car_controller.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -84,4 +86,30 @@ TEST_F(Pursuit, TheWatchedPursuerCatchesWithinFiveUnitsAndReloadsOnce) {
   EXPECT_EQ(PursuitLevel::loadingPanels, 1);
   Frames(3);
   EXPECT_EQ(Rt().ActiveScene()->Name(), "Gameplay");
+}
+
+class Chase : public Pursuit {
+ protected:
+  RuntimeOptions MakeOptions() override {
+    RuntimeOptions o = RuntimeTest::MakeOptions();
+    o.contentDir = std::string(TEST_DATA_DIR) + "/cars";
+    return o;
+  }
+};
+
+// Driven for real: a car set on the player's standing car draws up beside it and gives up there.
+TEST_F(Chase, AChasingCarDrawsUpBesideThePlayersCarAndVanishes) {
+  LoadScene(R"({"objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [200, 1, 200], "center": [0, -0.5, 0]}]},
+    {"name": "Level", "components": [{"type": "PursuitLevel", "car": "PlayerCar"}]},
+    {"template": "TestCar", "name": "PlayerCar", "position": [0, 0.4, 0]},
+    {"template": "TestCar", "name": "Chaser", "position": [-40, 0.4, -50], "rotation": [0, 90, 0]},
+    {"name": "Chase", "components": [{"type": "ChasePlayerCar", "car": "Chaser", "givesUp": true}]}]})");
+  Get<CarController>("PlayerCar")->handbrake = true;
+  float nearest = 1e9f;
+  for (int frame = 0; frame < 60 * 30 && Find("Chaser")->ActiveSelf(); ++frame) {
+    Frames(1);
+    nearest = std::min(nearest, Distance(Find("Chaser")->GetTransform().Position(), {0, 0, 0}));
+  }
+  EXPECT_FALSE(Find("Chaser")->ActiveSelf()) << "it came no nearer than " << nearest;
 }
