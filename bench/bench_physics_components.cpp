@@ -4,10 +4,10 @@
 // Prints the components' time over plain Bullet's at 100 and 1,000 boxes (aim: 1.1 or less).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "bench/bullet/plain_bullet.h"
+#include "bench/support/bench_runtime.h"
 #include "bench/support/ratio_reporter.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -47,21 +47,14 @@ Json SceneData(int boxes) {
 }
 
 void BM_ComponentsStep(benchmark::State& state) {
-  Log::SetEcho(false);
   const int boxes = int(state.range(0));
   const Json data = SceneData(boxes);
   double heights = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    RuntimeOptions options;
-    options.openSettingsStore = false;
-    options.frameTime = plain_bullet::kStep;  // one fixed step per frame
-    auto runtime = std::make_unique<Runtime>(options);
-    std::string error = runtime->LoadSceneFromJson("Boxes", data);
-    if (!error.empty()) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    // One fixed step per frame.
+    auto runtime = bench::WithScene(state, bench::Options(plain_bullet::kStep), "Boxes", data);
+    if (!runtime) return;
     state.ResumeTiming();
     runtime->RunFrames(kSteps);
     state.PauseTiming();
@@ -111,17 +104,11 @@ BENCHMARK(BM_PlainStep)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(3
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* size : {"100", "1000"}) {
-    double ours = reporter.Seconds(std::string("BM_ComponentsStep/") + size);
-    double plain = reporter.Seconds(std::string("BM_PlainStep/") + size);
-    if (ours > 0 && plain > 0)
-      std::printf("physics through components / plain Bullet, %s boxes: %.3f (aim: 1.1 or less)\n", size,
-                  ours / plain);
-  }
+  if (!RunBenchmarks(argc, argv, reporter)) return 1;
+  for (const char* size : {"100", "1000"})
+    reporter.PrintRatio(std::string("physics through components / plain Bullet, ") + size + " boxes",
+                        std::string("BM_ComponentsStep/") + size, std::string("BM_PlainStep/") + size, 1.1);
   benchmark::Shutdown();
   return 0;
 }

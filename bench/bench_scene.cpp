@@ -7,7 +7,6 @@
 // (a destination renewed every 0.5 s, a complete-path test every 2 s), one kinematic capsule per
 // agent and the same boxes at the same 50 Hz step, with the step's contacts read.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 
 #include "bench/bullet/plain_bullet.h"
 #include "bench/recast/plain_crowd.h"
+#include "bench/support/bench_runtime.h"
 #include "bench/support/ratio_reporter.h"
 #include "platform/engine.h"
 #include "platform/navigation_system.h"
@@ -76,19 +76,14 @@ void Report(benchmark::State& state, std::vector<double>& frames, double checksu
   state.counters["checksum"] = checksum;
 }
 
-// A headless runtime over the shipped content with the Gameplay scene loaded for career level 1;
-// null with `error` set when the scene does not load.
-std::unique_ptr<Runtime> GameplayRuntime(std::string& error) {
-  RuntimeOptions options;
-  options.contentDir = CONTENT_DIR;
-  // A settings store of its own, as the game has: the scene reads settings every frame.
-  options.dataDir = std::filesystem::temp_directory_path() / ("bench_scene_" + std::to_string(getpid()));
-  options.frameTime = kFrame;
-  auto runtime = std::make_unique<Runtime>(options);
+// A headless runtime over the shipped content with the Gameplay scene loaded for career level 1,
+// with a settings store of its own as the game has; null (the case skipped) when it does not load.
+std::unique_ptr<Runtime> GameplayRuntime(benchmark::State& state) {
+  RuntimeOptions options = bench::Options(kFrame);
+  options.openSettingsStore = true;
+  options.dataDir = bench::DataDir();
   LevelSystemStatics::Career_Level_No = 1;
-  error = runtime->LoadSceneNow("Gameplay").Error();
-  if (!error.empty()) return nullptr;
-  return runtime;
+  return bench::WithContentScene(state, options, "Gameplay");
 }
 
 // A chaser as the plain case's agents behave: the target renewed every 0.5 s and a complete-path
@@ -116,15 +111,13 @@ class BenchChaser : public Behaviour {
 REGISTER_CLASS(BenchChaser);
 
 void BM_Scene(benchmark::State& state) {
-  Log::SetEcho(false);
   const int count = int(state.range(0));
   std::vector<double> frames;
   double checksum = 0;
   FramePhaseTimes phases;
   for (auto _ : state) {
-    std::string error;
-    auto made = GameplayRuntime(error);
-    if (!made) return state.SkipWithError(error.c_str());
+    auto made = GameplayRuntime(state);
+    if (!made) return;
     Runtime& runtime = *made;
     GameObject* target = runtime.CreateObject("ChaseTarget");
     GameObject* slab = runtime.CreateObject("Slab");
@@ -236,10 +229,8 @@ void BM_ScenePlain(benchmark::State& state) {
 
 // A Gameplay frame at rest: career level 1 as it starts, nothing added, after a second of play.
 void BM_GameplayFrameAtRest(benchmark::State& state) {
-  Log::SetEcho(false);
-  std::string error;
-  auto runtime = GameplayRuntime(error);
-  if (!runtime) return state.SkipWithError(error.c_str());
+  auto runtime = GameplayRuntime(state);
+  if (!runtime) return;
   runtime->RunFrames(60);
   for (auto _ : state) runtime->Frame(kFrame);
   state.counters["aim_us"] = 20;
@@ -258,10 +249,8 @@ BENCHMARK(BM_ScenePlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1
 
 int main(int argc, char** argv) {
   idleMiB = MemoryMiB("VmRSS");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!RunBenchmarks(argc, argv, reporter)) return 1;
   if (double rest = reporter.Seconds("BM_GameplayFrameAtRest/"); rest > 0)
     std::printf("Gameplay frame at rest: %.1f us (aim: 20 or less)\n", rest);  // the case's unit: us
   for (const char* size : {"10", "100", "1000"}) {
@@ -278,7 +267,6 @@ int main(int argc, char** argv) {
   }
   benchmark::Shutdown();
   std::error_code ignored;
-  std::filesystem::remove_all(
-      std::filesystem::temp_directory_path() / ("bench_scene_" + std::to_string(getpid())), ignored);
+  std::filesystem::remove_all(bench::DataDir(), ignored);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bullet/plain_vehicles.h"
+#include "bench/support/bench_runtime.h"
 #include "bench/support/ratio_reporter.h"
 #include "platform/engine.h"
 #include "platform/kits/car_controller.h"
@@ -57,22 +58,14 @@ Json TrackScene(int cars) {
 }
 
 void BM_KitCars(benchmark::State& state) {
-  Log::SetEcho(false);
   const int cars = int(state.range(0));
   const Json data = TrackScene(cars);
   double travelled = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    RuntimeOptions options;
-    options.openSettingsStore = false;
-    options.contentDir = kTrack;
-    options.frameTime = plain_bullet::kStep;  // one fixed step per frame
-    auto runtime = std::make_unique<Runtime>(options);
-    std::string error = runtime->LoadSceneFromJson("Track", data);
-    if (!error.empty()) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    // One fixed step per frame.
+    auto runtime = bench::WithScene(state, bench::Options(plain_bullet::kStep, kTrack), "Track", data);
+    if (!runtime) return;
     runtime->RunFrames(1);  // the bodies and vehicles are made
     state.ResumeTiming();
     runtime->RunFrames(kSteps);
@@ -120,10 +113,8 @@ BENCHMARK(BM_PlainCars)->Arg(100)->Unit(benchmark::kMillisecond)->Repetitions(3)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!RunBenchmarks(argc, argv, reporter)) return 1;
   for (int cars : {10, 30, 100}) {
     std::string size = std::to_string(cars);
     // The reporter keeps times in the benchmarks' unit, milliseconds.

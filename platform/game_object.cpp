@@ -73,6 +73,7 @@ Component* GameObject::AddComponent(const ClassInfoBase& info) {
   Component* raw = component.get();
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  if (scene_) scene_->ContentsChanged();
   if (Runtime::Exists()) Runtime::Get().OnComponentAdded(*this, *raw);
   return raw;
 }

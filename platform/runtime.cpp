@@ -371,6 +371,7 @@ void Runtime::Destroy(GameObject* object, float delaySeconds) {
 
 void Runtime::MarkDestroyed(GameObject& object) {
   object.destroyPending_ = true;
+  if (object.scene_) object.scene_->ContentsChanged();
   tags_.Remove(object);
   for (auto& c : object.components_) c->destroyPending_ = true;
   for (Transform* child : object.transform_->Children()) MarkDestroyed(child->GetGameObject());
@@ -384,6 +385,7 @@ void Runtime::Destroy(Component* component) {
     return;
   }
   component->destroyPending_ = true;
+  if (Scene* scene = component->gameObject_->scene_) scene->ContentsChanged();
   if (auto* b = dynamic_cast<Behaviour*>(component))
     pendingFree_.push_back(b);
   else
@@ -437,6 +439,7 @@ void Runtime::FreeDestroyed() {
       GameObject& owner = *c->gameObject_;
       std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       ++owner.componentsVersion_;
+      if (owner.scene_) owner.scene_->ContentsChanged();
     }
     for (GameObject* root : roots) {
       if (!root) continue;
@@ -445,7 +448,8 @@ void Runtime::FreeDestroyed() {
     }
     std::vector<Scene*> scenes{active_.get(), kept_.get()};
     for (Scene* s : scenes)
-      std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+      if (std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; }))
+        s->ContentsChanged();
   }
 }
 
@@ -464,6 +468,7 @@ void Runtime::MoveToScene(GameObject& root, Scene& scene) {
     Scene* from = o->scene_;
     if (from == &scene || !from) {
       o->scene_ = &scene;
+      scene.ContentsChanged();
       continue;
     }
     auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
@@ -471,6 +476,8 @@ void Runtime::MoveToScene(GameObject& root, Scene& scene) {
     if (it == from->objects_.end()) continue;
     scene.objects_.push_back(std::move(*it));
     from->objects_.erase(it);
+    from->ContentsChanged();
+    scene.ContentsChanged();
     o->scene_ = &scene;
   }
 }

@@ -33,6 +33,7 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
   GameObject* object = owned.get();
   object->scene_ = &scene;
   scene.objects_.push_back(std::move(owned));
+  scene.ContentsChanged();
   if (parent) {
     object->transform_->parent_ = parent;
     parent->children_.push_back(object->transform_);
@@ -319,5 +320,6 @@ void Runtime::UnloadScene(Scene& scene) {
   FreeDestroyed();
   for (auto& s : systems_) s->OnSceneUnloading(scene);
   scene.objects_.clear();
+  scene.ContentsChanged();
   scene.loaded_ = false;
 }

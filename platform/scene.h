@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -26,9 +28,33 @@ class Scene {
   const Json& Settings() const { return settings_; }
   void SetSettings(Json settings) { settings_ = std::move(settings); }
 
+  // Changes whenever an object joins or leaves the scene, or an object of it gains a component or
+  // has one (or itself) marked for destruction.
+  uint64_t ContentsVersion() const { return contentsVersion_; }
+  // The answer kept for a scan of the scene for `type` (see KeepScan): true with `answer` set while
+  // the contents have not changed since it was kept.
+  bool KeptScan(const std::type_info& type, void*& answer) const {
+    auto it = keptScans_.find(type);
+    if (it == keptScans_.end() || it->second.version != contentsVersion_) return false;
+    answer = it->second.answer;
+    return true;
+  }
+  // Keeps `answer` (possibly null) as the result of a scan for `type` until the contents change.
+  void KeepScan(const std::type_info& type, void* answer) const {
+    keptScans_[type] = {contentsVersion_, answer};
+  }
+
  private:
   friend class Runtime;
   friend class SceneBuilder;
+  friend class GameObject;
+  void ContentsChanged() { ++contentsVersion_; }
+  struct Scan {
+    uint64_t version;
+    void* answer;
+  };
+  uint64_t contentsVersion_ = 0;
+  mutable std::unordered_map<std::type_index, Scan> keptScans_;
   std::string name_;
   int buildIndex_;
   bool loaded_ = false;

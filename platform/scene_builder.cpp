@@ -141,6 +141,7 @@ GameObject* SceneBuilder::BuildObject(const Json& data, Scene& scene, Transform*
     object = owned.get();
     object->scene_ = &scene;
     scene.objects_.push_back(std::move(owned));
+    scene.ContentsChanged();
     built_.push_back(object);
     if (parent) {
       object->transform_->parent_ = parent;
@@ -202,6 +203,7 @@ bool SceneBuilder::ReadComponent(const Json& data, GameObject& object) {
   Component* raw = component.get();
   object.components_.push_back(std::move(component));
   ++object.componentsVersion_;
+  if (object.scene_) object.scene_->ContentsChanged();
   void* self = info->selfOf(raw);
   // Fields may also stand in a "fields" object: the way to set a field that is itself named
   // "type" or "enabled", as the console's tree writes them.

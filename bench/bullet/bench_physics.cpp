@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,17 +96,12 @@ BENCHMARK(BM_PhysicsStepPlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Repeti
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* size : {"100", "1000"}) {
-    auto ours = reporter.seconds.find(std::string("BM_PhysicsStep/") + size);
-    auto plain = reporter.seconds.find(std::string("BM_PhysicsStepPlain/") + size);
-    if (ours == reporter.seconds.end() || plain == reporter.seconds.end()) continue;
-    std::printf("step cost, ours / plain Bullet, %s boxes: %.3f (aim: 1.2 or less)\n", size,
-                ours->second / plain->second);
-  }
+  if (!RunBenchmarks(argc, argv, reporter)) return 1;
+  for (const char* size : {"100", "1000"})
+    reporter.PrintRatio(std::string("step cost, ours / plain Bullet, ") + size + " boxes",
+                        std::string("BM_PhysicsStep/") + size, std::string("BM_PhysicsStepPlain/") + size,
+                        1.2);
   benchmark::Shutdown();
   return 0;
 }

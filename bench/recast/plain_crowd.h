@@ -7,16 +7,24 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/recast/nav_mesh.h"
 
 namespace plain_crowd {
 
+// The agents' size and pace (the engine's agent defaults unless given).
+struct AgentShape {
+  float radius = 0.5f;
+  float maxSpeed = 3.5f;
+  float maxAcceleration = 8;
+};
+
 class Crowd {
  public:
-  Crowd(NavMesh& mesh, int maxAgents) : mesh_(mesh), crowd_(dtAllocCrowd()) {
-    crowd_->init(maxAgents, 1.0f, mesh.Detour());
+  Crowd(NavMesh& mesh, int maxAgents, AgentShape shape = {}) : mesh_(mesh), crowd_(dtAllocCrowd()) {
+    crowd_->init(maxAgents, std::max(1.0f, 2 * mesh.Settings().agentRadius), mesh.Detour());
     crowd_->getEditableFilter(0)->setIncludeFlags(kNavPolyWalkable);
     dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
@@ -24,10 +32,10 @@ class Crowd {
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 1;
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
-    params_.radius = 0.5f;
+    params_.radius = shape.radius;
     params_.height = 2;
-    params_.maxAcceleration = 8;
-    params_.maxSpeed = 3.5f;
+    params_.maxAcceleration = shape.maxAcceleration;
+    params_.maxSpeed = shape.maxSpeed;
     params_.collisionQueryRange = params_.radius * 12;
     params_.pathOptimizationRange = params_.radius * 30;
     params_.separationWeight = 2;
@@ -67,6 +75,7 @@ class Crowd {
            path[count - 1] == end;
   }
   void Update(float dt) { crowd_->update(dt, nullptr); }
+  const dtCrowdAgent& Agent(int agent) const { return *crowd_->getAgent(agent); }
   Vec3 Position(int agent) const {
     const float* p = crowd_->getAgent(agent)->npos;
     return {p[0], p[1], p[2]};

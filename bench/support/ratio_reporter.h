@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto it = seconds.find(name);
     return it == seconds.end() ? 0 : it->second;
   }
+  // Prints "`what`: `ours` / `plain` = ratio (aim: `aim` or less)" from the fastest times; false
+  // (and nothing printed) when either case did not run.
+  bool PrintRatio(const std::string& what, const std::string& ours, const std::string& plain,
+                  double aim) const {
+    double a = Seconds(ours), b = Seconds(plain);
+    if (a <= 0 || b <= 0) return false;
+    std::printf("%s: %.3f (aim: %.1f or less)\n", what.c_str(), a / b, aim);
+    return true;
+  }
   std::map<std::string, double> seconds;
   std::map<std::string, benchmark::UserCounters> counters;
 };
+
+// Runs the benchmarks the command line selects through `reporter`; false (after saying why) when
+// the command line holds arguments nobody knows.
+inline bool RunBenchmarks(int argc, char** argv, RatioReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return true;
+}
