@@ -42,9 +42,19 @@ void CarLift::ShowButtons() {
   throwButton->SetActive(carrying_ && overhead_ && lifterShown);
 }
 
-void CarLift::SetCarColliders(GameObject& car, bool enabled) {
+void CarLift::StowColliders(GameObject& car) {
   for (const auto& component : car.Components())
-    if (auto* collider = dynamic_cast<Collider*>(component.get())) collider->SetEnabled(enabled);
+    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->Enabled()) {
+      collider->SetEnabled(false);
+      stowed_.emplace_back(collider);
+    }
+  for (Transform* part : car.GetTransform().Children()) StowColliders(part->GetGameObject());
+}
+
+void CarLift::RestoreColliders() {
+  for (const Ref<Collider>& collider : stowed_)
+    if (Collider* c = collider.Get()) c->SetEnabled(true);
+  stowed_.clear();
 }
 
 void CarLift::LiftCar() {
@@ -58,7 +68,8 @@ void CarLift::LiftCar() {
   body.SetVelocity({});
   body.SetAngularVelocity({});
   body.SetKinematic(true);
-  SetCarColliders(car, false);
+  stowed_.clear();
+  StowColliders(car);
   carHome_ = car.GetTransform().Parent();
   car.GetTransform().SetParent(&hold);
   carrying_ = true;
@@ -92,7 +103,7 @@ void CarLift::ThrowCar() {
 
   car.GetTransform().SetParent(carHome_.Get());
   liftCarParent->GetTransform().SetParent(nullptr);
-  SetCarColliders(car, true);
+  RestoreColliders();
   Rigidbody& body = SceneLookup::Required(car.GetComponent<Rigidbody>());
   body.SetKinematic(false);
   body.SetVelocity(facing * throwSpeed + Vec3::Up() * throwRise);

@@ -3,8 +3,11 @@
 // launches it along the camera's facing and marks it thrown, which arms its ThrowingCarModule.
 #pragma once
 
+#include <vector>
+
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/tween.h"
 
 class CarLift : public Behaviour {
@@ -36,12 +39,14 @@ class CarLift : public Behaviour {
 
  private:
   void ShowButtons();
-  // The car's colliders leave the world while it is carried (it would sweep through its lifter)
-  // and come back for the flight.
-  void SetCarColliders(GameObject& car, bool enabled);
+  // The car's colliders, its parts' included, leave the world while it is carried (it would sweep
+  // through its lifter and block the camera); those that were on come back for the flight.
+  void StowColliders(GameObject& car);
+  void RestoreColliders();
 
   Ref<GameObject> lifter_;
-  Ref<Transform> carHome_;  // the carried car's parent before the lift; the throw gives it back
+  Ref<Transform> carHome_;
+  std::vector<Ref<Collider>> stowed_;  // the carried car's parent before the lift; the throw gives it back
   bool carrying_ = false;
   bool overhead_ = false;  // the raise has finished: the car can be thrown
   TweenHandle raise_;

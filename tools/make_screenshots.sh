@@ -110,6 +110,35 @@ $(camera -184.5 3 55 12 198)
 EOF
 }
 
+# The monster form a third of a second into a jump on the plaza, the thugs of career level 1
+# walking up to it, through the gameplay camera.
+moment_monster_jump() {
+  cat <<EOF
+load Gameplay
+wait 9
+click GameScreen/GameplayUI/Transform1
+wait 3
+key tap space
+frames 20
+EOF
+}
+
+# The hero holding the plaza's throwable car over his head, the Throw button showing and the
+# thugs closing in, seen from in front of him and to the side.
+moment_car_overhead() {
+  cat <<EOF
+load Gameplay
+wait 9
+key down a
+wait 3.5
+key up a
+frames 2
+click GameScreen/GameplayUI/LiftButton
+wait 1
+$(camera 19.5 2.2 -48.5 -6 322)
+EOF
+}
+
 # The same street at night: the night sky set through the console lights windows, lamps and cars.
 moment_city_night() {
   moment_city_street
@@ -117,7 +146,7 @@ moment_city_night() {
 }
 
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight city_street city_night city_plaza traffic wreck)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
