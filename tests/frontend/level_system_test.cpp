@@ -64,9 +64,7 @@ TEST_F(LevelSelection, CareerButtonsOpenUpToTheFrontierWhereLevelsHaveContent) {
 TEST_F(LevelSelection, TheShippedSceneOffersOnlyTheLevelsThatHaveContent) {
   OpenMenuWithFrontier(7);
   EXPECT_EQ(UsableButtons(), "1111111000") << "8 to 10 lie past the frontier";
-  EXPECT_FALSE(OpenWorldUsable()) << "no open-world level has an end point yet";
-  PretendContent(10, true);
-  EXPECT_TRUE(OpenWorldUsable());
+  EXPECT_TRUE(OpenWorldUsable()) << "open-world levels have start and end points";
 }
 
 // After an open-world run the menu opens with the mode still on the open world.

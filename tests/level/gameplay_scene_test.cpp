@@ -89,6 +89,8 @@ TEST_F(GameplayScene, LevelsWithNothingToPlayReturnToTheMenuWithANotice) {
     LevelSystemStatics::OpenWorld_Level_No = levelNo;
     Load(levelNo);
     GameManager::Instance->Game_Mode = mode;
+    // Open-world level 1 without its start point has nothing to play.
+    Level().OpenWorld_GameLevel[0].PlayerPos = nullptr;
     Frames(3);
     EXPECT_EQ(Cash(), 0);
     EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
@@ -195,10 +197,9 @@ TEST_F(GameplayScene, OpenWorldFrontierRisesOnlyToLevelsWithContent) {
 }
 
 TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
-  LevelSystemStatics::OpenWorld_Level_No = 5;
+  LevelSystemStatics::OpenWorld_Level_No = 11;
   Load(1);
   GameManager::Instance->Game_Mode = GameMode::OpenWorld;
-  GiveOpenWorldContent(2);
   Frames(1);
   EXPECT_EQ(Level().Level_No, 1);
   EXPECT_EQ(LevelSystemStatics::OpenWorld_Level_No, 1);
@@ -206,7 +207,7 @@ TEST_F(GameplayScene, OpenWorldNumberPastTheListPlaysLevelOne) {
   EXPECT_FALSE(Shown("Levels/Career1"));
   // Placed at the start; the hero's body then settles onto the ground.
   Vec3 hero = Find("Hero0")->GetTransform().Position(),
-       start = Find("Levels/Open1/PlayerStart")->GetTransform().Position();
+       start = Find("Levels/Open1/Route/PlayerStart")->GetTransform().Position();
   EXPECT_NEAR(Distance(hero, start), 0, 0.02f);
   EXPECT_EQ(Constants::totalEnemies, 0);
   EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));

@@ -1,0 +1,93 @@
+// The ten open-world levels of the shipped gameplay scene, each played from its own record: every
+// point of its mission (the start point, the pick-ups, task points and enemies it wakes, the end
+// point) lies on the navigation mesh and is reachable from the hero's start, and the countdown
+// leaves at least the time to cover the route at walking or driving speed.
+#include <cmath>
+
+#include "combat/open_world_manager.h"
+#include "combat/pick_ip_item.h"
+#include "combat/task_manager.h"
+#include "platform/kits/hero_motor.h"
+#include "platform/navigation_system.h"
+#include "platform/recast/nav_mesh.h"
+#include "progress/game_manager.h"
+#include "tests/level/gameplay_fixture.h"
+
+namespace {
+enum class Travel { OnFoot, ByCar };
+constexpr float kDrivingSpeed = 8;  // m/s: a city average, corners and crossings included
+constexpr float kStartHold = 3;     // s: the start sequence holds the car behind the fade
+constexpr float kTaskMove = 3;      // s: a task point carries the car behind the fade
+
+struct LevelCase {
+  int level;
+  Travel travel;
+  float longestRoute;  // metres: levels 1 and 2 are short walks
+};
+const LevelCase kLevels[] = {
+    {1, Travel::OnFoot, 40},  {2, Travel::OnFoot, 40},   {3, Travel::OnFoot, 1e9f}, {4, Travel::ByCar, 1e9f},
+    {5, Travel::ByCar, 1e9f}, {6, Travel::OnFoot, 1e9f}, {7, Travel::ByCar, 1e9f},  {8, Travel::OnFoot, 1e9f},
+    {9, Travel::ByCar, 1e9f}, {10, Travel::ByCar, 1e9f},
+};
+
+float PathLength(const NavPath& path) {
+  float length = 0;
+  for (size_t i = 1; i < path.corners.size(); ++i) length += Distance(path.corners[i - 1], path.corners[i]);
+  return length;
+}
+}  // namespace
+
+class OpenWorldLevels : public GameplayScene {
+ protected:
+  void Play(int levelNo) {
+    LevelSystemStatics::OpenWorld_Level_No = levelNo;
+    Load(1);
+    GameManager::Instance->Game_Mode = GameMode::OpenWorld;
+    Frames(1);
+  }
+  OpenWorldManager& Mission() {
+    return *Find("Levels/Open" + std::to_string(Level().Level_No) + "/Mission")
+                ->GetComponent<OpenWorldManager>();
+  }
+  // Adds the leg from `from` to `to` to `route`, failing when `to` is off the mesh or cut off.
+  void Leg(Vec3& from, Vec3 to, const std::string& what, float& route) {
+    NavMesh& mesh = *Rt().GetSystem<NavigationSystem>()->Mesh();
+    std::optional<Vec3> on = mesh.NearestPoint(to);
+    ASSERT_TRUE(on) << what << " has no mesh under it";
+    EXPECT_LT(std::hypot(on->x - to.x, on->z - to.z), 1.0f) << what << " stands off the mesh";
+    NavPath path;
+    ASSERT_EQ(mesh.FindPath(from, to, path), NavPathStatus::Complete) << what << " cannot be reached";
+    route += PathLength(path);
+    from = to;
+  }
+};
+
+TEST_F(OpenWorldLevels, EveryMissionPointIsReachableWithinTheCountdown) {
+  for (const LevelCase& c : kLevels) {
+    SCOPED_TRACE("open-world level " + std::to_string(c.level));
+    Play(c.level);
+    ASSERT_EQ(Level().Level_No, c.level);
+    ASSERT_TRUE(Level().IsPlayable());
+    OpenWorldManager& mission = Mission();
+    Vec3 at = Level().CurrentRecord()->PlayerPos->Position();
+    float route = 0, held = kStartHold;
+    Leg(at, mission.Start_Point->GetTransform().Position(), "the start point", route);
+    if (!mission.Enemy.empty())
+      Leg(at, mission.Enemy[0]->GetTransform().Position(), "the first enemy", route);
+    for (const Ref<GameObject>& objective : mission.Level_Objectives) {
+      if (objective == mission.End_point.Get()) continue;
+      Leg(at, objective->GetTransform().Position(), objective->Name(), route);
+      if (auto* task = objective->GetComponent<TaskManager>()) {
+        at = task->CarPos->GetTransform().Position();  // the car is carried on from here
+        held += kTaskMove;
+      }
+    }
+    Leg(at, mission.End_point->GetTransform().Position(), "the end point", route);
+
+    float speed = c.travel == Travel::OnFoot ? Get<HeroMotor>("Hero0")->walkSpeed : kDrivingSpeed;
+    float countdown = float(Level().CurrentRecord()->Timer);
+    EXPECT_GE(countdown, route / speed + held) << route << " m of route";
+    EXPECT_LE(route, c.longestRoute);
+    EXPECT_FALSE(mission.Mission_Objective.empty());
+  }
+}
