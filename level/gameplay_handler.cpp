@@ -3,6 +3,7 @@
 // gameplay_handler_actions.cpp.
 #include "level/gameplay_handler.h"
 
+#include "combat/sky_box_runtime.h"
 #include "common/scene_lookup.h"
 #include "level/game_system.h"
 #include "level/game_timer.h"
@@ -90,7 +91,11 @@ void GameplayHandler::Start() {
   Constants::enemiesKilled = 0;
   Time::SetTimeScale(1);
   ActiveLevelObject();
-  if (!openWorld_) StartSequence(ObjectiveSequence());
+  if (openWorld_) {
+    if (skyBoxRuntime* sky = SceneLookup::FindBeside<skyBoxRuntime>(*this)) sky->UseLevelSky(record->Sky);
+  } else {
+    StartSequence(ObjectiveSequence());
+  }
   Timer->SetActive(true);
 }
 

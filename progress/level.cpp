@@ -8,5 +8,6 @@ void Level::Describe(ClassInfo<Level>& c) {
       .Field("EnemyPos", &Level::EnemyPos)
       .Field("Enemy", &Level::Enemy)
       .Field("SafePlace", &Level::SafePlace)
-      .Field("Mission_Objective", &Level::Mission_Objective);
+      .Field("Mission_Objective", &Level::Mission_Objective)
+      .Field("Sky", &Level::Sky);
 }

@@ -17,6 +17,7 @@ struct Level {
   std::vector<Ref<GameObject>> Enemy;    // the level's enemies; their number is the enemy count
   Ref<Transform> SafePlace;       // where the safe-place marker shows after the last kill; may be empty
   std::string Mission_Objective;  // objective typed onto the screen at level start
+  int Sky = 0;  // open-world levels: the sky shown (1 day, 2 dusk, 3 night, 4 overcast); 0 none of its own
 
   // The number of enemies the level counts towards its goal (0 for an empty list).
   int EnemyCount() const { return static_cast<int>(Enemy.size()); }

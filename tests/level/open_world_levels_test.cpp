@@ -1,11 +1,15 @@
 // The ten open-world levels of the shipped gameplay scene, each played from its own record: every
 // point of its mission (the start point, the pick-ups, task points and enemies it wakes, the end
 // point) lies on the navigation mesh and is reachable from the hero's start, and the countdown
-// leaves at least the time to cover the route at walking or driving speed.
+// leaves at least the time to cover the route at walking or driving speed. Between them the levels
+// offer every kind of mission, and each shows the sky its record names, dusk and night among them.
 #include <cmath>
+#include <set>
 
+#include "combat/ai_manager.h"
 #include "combat/open_world_manager.h"
 #include "combat/pick_ip_item.h"
+#include "combat/sky_box_runtime.h"
 #include "combat/task_manager.h"
 #include "platform/kits/hero_motor.h"
 #include "platform/navigation_system.h"
@@ -63,6 +67,8 @@ class OpenWorldLevels : public GameplayScene {
 };
 
 TEST_F(OpenWorldLevels, EveryMissionPointIsReachableWithinTheCountdown) {
+  std::set<std::string> kinds;
+  std::set<int> skies;
   for (const LevelCase& c : kLevels) {
     SCOPED_TRACE("open-world level " + std::to_string(c.level));
     Play(c.level);
@@ -74,12 +80,19 @@ TEST_F(OpenWorldLevels, EveryMissionPointIsReachableWithinTheCountdown) {
     Leg(at, mission.Start_Point->GetTransform().Position(), "the start point", route);
     if (!mission.Enemy.empty())
       Leg(at, mission.Enemy[0]->GetTransform().Position(), "the first enemy", route);
+    std::string kind = mission.Enemy.empty() ? "reach" : "enemies";
     for (const Ref<GameObject>& objective : mission.Level_Objectives) {
       if (objective == mission.End_point.Get()) continue;
+      if (objective->GetComponent<AIManager>()) {
+        kind = "escape";
+        continue;  // the pursuer comes to the player
+      }
+      if (objective->GetComponent<PickIpItem>()) kind = "pick-up";
       Leg(at, objective->GetTransform().Position(), objective->Name(), route);
       if (auto* task = objective->GetComponent<TaskManager>()) {
         at = task->CarPos->GetTransform().Position();  // the car is carried on from here
         held += kTaskMove;
+        kind = "task";
       }
     }
     Leg(at, mission.End_point->GetTransform().Position(), "the end point", route);
@@ -89,5 +102,12 @@ TEST_F(OpenWorldLevels, EveryMissionPointIsReachableWithinTheCountdown) {
     EXPECT_GE(countdown, route / speed + held) << route << " m of route";
     EXPECT_LE(route, c.longestRoute);
     EXPECT_FALSE(mission.Mission_Objective.empty());
+    kinds.insert(kind);
+
+    int sky = Level().CurrentRecord()->Sky;
+    EXPECT_EQ(Get<skyBoxRuntime>("SkyChooser")->ChosenSky(), sky);
+    skies.insert(sky);
   }
+  EXPECT_EQ(kinds, (std::set<std::string>{"reach", "pick-up", "enemies", "task", "escape"}));
+  EXPECT_TRUE(skies.count(2) && skies.count(3)) << "dusk and night";
 }
