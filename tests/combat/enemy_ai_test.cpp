@@ -192,5 +192,6 @@ TEST_F(Fighter, AFistFightersPunchClipLandsItsBlowOnTheHero) {
   EXPECT_EQ(Get<EnemyAI>("Fists")->LastRow(), EnemyAI::Row::Attack);
   float health = Get<KitHealth>("Hero")->currentHealth;
   EXPECT_LT(health, 100) << "the punch clip's event hurts";
-  EXPECT_EQ(int(100 - health) % 5, 0) << "5 a blow";
+  int blow = int(Get<EnemyAI>("Fists")->punchDamage);
+  EXPECT_EQ(int(100 - health) % blow, 0) << blow << " a blow";
 }
