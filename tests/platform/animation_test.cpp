@@ -94,13 +94,13 @@ TEST_F(AnimationComponent, ClipEventsCallTheObjectsOperationsOncePerPass) {
   // The clip also calls PlayInteractionAudio, which no behaviour here has: one warning.
   EXPECT_TRUE(Log::CapturedContains("PlayInteractionAudio"));
 
-  // A float argument reaches an operation taking one; one shot per 0.8 s fire loop.
+  // A float argument reaches an operation taking one; one shot per fire loop (1.33 s).
   auto* enemy = Get<Animation>("Enemy");
   enemy->SetBool("attack", true);
   enemy->SetBool("shoot", true);
   RunFor(0.4);
   int before = Get<AnimProbe>("Enemy")->shots;
-  RunFor(1.6);
+  RunFor(2.67);
   EXPECT_EQ(Get<AnimProbe>("Enemy")->shots - before, 2);
 }
 

@@ -190,7 +190,7 @@ TEST(AnimationContent, EnemyShootsOncePerFireLoopWhileAttacking) {
   Play(machine, 0.5f, 1 / 60.0f, frame);
   ASSERT_EQ(machine.CurrentStateName(), "Shoot");
   std::vector<std::string> fired = Play(machine, 4, 1 / 60.0f, frame);
-  EXPECT_EQ(std::count(fired.begin(), fired.end(), "EnemyShooting"), 5);  // 0.8 s per loop
+  EXPECT_EQ(std::count(fired.begin(), fired.end(), "EnemyShooting"), 3);  // 0.8 s clip at 0.6: 1.33 s a loop
   machine.SetBool("Death", true);
   machine.SetTrigger("HitBullit");
   Play(machine, 2, 1 / 60.0f, frame);
