@@ -145,8 +145,19 @@ moment_city_night() {
   echo "set static RenderSettings.skybox material:sky3"
 }
 
+# A guard of career level 6 on its round through the park, heading back to its post, seen from the
+# path ahead of it.
+moment_guard_patrol() {
+  cat <<EOF
+set static LevelSystem.Career_Level_No 6
+load Gameplay
+wait 12.6
+$(camera 106 1.5 94.6 6 295)
+EOF
+}
+
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck guard_patrol)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
