@@ -2,7 +2,8 @@
 # Renders chosen moments of the game under a virtual display into docs/screenshots/, through the
 # game's automation console: the main menu, the store, career level 1 at its start, a city street
 # in daylight with people standing in it, the same street at night, the plaza from above, and a
-# fight on the plaza (the hero mid-punch beside a thug). Each
+# fight on the plaza (the hero mid-punch beside a thug), and an open-world street under its night
+# sky with a car's headlights on. Each
 # moment is a console script below; a moment whose script gets an error answer fails the run, so a
 # renamed object never leaves a stale picture. Each picture is then shrunk by tools/shrink_png.py
 # (BITS per channel, default 5) to keep the repository small.
@@ -156,8 +157,24 @@ $(camera 106 1.5 94.6 6 295)
 EOF
 }
 
+# Open-world level 9, whose record names the night sky: lit windows, street lamps, and the
+# player's car with its engine running, its headlights lighting the street ahead, seen from the
+# road in front of it.
+moment_night_sky() {
+  cat <<EOF
+load Gameplay
+frames 2
+set @GameManager.Game_Mode OpenWorld
+set static LevelSystemStatics.OpenWorld_Level_No 9
+load Gameplay
+wait 6
+call PlayerCar:CarPhysics.StartEngine
+$(camera -36 1.6 131 5 70)
+EOF
+}
+
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck guard_patrol)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck guard_patrol night_sky)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
