@@ -2,6 +2,7 @@
 // 100 off each target through its health component's latch, once a second per target, and its
 // killing volume switched on once.
 #include "combat/health_controller.h"
+#include "combat/lift_car_wreck.h"
 #include "combat/throwing_car_module.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -61,4 +62,17 @@ TEST_F(ThrownCar, TakesAHundredOffEachLiftCarOnceASecondAndArmsOnce) {
   EXPECT_FLOAT_EQ(Power("Left"), 100);
   EXPECT_FLOAT_EQ(Power("Right"), 100);
   EXPECT_FLOAT_EQ(Power("Parked"), 400) << "only cars tagged LiftCar";
+}
+
+TEST_F(ThrownCar, ALiftCarBeatenDownGivesWayToItsWreck) {
+  LoadScene(ThrowScene());
+  Find("Left")->AddComponent<LiftCarWreck>()->wreck = TemplateAsset{"WreckSedan"};
+  Frames(2);
+  Get<HealthController>("Left")->power = 100;
+  Car().thisCarIsThrown = true;
+  Frames(3);
+  EXPECT_EQ(Find("Left"), nullptr);
+  ASSERT_NE(Find("WreckSedan"), nullptr);
+  EXPECT_EQ(Find("WreckSedan")->GetTransform().Position(), (Vec3{-3, 0, 0}));
+  EXPECT_NE(Find("Right"), nullptr) << "the other target stands, at 300";
 }
