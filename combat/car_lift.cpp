@@ -3,13 +3,23 @@
 #include "combat/health_reports.h"
 #include "combat/throwing_car_module.h"
 #include "common/scene_lookup.h"
+#include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
+
+namespace {
+// The lifter's arms go up while it carries a car ("Carrying" in its animation controller).
+void ShowCarrying(GameObject* lifter, bool carrying) {
+  if (Animation* animation = lifter ? lifter->GetComponent<Animation>() : nullptr)
+    animation->SetBool("Carrying", carrying);
+}
+}  // namespace
 
 void CarLift::Start() { hud = dynamic_cast<Behaviour*>(SceneLookup::FindBeside<HealthReports>(*this)); }
 
 void CarLift::Update() {
   if (carrying_ && !carToBeLifted) {  // the carried car went with its lifter (the level failed)
+    ShowCarrying(lifter_.Get(), false);
     carrying_ = overhead_ = false;
     lifter_ = {};
   }
@@ -74,6 +84,7 @@ void CarLift::LiftCar() {
   car.GetTransform().SetParent(&hold);
   carrying_ = true;
   overhead_ = false;
+  ShowCarrying(lifter_.Get(), true);
 
   const Transform& pose = carTransform->GetTransform();
   Transform& carPose = car.GetTransform();
@@ -109,6 +120,7 @@ void CarLift::ThrowCar() {
   body.SetVelocity(facing * throwSpeed + Vec3::Up() * throwRise);
   if (auto* module = car.GetComponent<ThrowingCarModule>()) module->thisCarIsThrown = true;
   if (AudioSource* sound = throwSound.Get()) sound->Play();
+  ShowCarrying(lifter_.Get(), false);
 
   carrying_ = overhead_ = false;
   carToBeLifted = {};

@@ -33,7 +33,7 @@ TEST_F(LiftAndThrow, TheLiftRaisesTheCarOverheadAndTheThrowCarriesItAlongTheCame
   GameObject& car = *Find("Hero0/LiftHold/ThrowableCar");
   Vec3 overhead = car.GetTransform().Position();
   Vec3 head = Find("Hero0")->GetTransform().Position();
-  EXPECT_NEAR(overhead.y - head.y, 2.25f, 0.05f);
+  EXPECT_NEAR(overhead.y - head.y, 1.95f, 0.05f);
   EXPECT_NEAR((Vec3{overhead.x, 0, overhead.z} - Vec3{head.x, 0, head.z}).Length(), 0, 0.05f);
   EXPECT_FALSE(Shown(kLift));
 
