@@ -3,6 +3,8 @@
 // counted once, and its shot at the hero's kit health.
 #include "combat/enemy_ai.h"
 
+#include <cmath>
+
 #include "combat/health_controller.h"
 #include "combat/play_buttons_hander.h"
 #include "platform/kits/kit_health.h"
@@ -166,10 +168,14 @@ TEST_F(Fighter, AShotTakesFiveOffTheHeroFloorsAtZeroAndPlaysTheHerosDeath) {
 
 TEST_F(Fighter, PathTestsAreSpreadOverFramesAndEveryFighterStillGetsItsDestination) {
   std::string crowd;
-  for (int i = 0; i < 20; ++i)
+  // An arc 11 m in front of the hero: every one of them between its attack and follow radii.
+  for (int i = 0; i < 20; ++i) {
+    float angle = (-57.0f + 6.0f * float(i)) * kDegToRad;
     crowd += R"(, {"template": "Gunman", "name": "G)" + std::to_string(i) + R"(", "position": [)" +
-             std::to_string(-9.5 + i) + R"(, 0, 30]})";
-  LoadScene(FightScene(40, 80, crowd));  // all of them within their follow radius
+             std::to_string(11 * std::sin(angle)) + ", 0, " + std::to_string(40 - 11 * std::cos(angle)) +
+             "]}";
+  }
+  LoadScene(FightScene(40, 80, crowd));
   int most = 0;
   for (int frame = 0; frame < 10; ++frame) {
     Frames(1);
