@@ -6,10 +6,14 @@
 #include "common/scene_lookup.h"
 
 namespace {
-constexpr float kBrakeDecel = 4;         // m/s² of gentle slowing before a turn
-constexpr float kSlowDownDistance = 30;  // metres ahead where turns start to count
-constexpr float kEndReached = 1.0f;      // metres: the plan's last corner is the route point itself
-constexpr int kPointsBeyond = 2;         // route points after the aimed one that the look-ahead may use
+constexpr float kBrakeDecel = 4;           // m/s² of gentle slowing before a turn
+constexpr float kSlowDownDistance = 30;    // metres ahead where turns start to count
+constexpr float kEndReached = 1.0f;        // metres: the plan's last corner is the route point itself
+constexpr int kPointsBeyond = 2;           // route points after the aimed one that the way may use
+constexpr float kLookAheadSeconds = 0.9f;  // of driving at the present speed
+constexpr float kShortestLookAhead = 4;    // metres
+constexpr float kTurnSpan = 12;            // metres over which bends add up to one turn
+constexpr float kTurnsEarly = 5;           // metres before a turn where its speed must be reached
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -24,16 +28,29 @@ Vec3 PointAlong(const std::vector<Vec3>& way, float metres) {
 }
 
 // The fastest speed (km/h) from which the car can still slow to each turn's speed by the time it
-// reaches that turn; a right angle calls for `turnKmh`, a straight way for `cruiseKmh`.
-float SpeedForTurns(const std::vector<Vec3>& way, float cruiseKmh, float turnKmh) {
-  float wanted = cruiseKmh, along = 0;
-  for (size_t i = 1; i + 1 < way.size() && along < kSlowDownDistance; ++i) {
+// reaches that turn; a right angle calls for `turnKmh`, a straight way for `cruiseKmh`. A corner
+// made of several short bends counts as the one turn they add up to, and so does the car's own
+// heading away from the way (in the middle of a corner). Turns are taken `early` metres before
+// they come, since the route point ahead changes that far before the car reaches it.
+float SpeedForTurns(const std::vector<Vec3>& way, Vec3 heading, float cruiseKmh, float turnKmh) {
+  std::vector<float> bend(way.size(), 0), at(way.size(), 0);  // radians, metres along the way
+  Vec3 first = way.size() > 1 ? way[1] - way[0] : Vec3{};
+  if (first.Length() > 0.1f && heading.Length() > 0.1f)
+    bend[0] = std::acos(Clamp(Dot(heading.Normalized(), first.Normalized()), -1.0f, 1.0f));
+  for (size_t i = 1; i < way.size(); ++i) {
+    at[i] = at[i - 1] + Distance(way[i - 1], way[i]);
+    if (i + 1 == way.size()) break;
     Vec3 in = way[i] - way[i - 1], out = way[i + 1] - way[i];
-    along += in.Length();
-    if (in.Length() < 0.1f || out.Length() < 0.1f) continue;
-    float turn = std::acos(Clamp(Dot(in.Normalized(), out.Normalized()), -1.0f, 1.0f));
+    if (in.Length() > 0.1f && out.Length() > 0.1f)
+      bend[i] = std::acos(Clamp(Dot(in.Normalized(), out.Normalized()), -1.0f, 1.0f));
+  }
+  float wanted = cruiseKmh;
+  for (size_t i = 0; i + 1 < way.size() && at[i] < kSlowDownDistance; ++i) {
+    float turn = 0;
+    for (size_t j = i; j + 1 < way.size() && at[j] - at[i] <= kTurnSpan; ++j) turn += bend[j];
     float turnMs = Lerp(cruiseKmh, turnKmh, Clamp01(turn / (kPi / 2))) / 3.6f;
-    wanted = std::min(wanted, 3.6f * std::sqrt(turnMs * turnMs + 2 * kBrakeDecel * along));
+    float room = std::max(0.0f, at[i] - kTurnsEarly);
+    wanted = std::min(wanted, 3.6f * std::sqrt(turnMs * turnMs + 2 * kBrakeDecel * room));
   }
   return wanted;
 }
@@ -52,6 +69,7 @@ void TrafficCar::Start() {
   GameObject* steer = Runtime::Get().CreateObject("SteerPoint", &GetTransform());
   steerPoint_ = steer;
   driver_ = GetGameObject().GetComponent<CarDriver>();
+  car_ = GetGameObject().GetComponent<CarController>();
   if (driver_) driver_->target = &steer->GetTransform();
 
   if (!agent) agent = GetGameObject().GetComponentInChildren<NavAgent>();
@@ -105,9 +123,14 @@ void TrafficCar::SteerAlongPlan() {
   if (!driver_ || !steerPoint_) return;
   driver_->driving = !agent->IsStopped();
   std::vector<Vec3> way = PlannedWay();
-  Vec3 steerAt = PointAlong(way, lookAhead);
+  // Slow through a turn, the car looks less far ahead, so that it keeps to the arc of the turn
+  // instead of cutting in toward the kerb.
+  float speed = car_ ? car_->speed / 3.6f : 0;
+  float metresAhead =
+      Clamp(speed * kLookAheadSeconds, kShortestLookAhead, std::max(lookAhead, kShortestLookAhead));
+  Vec3 steerAt = PointAlong(way, metresAhead);
   steerPoint_->GetTransform().SetPosition({steerAt.x, GetTransform().Position().y, steerAt.z});
-  driver_->cruiseSpeed = SpeedForTurns(way, cruiseSpeed, turnSpeed);
+  driver_->cruiseSpeed = SpeedForTurns(way, Flat(GetTransform().Forward()), cruiseSpeed, turnSpeed);
   driver_->arriveDistance = 0;
 }
 

@@ -32,7 +32,7 @@ class TrafficCar : public Behaviour {
   int startPoint = 0;                 // the route point aimed at first (a spawner's placement)
   float cruiseSpeed = 40;             // km/h on a straight way
   float turnSpeed = 18;               // km/h through a right-angle turn
-  float lookAhead = 10;               // metres along the planned way that the driver steers for
+  float lookAhead = 10;               // metres along the planned way that the driver steers for, at most
 
   void Start() override;
   void Update() override;
@@ -52,5 +52,6 @@ class TrafficCar : public Behaviour {
   std::vector<Vec3> PlannedWay() const;
 
   CarDriver* driver_ = nullptr;
+  CarController* car_ = nullptr;
   Ref<GameObject> steerPoint_;  // what the driver drives toward
 };

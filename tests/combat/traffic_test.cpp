@@ -8,6 +8,8 @@
 #include "combat/weapon_damage.h"
 #include "platform/audio.h"
 #include "platform/kits/car_controller.h"
+#include "platform/kits/car_driver.h"
+#include "platform/navigation.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -87,4 +89,17 @@ TEST_F(Traffic, AWeaponLeavesTheWreckWhereTheCarStood) {
   EXPECT_LT(Distance(wreck->GetTransform().Position(), at), 1.5f);
   EXPECT_EQ(Get<AudioSource>("Weapon")->PlayCount(), 1);
   EXPECT_TRUE(Log::CapturedContains("Car hit"));
+}
+
+// A traffic car given no route points has nothing to aim at: it stays parked, and nothing fails.
+TEST_F(Traffic, ACarWithoutRoutePointsStaysWhereItIs) {
+  LoadScene(Yard(R"(, {"name": "NoRoute"})"));
+  GameObject* car = Instantiate(TemplateAsset{"TestCar"}, {-35, 0.4f, 0}, {});
+  Rt().CreateObject("Navigator", &car->GetTransform())->AddComponent<NavAgent>()->speed = 0;
+  car->AddComponent<CarDriver>();
+  car->AddComponent<TrafficCar>()->MovingPoints = Find("NoRoute");
+  Frames(60 * 3);
+  EXPECT_EQ(car->GetComponent<TrafficCar>()->RouteLength(), 0);
+  EXPECT_LT(Distance(car->GetTransform().Position(), {-35, 0.4f, 0}), 0.5f);
+  EXPECT_FALSE(Log::CapturedContains("TrafficCar")) << "a fault in its hooks is logged by name";
 }
