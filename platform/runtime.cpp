@@ -446,10 +446,15 @@ void Runtime::FreeDestroyed() {
       if (Transform* parent = root->transform_->parent_; parent && !parent->GetGameObject().destroyPending_)
         std::erase(parent->children_, root->transform_);
     }
+    // Only this round's trees are freed: an object that a hook above destroyed is already marked
+    // but has had no hooks of its own yet, and is in the queue for the next round.
+    std::sort(doomed.begin(), doomed.end());
+    auto freedNow = [&doomed](const std::unique_ptr<GameObject>& o) {
+      return std::binary_search(doomed.begin(), doomed.end(), o.get());
+    };
     std::vector<Scene*> scenes{active_.get(), kept_.get()};
     for (Scene* s : scenes)
-      if (std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; }))
-        s->ContentsChanged();
+      if (std::erase_if(s->objects_, freedNow)) s->ContentsChanged();
   }
 }
 

@@ -12,6 +12,7 @@ class HookRecorder : public Behaviour {
   std::string label = "r";
   Ref<GameObject> spawnOnUpdate;  // instantiated (once) from Update
   bool deactivateSelfInCreate = false;
+  Ref<GameObject> destroyOnDestroy;  // destroyed in turn from this one's OnDestroy
 
   void OnCreate() override {
     journal.push_back(label + ".create");
@@ -31,12 +32,16 @@ class HookRecorder : public Behaviour {
   }
   void AfterUpdate() override { journal.push_back(label + ".after"); }
   void OnDisable() override { journal.push_back(label + ".disable"); }
-  void OnDestroy() override { journal.push_back(label + ".destroy"); }
+  void OnDestroy() override {
+    journal.push_back(label + ".destroy");
+    if (GameObject* other = destroyOnDestroy.Get()) Runtime::Get().Destroy(other);
+  }
 
   static void Describe(ClassInfo<HookRecorder>& c) {
     c.Field("label", &HookRecorder::label)
         .Field("spawnOnUpdate", &HookRecorder::spawnOnUpdate)
-        .Field("deactivateSelfInCreate", &HookRecorder::deactivateSelfInCreate);
+        .Field("deactivateSelfInCreate", &HookRecorder::deactivateSelfInCreate)
+        .Field("destroyOnDestroy", &HookRecorder::destroyOnDestroy);
   }
 };
 REGISTER_CLASS(HookRecorder);
@@ -91,6 +96,27 @@ TEST_F(Lifecycle, StartRunsOnceBeforeFirstFrameAlsoWhenActivatedOrInstantiatedMi
   // An inactive object's behaviour is created on its first activation.
   Find("Template")->SetActive(true);
   EXPECT_EQ(Take(), (Lines{"t.create", "t.enable"}));
+}
+
+TEST_F(Lifecycle, AnObjectDestroyedFromAnotherOnesDestroyHookGetsItsOwnHooksAndIsFreed) {
+  // A takes B with it; B takes C, a child of a live object, with it.
+  LoadScene(R"({"objects": [
+      {"name": "A", "components": [{"type": "HookRecorder", "label": "a", "destroyOnDestroy": "B"}]},
+      {"name": "B", "components": [{"type": "HookRecorder", "label": "b", "destroyOnDestroy": "Keep/C"}]},
+      {"name": "Keep", "children": [{"name": "C", "components": [{"type": "HookRecorder", "label": "c"}]}]}]})");
+  Rt().Frame(0.02);
+  Take();
+  Ref<GameObject> b = Find("B");
+  Ref<GameObject> c = Find("Keep/C");
+  Rt().Destroy(Find("A"));
+  Rt().Frame(0.004);
+  EXPECT_EQ(Take(), (Lines{"b.update", "c.update", "b.after", "c.after", "a.disable", "a.destroy",
+                           "b.disable", "b.destroy", "c.disable", "c.destroy"}));
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(c);
+  EXPECT_TRUE(Find("Keep")->GetTransform().Children().empty());
+  Rt().Frame(0.004);
+  EXPECT_EQ(Take(), Lines{});
 }
 
 TEST_F(Lifecycle, DestroyedObjectsReadAsEmptyThroughEveryRef) {
