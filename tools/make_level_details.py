@@ -2,10 +2,11 @@
 """Writes content/resources/LevelDetails/Level1..Level10 from the career levels of "Gameplay".
 
 Each resource mirrors its career level as the gameplay scene sets it up: the hero's start, one
-roster record on every enemy's spawn point (fist fighters as `fighter`, gunmen as `gangsters`,
-with the health and reward of the enemy's template), the safe place as the
-finish, and instruction texts. The scene places these enemies itself, so the spawned `enemies` list
-stays empty and a scene with a LevelSpawner beside the set-up never gets a second set.
+roster record on every enemy's spawn point (gunmen as `gangsters`; fist fighters and patrol guards,
+who also fight hand to hand, as `fighter`; with the health and reward of the enemy's template), the
+safe place as the finish, and instruction texts. The scene places these enemies itself, so the
+spawned `enemies` list stays empty and a scene with a LevelSpawner beside the set-up never gets a
+second set.
 
 Points stand where the city's anchors put them (Gameplay's LevelAnchors); run this again after
 tools/make_city.py, as the level tests compare the records with the scene.
@@ -17,7 +18,7 @@ import os
 import re
 import sys
 
-# Which roster list an enemy of a template goes in; anything else counts as a fist fighter.
+# Which roster list an enemy of a template goes in; any other enemy fights hand to hand.
 ROSTER_OF_TEMPLATE = {"Gunman": ("gangsters", "GangstersData")}
 FIGHTERS = ("fighter", "FighterData")
 
