@@ -173,8 +173,23 @@ $(camera -36 1.6 131 5 70)
 EOF
 }
 
+# Open-world level 1 as it begins: the green start beacon on the sidewalk ahead of the hero, the
+# gold end beacon beyond it, and the mission's objective typed onto the screen.
+moment_start_marker() {
+  cat <<EOF
+load Gameplay
+frames 2
+set @GameManager.Game_Mode OpenWorld
+set static LevelSystemStatics.OpenWorld_Level_No 1
+load Gameplay
+wait 2
+call Levels/Open1/Mission:OpenWorldManager.Show_Objectives
+wait 5.2
+EOF
+}
+
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck guard_patrol night_sky)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck guard_patrol night_sky start_marker)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"
