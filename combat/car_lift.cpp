@@ -72,7 +72,10 @@ void CarLift::LiftCar() {
   GameObject& car = *carToBeLifted;
   Transform& hold = liftCarParent->GetTransform();
   hold.SetParent(&lifter_->GetTransform(), false);
-  hold.SetLocalPosition({});
+  // The hold sits on top of the lifter's head, so a taller body (the monster) carries it higher.
+  float headTop = 0;
+  if (auto* body = lifter_->GetComponent<CharacterController>()) headTop = body->center.y + body->height / 2;
+  hold.SetLocalPosition({0, headTop, 0});
   hold.SetLocalRotation({});
   Rigidbody& body = SceneLookup::Required(car.GetComponent<Rigidbody>());
   body.SetVelocity({});

@@ -14,8 +14,8 @@ class CarLift : public Behaviour {
  public:
   Ref<Behaviour> hud;             // the level controller, found at start; not read further
   Ref<GameObject> carToBeLifted;  // the car offered by a lift zone, then the one carried
-  Ref<GameObject> carTransform;   // the carried car's pose: a child of liftCarParent
-  Ref<GameObject> liftCarParent;  // carries a lifted car; rides on the lifter while it does
+  Ref<GameObject> carTransform;   // the carried car's pose: a child of liftCarParent, over the head
+  Ref<GameObject> liftCarParent;  // carries a lifted car; rides on the lifter's head while it does
   Ref<GameObject> liftButton;     // shown while a car is offered and none is carried
   Ref<GameObject> throwButton;    // shown once a lifted car is overhead
   Ref<AudioSource> liftSound;     // optional

@@ -33,7 +33,7 @@ TEST_F(LiftAndThrow, TheLiftRaisesTheCarOverheadAndTheThrowCarriesItAlongTheCame
   GameObject& car = *Find("Hero0/LiftHold/ThrowableCar");
   Vec3 overhead = car.GetTransform().Position();
   Vec3 head = Find("Hero0")->GetTransform().Position();
-  EXPECT_NEAR(overhead.y - head.y, 1.95f, 0.05f);
+  EXPECT_NEAR(overhead.y - head.y, 1.8f + 0.15f, 0.05f);  // just over the head
   EXPECT_NEAR((Vec3{overhead.x, 0, overhead.z} - Vec3{head.x, 0, head.z}).Length(), 0, 0.05f);
   EXPECT_FALSE(Shown(kLift));
 
@@ -60,4 +60,15 @@ TEST_F(LiftAndThrow, AnOfferLapsesWhenTheHeroLeavesPlayBesideTheCar) {
   EXPECT_FALSE(Get<CarLift>("CarLift")->Carrying());
   EXPECT_EQ(Find("LiftAndThrow/ThrowableCar")->GetTransform().Parent(),
             &Find("LiftAndThrow")->GetTransform());
+}
+
+TEST_F(LiftAndThrow, TheMonsterCarriesTheCarOverItsOwnTallerHead) {
+  StandBesideTheCar();
+  Level().ActiveNewMonster();
+  Frames(3);
+  ASSERT_TRUE(Shown(kLift));
+  ASSERT_EQ(Click(kLift), "");
+  RunFor(1);
+  float carried = Find("Monster/LiftHold/ThrowableCar")->GetTransform().Position().y;
+  EXPECT_NEAR(carried - Find("Monster")->GetTransform().Position().y, 3.2f + 0.15f, 0.05f);
 }
