@@ -190,6 +190,25 @@ TEST_F(Fighter, PathTestsAreSpreadOverFramesAndEveryFighterStillGetsItsDestinati
   }
 }
 
+// A hero stepping in and out of reach twice a second must not restart the punch each time: a blow
+// a pass of the punch clip (1 s) at most.
+TEST_F(Fighter, AHeroSteppingInAndOutOfReachTakesNoMoreThanABlowASecond) {
+  LoadScene(FightScene(40, 80, R"(, {"template": "Brawler", "name": "Fists", "position": [0, 0, 38]})"));
+  Frames(1);
+  Transform& hero = Find("Hero")->GetTransform();
+  const Transform& fists = Find("Fists")->GetTransform();
+  for (int step = 0; step < 10; ++step) {
+    hero.SetPosition(fists.Position() + Vec3{0, 0, 1.2f});  // within its attack radius
+    RunFor(0.35);
+    hero.SetPosition(fists.Position() + Vec3{0, 0, 2.2f});  // just out of it
+    RunFor(0.15);
+  }
+  float blow = Get<EnemyAI>("Fists")->punchDamage;
+  float blows = (100 - Get<KitHealth>("Hero")->currentHealth) / blow;
+  EXPECT_GT(blows, 0);
+  EXPECT_LE(blows, 6) << "in 5 s";
+}
+
 TEST_F(Fighter, AFistFightersPunchClipLandsItsBlowOnTheHero) {
   LoadScene(FightScene(40, 80, R"(, {"template": "Brawler", "name": "Fists", "position": [0, 0, 39]})"));
   Frames(1);
