@@ -3,6 +3,7 @@
 // reveals the end point once and only for the hero on foot, and the end point completes the level
 // once however many colliders of the hero enter it.
 #include "combat/check_point.h"
+#include "combat/level1_manager.h"
 #include "combat/level_flow.h"
 #include "combat/open_world_manager.h"
 #include "combat/pick_ip_item.h"
@@ -31,7 +32,13 @@ REGISTER_CLASS(MissionTestLevel);
 namespace {
 // Start at the origin, end at x = 30 (hidden), pick-up at x = -30 revealing the end; the car parked
 // at z = -20, the hero (two colliders) at z = 20; a plain "Car" box without the car kit at z = 40.
-std::string MissionScene(const std::string& objective) {
+// `manager` is OpenWorldManager (typing `objective`) or Level1Manager.
+std::string MissionScene(const std::string& objective, const std::string& manager = "OpenWorldManager") {
+  std::string typing =
+      manager == "OpenWorldManager"
+          ? R"(, "Mission_Objective": ")" + objective +
+                R"(", "Objective_text": "Canvas/Panel/Text:Text", "Objective_Panel": "Canvas/Panel")"
+          : "";
   return R"({"objects": [
     {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
     {"name": "Level", "components": [{"type": "MissionTestLevel", "car": "Car"}]},
@@ -44,11 +51,13 @@ std::string MissionScene(const std::string& objective) {
     {"name": "Start", "position": [0, 1, 0], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [5, 3, 5]},
       {"type": "MinimapItem", "icon": "Marker"},
-      {"type": "CheckPoint", "OnCheckPoint_Enter": [{"target": "Manager:OpenWorldManager", "op": "StartPoint_Reached"}]}]},
+      {"type": "CheckPoint", "OnCheckPoint_Enter": [{"target": "Manager:)" +
+         manager + R"(", "op": "StartPoint_Reached"}]}]},
     {"name": "End", "active": false, "position": [30, 1, 0], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [5, 3, 5]},
       {"type": "MinimapItem", "icon": "Marker"},
-      {"type": "CheckPoint", "OnCheckPoint_Enter": [{"target": "Manager:OpenWorldManager", "op": "EndPoint_Reached"}]}]},
+      {"type": "CheckPoint", "OnCheckPoint_Enter": [{"target": "Manager:)" +
+         manager + R"(", "op": "EndPoint_Reached"}]}]},
     {"name": "Pickup", "position": [-30, 1, 0], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
       {"type": "MinimapItem", "icon": "Marker"},
@@ -57,17 +66,18 @@ std::string MissionScene(const std::string& objective) {
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Panel", "active": false, "children": [
         {"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text", "text": ""}]}]}]},
-    {"name": "Manager", "components": [{"type": "OpenWorldManager", "Start_Point": "Start", "End_point": "End",
-      "Enemy": ["Thug"], "Level_Objectives": ["Pickup"], "Mission_Objective": ")" +
-         objective + R"(", "Objective_text": "Canvas/Panel/Text:Text", "Objective_Panel": "Canvas/Panel"}]}
+    {"name": "Manager", "components": [{"type": ")" +
+         manager + R"(", "Start_Point": "Start", "End_point": "End",
+      "Enemy": ["Thug"], "Level_Objectives": ["Pickup"])" +
+         typing + R"(}]}
   ]})";
 }
 }  // namespace
 
 class MissionFlow : public RuntimeTest {
  protected:
-  void Load(const std::string& objective = "Go") {
-    LoadScene(MissionScene(objective));
+  void Load(const std::string& objective = "Go", const std::string& manager = "OpenWorldManager") {
+    LoadScene(MissionScene(objective, manager));
     Frames(2);
   }
   void Put(const std::string& path, Vec3 at) {
@@ -157,4 +167,26 @@ TEST_F(MissionFlow, EndPointCompletesOnceAndLoadsTheNextLevel) {
   EXPECT_TRUE(Kinematic());
   for (int i = 0; i < 600 && Rt().ActiveScene()->Name() != "Gameplay"; ++i) Frames(1);
   EXPECT_EQ(Rt().ActiveScene()->Name(), "Gameplay");
+}
+
+// A career mission: the car that reached the start keeps its brake on, on a dynamic body; the end
+// point completes the level and stays, and no scene is loaded.
+TEST_F(MissionFlow, CareerMissionKeepsTheBrakeAndStaysInTheScene) {
+  Load("", "Level1Manager");
+  Put("Car", {0, 0.2f, 0});
+  EXPECT_FALSE(Shown("Start"));
+  EXPECT_EQ(Level().fades, 1);
+  RunFor(3.2);
+  EXPECT_TRUE(Shown("Thug"));
+  EXPECT_TRUE(Shown("Pickup"));
+  EXPECT_FLOAT_EQ(Car().brake, 1);
+  EXPECT_FALSE(Kinematic());
+  Find("End")->SetActive(true);
+  Put("Hero", {30, 1, 0});
+  EXPECT_EQ(Level().completed, 1);
+  EXPECT_EQ(Level().loadingShown, 0);
+  EXPECT_TRUE(Shown("End"));
+  EXPECT_TRUE(Get<MinimapItem>("End")->removed);
+  Frames(30);
+  EXPECT_EQ(Rt().ActiveScene()->Name(), "TestScene");
 }
