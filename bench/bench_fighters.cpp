@@ -63,14 +63,15 @@ long long CellKey(Vec3 a, Vec3 b) {
   return (cell(a.x) << 48) | (cell(a.z) << 32) | (cell(b.x) << 16) | cell(b.z);
 }
 
-// The city and the hero, on the navigation settings of the Gameplay scene (whose mesh file it
-// loads), with room in the crowd for every fighter.
+// The city and the hero (whose kit health the shots lower), on the navigation settings of the Gameplay scene
+// (whose mesh file it loads), with room in the crowd for every fighter.
 Json FighterScene() {
   Json hero = {{"name", "Hero"},
                {"tag", "Player"},
                {"components",
                 {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                 {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}}}}};
+                 {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}},
+                 {{"type", "KitHealth"}, {"maxHealth", 100}, {"currentHealth", 100}}}}};
   return {{"settings", {{"navigation", {{"cellSize", 0.4}, {"tileSize", 64}, {"maxAgents", 1024}}}}},
           {"objects", {{{"template", "City"}, {"name", "City"}}, hero}}};
 }

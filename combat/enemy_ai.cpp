@@ -37,6 +37,10 @@ long long CellKey(Vec3 a, Vec3 b) {
 }
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// The animator's parameters, set several times a frame by every fighter.
+const NameId kRun = NameId::Of("run"), kAttack = NameId::Of("attack"), kMove = NameId::Of("move"),
+             kShoot = NameId::Of("shoot");
 }  // namespace
 
 bool& EnemyAI::enemyshout = statics.enemyshout;
@@ -85,9 +89,9 @@ void EnemyAI::Update() {
     }
     target = q;
     HideBlood();
-    animator->SetBool("run", true);
-    animator->SetBool("attack", false);
-    animator->SetBool("move", false);
+    animator->SetBool(kRun, true);
+    animator->SetBool(kAttack, false);
+    animator->SetBool(kMove, false);
     EnemyKnowFlag = true;
   } else if (alive && d < ar) {
     lastRow_ = Row::Attack;
@@ -95,24 +99,24 @@ void EnemyAI::Update() {
     Vec3 forward = self.Forward();
     target = own;
     if (Vec3 face = Flat(q - own); face.Length() > 1e-4f) self.SetForward(face);
-    animator->SetBool("attack", true);
-    animator->SetBool("move", false);
+    animator->SetBool(kAttack, true);
+    animator->SetBool(kMove, false);
     hitInfo = RaycastHit{};
     if (Physics::Raycast(origin, forward, hitInfo, kAimRayLength) && hitInfo.collider &&
         hitInfo.collider->GetGameObject().CompareTag(quarry->Tag()))
-      animator->SetBool("shoot", true);
+      animator->SetBool(kShoot, true);
   } else if (alive && EnemyKnowFlag && d > fr) {
     lastRow_ = Row::Pursue;
     HideBlood();
     target = q;
-    animator->SetBool("run", true);
-    animator->SetBool("move", false);
-    animator->SetBool("attack", false);
+    animator->SetBool(kRun, true);
+    animator->SetBool(kMove, false);
+    animator->SetBool(kAttack, false);
   } else if (alive) {
     lastRow_ = Row::Patrol;
     HideBlood();
     if (Moveable) {
-      animator->SetBool("move", true);
+      animator->SetBool(kMove, true);
       if (Distance(own, Point1->GetTransform().Position()) < kTurnPointDistance && !changeDirection) {
         changeDirection = true;
         target = Point2->GetTransform().Position();
@@ -126,7 +130,17 @@ void EnemyAI::Update() {
   } else {
     lastRow_ = Row::Dead;
   }
-  if (!pathRequestBusy) StartSequence(DoSomethink());
+  if (!pathRequestBusy) RequestPath();
+}
+
+void EnemyAI::RequestPath() {
+  // The usual answer is a path at once: only a missing one needs the retrying sequence.
+  GetNewPath();
+  validPath = TestPath();
+  if (validPath) return;
+  Log::Info("EnemyAI", "InvalidPath");
+  pathRequestBusy = true;
+  StartSequence(DoSomethink());
 }
 
 bool EnemyAI::TestPath() {
@@ -153,9 +167,6 @@ void EnemyAI::GetNewPath() { navMeshAgent->SetDestination(target); }
 
 Sequence EnemyAI::DoSomethink() {
   pathRequestBusy = true;
-  GetNewPath();
-  validPath = TestPath();
-  if (!validPath) Log::Info("EnemyAI", "InvalidPath");
   while (!validPath) {
     co_await Wait(kPathRetrySeconds);
     GetNewPath();

@@ -69,6 +69,8 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   static void Describe(ClassInfo<EnemyAI>& c);
 
  private:
+  // Gives the agent its target and tests the path; retries through DoSomethink until one is found.
+  void RequestPath();
   Sequence DoSomethink();
   Sequence DeathEnemy();
   void GetNewPath();

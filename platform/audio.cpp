@@ -22,7 +22,10 @@ SoundAsset SoundNamed(std::string_view name) {
 
 float AudioSource::EffectiveVolume() const {
   AudioSystem* s = System();
-  float master = s ? s->volume : 1;
+  return EffectiveVolume(s ? s->volume : 1);
+}
+
+float AudioSource::EffectiveVolume(float master) const {
   return mute ? 0.0f : Clamp01(std::isfinite(volume) ? volume : 0.0f) * master;
 }
 

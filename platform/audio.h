@@ -86,6 +86,7 @@ class AudioSource : public Behaviour {
  private:
   friend class AudioSystem;
   float EffectiveVolume() const;
+  float EffectiveVolume(float master) const;  // with the system's master volume at hand
   void StartVoice(float startSeconds);
   void StopVoices();
   struct OneShot {

@@ -43,7 +43,7 @@ void AudioSystem::Animate(float) {
   // Sound runs in real time, whatever the game's time scale; the global pause holds it.
   float dt = Time::UnscaledDeltaTime();
   for (AudioSource* s : sources_) {
-    float v = s->EffectiveVolume();
+    float v = s->EffectiveVolume(volume);
     if (v != s->appliedVolume_ && s->voice_) {
       backend_->SetVolume(s->voice_, v);
       s->appliedVolume_ = v;

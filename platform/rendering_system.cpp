@@ -40,7 +40,10 @@ void RenderingSystem::Remove(Renderer& r) {
 void RenderingSystem::Add(Light& l) { AddOnce(lights_, l); }
 void RenderingSystem::Remove(Light& l) { RemoveItem(lights_, l); }
 void RenderingSystem::Add(ParticleEffect& p) { AddOnce(particles_, p); }
-void RenderingSystem::Remove(ParticleEffect& p) { RemoveItem(particles_, p); }
+void RenderingSystem::Remove(ParticleEffect& p) {
+  RemoveItem(particles_, p);
+  if (simulating_) removedWhileSimulating_.push_back(&p);
+}
 
 void RenderingSystem::OnSceneLoaded(Scene& scene) {
   const Json& settings = scene.Settings();
@@ -54,10 +57,17 @@ void RenderingSystem::OnSceneLoaded(Scene& scene) {
 }
 
 void RenderingSystem::Animate(float dt) {
-  // Effects may stop or disable themselves while simulating; walk a copy.
+  // Effects may stop or disable themselves (or others) while simulating: walk a copy, skipping
+  // those removed on the way (few, where the effects are thousands).
   std::vector<ParticleEffect*> effects = particles_;
+  simulating_ = true;
+  removedWhileSimulating_.clear();
   for (ParticleEffect* p : effects)
-    if (std::find(particles_.begin(), particles_.end(), p) != particles_.end()) p->Simulate(dt);
+    if (removedWhileSimulating_.empty() ||
+        std::find(removedWhileSimulating_.begin(), removedWhileSimulating_.end(), p) ==
+            removedWhileSimulating_.end())
+      p->Simulate(dt);
+  simulating_ = false;
 }
 
 RenderFrame RenderingSystem::BuildFrame() const {

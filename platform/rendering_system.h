@@ -78,5 +78,8 @@ class RenderingSystem : public EngineSystem {
   mutable StaticBatcher statics_;  // rebuilt lazily by BuildFrame
   std::vector<Light*> lights_;
   std::vector<ParticleEffect*> particles_;
+  // While effects are simulated: those removed meanwhile, which the walk must skip.
+  bool simulating_ = false;
+  std::vector<ParticleEffect*> removedWhileSimulating_;
   uint64_t framesDrawn_ = 0;
 };

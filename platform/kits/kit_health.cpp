@@ -1,6 +1,7 @@
 #include "platform/kits/kit_health.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -8,7 +9,12 @@ namespace {
 constexpr std::string_view kTag = "KitHealth";
 
 uint64_t createdSoFar = 0;  // kit health components created in this run
-void ResetCreationCount() { createdSoFar = 0; }
+// Those created in this run, in creation order; destroyed ones read as empty and are swept out.
+std::vector<Ref<KitHealth>> created;
+void ResetCreationCount() {
+  createdSoFar = 0;
+  created.clear();
+}
 REGISTER_RUN_STATICS(ResetCreationCount);
 
 bool IsUsableAmount(float amount, const KitHealth& health) {
@@ -34,16 +40,29 @@ void KitHealth::AddHealth(float amount) {
   onHealthChanged.Invoke();
 }
 
-void KitHealth::OnCreate() { creationOrder_ = ++createdSoFar; }
+void KitHealth::OnCreate() {
+  creationOrder_ = ++createdSoFar;
+  created.emplace_back(this);
+}
 
 KitHealth* KitHealth::FirstInScene() {
+  // Enemies ask on every shot: walk the created ones in order instead of every object.
+  Runtime& runtime = Runtime::Get();
   KitHealth* first = nullptr;
-  for (GameObject* object : Runtime::Get().AllObjects()) {
-    if (object->IsDestroyPending()) continue;
-    for (KitHealth* health : object->GetComponents<KitHealth>())
-      if (health->creationOrder_ != 0 && (!first || health->creationOrder_ < first->creationOrder_))
-        first = health;
+  size_t gone = 0;
+  for (const Ref<KitHealth>& ref : created) {
+    KitHealth* health = ref.Get();
+    if (!health) {
+      ++gone;
+      continue;
+    }
+    const GameObject& object = health->GetGameObject();
+    if (health->IsDestroyPending() || object.IsDestroyPending()) continue;
+    if (object.GetScene() != runtime.ActiveScene() && object.GetScene() != &runtime.KeptScene()) continue;
+    first = health;
+    break;
   }
+  if (gone > 16) std::erase_if(created, [](const Ref<KitHealth>& ref) { return !ref; });
   return first;
 }
 

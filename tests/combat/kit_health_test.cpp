@@ -71,6 +71,8 @@ TEST_F(KitHealthComponent, FirstInSceneIsTheFirstCreated) {
   Find("Hidden")->SetActive(true);
   EXPECT_EQ(KitHealth::FirstInScene(), &Health());
   Destroy(Find("Character"));
+  EXPECT_EQ(KitHealth::FirstInScene(), Get<KitHealth>("Hidden"))
+      << "passed over once destroyed, before it is freed";
   Frames(1);
   EXPECT_EQ(KitHealth::FirstInScene(), Get<KitHealth>("Hidden"));
 }
