@@ -111,7 +111,7 @@ struct Mover {
       const btCollisionObject* self;
       uint32_t mask;
     } ray(above, below, &Body(), Mask());
-    w.world->rayTest(above, below, ray);
+    RayTest(*w.world, above, below, ray);
     return ray.hasHit() && Walkable(ray.m_hitNormalWorld.normalized());
   }
 

@@ -63,7 +63,7 @@ std::optional<RayHit> World::RayCast(Vec3 origin, Vec3 direction, float maxDista
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + direction / length * reach);
   RayCallback callback(from, to, layerMask, triggers);
-  impl_->world->rayTest(from, to, callback);
+  RayTest(*impl_->world, from, to, callback);
   if (!callback.hasHit()) return std::nullopt;
   RayHit hit;
   hit.point = FromBt(callback.m_hitPointWorld);

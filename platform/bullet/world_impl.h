@@ -117,6 +117,11 @@ struct World::Impl {
   void GatherReports();
 };
 
+// Bullet's ray test of `world` from `from` to `to` into `result`, with boxes met in closed form
+// rather than by Bullet's iterative convex cast: the same hits, fractions and normals, faster.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result);
+
 // Damping factor per Bullet's convention for a drag given per second.
 float DampingForDrag(float dragPerSecond, float step);
 bool IsFinite(Vec3 v);

@@ -28,7 +28,7 @@ class WheelRaycaster : public btVehicleRaycaster {
   explicit WheelRaycaster(btDynamicsWorld& world) : world_(world) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     WheelRay ray(from, to, skip);
-    world_.rayTest(from, to, ray);
+    phys::RayTest(world_, from, to, ray);
     if (!ray.hasHit()) return nullptr;
     const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
     if (!body) return nullptr;
