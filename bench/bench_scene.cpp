@@ -63,7 +63,7 @@ double MemoryMiB(const char* field) {
     if (line.rfind(field, 0) == 0) return std::stod(line.substr(line.find(':') + 1)) / 1024.0;
   return 0;
 }
-double idleMiB = 0;  // set by main before any case runs
+double idleMiB = 0;  // the idle process's peak, set by main before any case runs
 
 // Mean, 95th percentile and per-phase counters from a run's frame times (seconds).
 void Report(benchmark::State& state, std::vector<double>& frames, double checksum) {
@@ -78,12 +78,27 @@ void Report(benchmark::State& state, std::vector<double>& frames, double checksu
 
 // A headless runtime over the shipped content with the Gameplay scene loaded for career level 1,
 // with a settings store of its own as the game has; null (the case skipped) when it does not load.
-std::unique_ptr<Runtime> GameplayRuntime(benchmark::State& state) {
+RuntimeOptions GameplayOptions() {
   RuntimeOptions options = bench::Options(kFrame);
   options.openSettingsStore = true;
   options.dataDir = bench::DataDir();
   LevelSystemStatics::Career_Level_No = 1;
-  return bench::WithContentScene(state, options, "Gameplay");
+  return options;
+}
+std::unique_ptr<Runtime> GameplayRuntime(benchmark::State& state) {
+  return bench::WithContentScene(state, GameplayOptions(), "Gameplay");
+}
+
+// The idle process: this one with the Gameplay scene loaded and played for a second, nothing
+// added. Its peak resident memory is the base of each case's figure, so that the figure is what
+// the case's enemies and boxes add to the game as it stands, city and all.
+double IdlePeakMiB() {
+  Log::SetEcho(false);
+  {
+    Runtime runtime(GameplayOptions());
+    if (runtime.LoadSceneNow("Gameplay")) runtime.RunFrames(60);
+  }
+  return MemoryMiB("VmHWM");
 }
 
 // A chaser as the plain case's agents behave: the target renewed every 0.5 s and a complete-path
@@ -248,7 +263,7 @@ BENCHMARK(BM_ScenePlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1
 }  // namespace
 
 int main(int argc, char** argv) {
-  idleMiB = MemoryMiB("VmRSS");
+  idleMiB = IdlePeakMiB();
   RatioReporter reporter;
   if (!RunBenchmarks(argc, argv, reporter)) return 1;
   if (double rest = reporter.Seconds("BM_GameplayFrameAtRest/"); rest > 0)

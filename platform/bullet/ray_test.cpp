@@ -1,7 +1,9 @@
-// Ray tests through the broadphase with boxes answered in closed form. Bullet meets a ray with any
-// convex shape by an iterative convex cast; the city is boxes, and cars, fighters and cameras cast
-// thousands of rays a second into it, so boxes (plain, or offset inside a one-child compound, as
-// our colliders make them) take a slab test instead. Other shapes go to Bullet's own test.
+// Ray tests through the broadphase with boxes and capsules answered in closed form. Bullet meets a
+// ray with any convex shape by an iterative convex cast; the city is boxes, its characters are
+// capsules, and cars, fighters and cameras cast thousands of rays a second among them, so those
+// shapes (plain, or offset inside a one-child compound, as our colliders make them) are solved
+// exactly instead. Other shapes go to Bullet's own test.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/bullet/world_impl.h"
@@ -39,16 +41,76 @@ bool EnterBox(const btVector3& from, const btVector3& to, const btVector3& half,
   return true;
 }
 
-// The box of `shape` and where it stands relative to its object, when it is one.
-const btBoxShape* BoxOf(const btCollisionShape* shape, btTransform& local) {
+// The same for a capsule of radius `r` round the segment from -`halfHeight` to +`halfHeight`
+// along `axis`; the normal is the surface's outward direction where the segment enters.
+bool EnterCapsule(const btVector3& from, const btVector3& to, btScalar r, btScalar halfHeight, int axis,
+                  btScalar& fraction, btVector3& normal) {
+  btVector3 top(0, 0, 0);
+  top[axis] = halfHeight;
+  auto nearestOnCore = [&](const btVector3& p) {
+    btVector3 q(0, 0, 0);
+    q[axis] = std::clamp(p[axis], -halfHeight, halfHeight);
+    return q;
+  };
+  if ((from - nearestOnCore(from)).length2() <= r * r) return false;  // starts inside
+  btVector3 d = to - from;
+  btScalar best = 2;
+  // The side: the cylinder round the core, within its height.
+  btVector3 dSide = d, fromSide = from;
+  dSide[axis] = 0;
+  fromSide[axis] = 0;
+  btScalar a = dSide.length2();
+  if (a > btScalar(1e-12)) {
+    btScalar b = fromSide.dot(dSide), c = fromSide.length2() - r * r, disc = b * b - a * c;
+    if (disc >= 0) {
+      btScalar t = (-b - std::sqrt(disc)) / a;
+      btScalar along = from[axis] + t * d[axis];
+      if (t >= 0 && t <= 1 && along >= -halfHeight && along <= halfHeight) {
+        best = t;
+        normal = (fromSide + dSide * t).normalized();
+      }
+    }
+  }
+  // The two caps.
+  for (const btVector3& centre : {top, -top}) {
+    btVector3 m = from - centre;
+    btScalar a2 = d.length2(), b = m.dot(d), c = m.length2() - r * r, disc = b * b - a2 * c;
+    if (disc < 0 || a2 <= btScalar(1e-12)) continue;
+    btScalar t = (-b - std::sqrt(disc)) / a2;
+    if (t < 0 || t > 1 || t >= best) continue;
+    btVector3 out = m + d * t;
+    if (out.dot(centre) < 0 && halfHeight > 0) continue;  // inside the side's reach: not this cap
+    best = t;
+    normal = out.normalized();
+  }
+  if (best > 1) return false;
+  fraction = best;
+  return true;
+}
+
+// The box or capsule of `shape` and where it stands relative to its object, when it is one.
+const btCollisionShape* SolvableShape(const btCollisionShape* shape, btTransform& local) {
   local.setIdentity();
-  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return static_cast<const btBoxShape*>(shape);
+  auto solvable = [](const btCollisionShape* s) {
+    return s->getShapeType() == BOX_SHAPE_PROXYTYPE || s->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+  };
+  if (solvable(shape)) return shape;
   if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return nullptr;
   auto* compound = static_cast<const btCompoundShape*>(shape);
-  if (compound->getNumChildShapes() != 1 || compound->getChildShape(0)->getShapeType() != BOX_SHAPE_PROXYTYPE)
-    return nullptr;
+  if (compound->getNumChildShapes() != 1 || !solvable(compound->getChildShape(0))) return nullptr;
   local = compound->getChildTransform(0);
-  return static_cast<const btBoxShape*>(compound->getChildShape(0));
+  return compound->getChildShape(0);
+}
+
+// Where the segment (in the shape's frame) enters `shape`, a box or a capsule.
+bool Enter(const btCollisionShape* shape, const btVector3& from, const btVector3& to, btScalar& fraction,
+           btVector3& normal) {
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return EnterBox(from, to, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction,
+                    normal);
+  auto* capsule = static_cast<const btCapsuleShape*>(shape);
+  return EnterCapsule(from, to, capsule->getRadius(), capsule->getHalfHeight(), capsule->getUpAxis(),
+                      fraction, normal);
 }
 
 struct BoxAwareRay : btBroadphaseRayCallback {
@@ -71,18 +133,17 @@ struct BoxAwareRay : btBroadphaseRayCallback {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
     btTransform local;
-    const btBoxShape* box = BoxOf(object->getCollisionShape(), local);
-    if (!box) {
+    const btCollisionShape* shape = SolvableShape(object->getCollisionShape(), local);
+    if (!shape) {
       btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, object->getCollisionShape(),
                                       object->getWorldTransform(), result_);
       return true;
     }
     btTransform toWorld = object->getWorldTransform() * local;
-    btTransform toBox = toWorld.inverse();
+    btTransform toBox = toWorld.inverse();  // into the shape's own frame
     btScalar fraction;
     btVector3 normal;
-    if (EnterBox(toBox(from_), toBox(to_), box->getHalfExtentsWithMargin(), fraction, normal) &&
-        fraction < result_.m_closestHitFraction) {
+    if (Enter(shape, toBox(from_), toBox(to_), fraction, normal) && fraction < result_.m_closestHitFraction) {
       btCollisionWorld::LocalRayResult hit(object, nullptr, toWorld.getBasis() * normal, fraction);
       result_.addSingleResult(hit, true);
     }

@@ -1,6 +1,6 @@
-// The world's ray test answers boxes in closed form: it must agree with Bullet's own ray test on
-// which body is hit and where (within Bullet's own tolerance), for turned boxes, boxes offset from
-// their body and the shapes it leaves to Bullet, and meet a box's face exactly.
+// The world's ray test answers boxes and capsules in closed form: it must agree with Bullet's own
+// ray test on which body is hit and where (within Bullet's own tolerance), for turned shapes,
+// shapes offset from their body and the shapes it leaves to Bullet, and meet surfaces exactly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,7 @@
 namespace phys {
 namespace {
 
-TEST(BoxRays, AgreeWithBulletsOwnRayTestOnBodyPointAndNormal) {
+TEST(ExactRays, AgreeWithBulletsOwnRayTestOnBodyPointAndNormal) {
   Log::SetEcho(false);
   World world;
   struct Part {
@@ -25,6 +25,7 @@ TEST(BoxRays, AgreeWithBulletsOwnRayTestOnBodyPointAndNormal) {
       {ShapeDesc::Box({1, 1, 1}, {0.5f, 1, 0}), {-4, 0, 3}, {0, 60, 0}},  // offset inside its body
       {ShapeDesc::Sphere(0.8f), {3, 0, 4}, {0, 0, 0}},                    // left to Bullet
       {ShapeDesc::Capsule(0.4f, 1.8f), {-3, 0, -4}, {0, 0, 30}},
+      {ShapeDesc::Capsule(0.4f, 1.8f, {0, 0.9f, 0}), {0, 0, 5}, {0, 90, 0}},  // a character's
   };
   for (const Part& p : parts) {
     BodyDesc d;
@@ -67,12 +68,15 @@ TEST(BoxRays, AgreeWithBulletsOwnRayTestOnBodyPointAndNormal) {
   EXPECT_GT(hits, 400);  // most rays meet something, so the comparison means something
 }
 
-TEST(BoxRays, MeetTheFaceExactlyAndNothingFromInsideOrShortOfIt) {
+TEST(ExactRays, MeetTheSurfaceExactlyAndNothingFromInsideOrShortOfIt) {
   Log::SetEcho(false);
   World world;
   BodyDesc d;
   d.shape = ShapeDesc::Box({1, 2, 1}, {0, 1, 0});  // offset inside its body
   d.pose = {{0, 0, 0}, Quat::FromEulerDegrees({0, 45, 0})};
+  world.CreateBody(d);
+  d.shape = ShapeDesc::Capsule(0.5f, 2, {0, 1, 0});
+  d.pose = {{10, 0, 0}, Quat::Identity()};
   world.CreateBody(d);
   btCollisionWorld& bullet = *world.Internals().world;
   bullet.updateAabbs();
@@ -87,6 +91,11 @@ TEST(BoxRays, MeetTheFaceExactlyAndNothingFromInsideOrShortOfIt) {
       {{5, 3.5f, 0}, {-5, 3.5f, 0}, false, {}, {}},  // passes above the offset box
       {{5, 1, 5}, {-5, 1, -5}, true, {0.5f * face, 1, 0.5f * face}, btVector3(1, 0, 1).normalized()},
       {{0, 10, 0}, {0, -10, 0}, true, {0, 3, 0}, {0, 1, 0}},
+      // A capsule 2 m tall of radius 0.5 standing at x = 10: its side, its top, just past its side.
+      {{10, 1, 5}, {10, 1, -5}, true, {10, 1, 0.5f}, {0, 0, 1}},
+      {{10, 9, 0}, {10, -9, 0}, true, {10, 2, 0}, {0, 1, 0}},
+      {{10.6f, 1, 5}, {10.6f, 1, -5}, false, {}, {}},
+      {{10, 1, 0.2f}, {10, 1, 5}, false, {}, {}},  // starts inside
   };
   for (const Case& c : cases) {
     btCollisionWorld::ClosestRayResultCallback ours(c.from, c.to);
