@@ -1,6 +1,7 @@
 #include "character/interaction.h"
 
 #include "character/car_buttons.h"
+#include "character/rig_outfit.h"
 #include "common/level_cast.h"
 #include "common/scene_lookup.h"
 #include "platform/input.h"
@@ -48,18 +49,31 @@ void Interaction::PlaceRigAtCar() {
   rig.SetActive(true);
   CarController* car = CurrentCarController();
   GameObject* hero = onFootPlayer.Get();
+  if (RigOutfit* outfit = rig.GetComponentInChildren<RigOutfit>(); outfit && hero) outfit->Wear(*hero);
   if (vehicleEntry && car && hero) vehicleEntry->PlayerEntered(*hero, *car);
 }
 
 void Interaction::Update() {
+  if (!onFootPlayer) Start();  // the level may place its hero after this bridge started
   const bool asked = CarButtons::InCar() || Input::GetKey(KeyCode::JoystickButton3) || Input::GetKey(KeyCode::Return);
   if (EnterFlag && asked && !carInteractionFlag) PlaceRigAtCar();
+  HoldCarWhileRigMoves();
   if (CarButtons* buttons = CarButtons::Current.Get()) {
     if (GameObject* out = buttons->CarOut.Get()) {
       const bool offer = carInteractionFlag && CurrentCarStands();
       if (out->ActiveSelf() != offer) out->SetActive(offer);
     }
   }
+}
+
+void Interaction::HoldCarWhileRigMoves() {
+  CarController* driven = vehicleEntry ? vehicleEntry->DrivenCar() : nullptr;
+  GameObject* rig = CarInteractionPlayer.Get();
+  if (!driven || !rig || !rig->ActiveSelf()) return;
+  // Driving off while the rig walks to the door or climbs out would leave it behind: the car takes
+  // the player's input only while the rig sits in it.
+  if (driven->controlled && !carInteractionFlag) driven->Park();
+  driven->controlled = carInteractionFlag;
 }
 
 void Interaction::ExitCar() {

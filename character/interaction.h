@@ -1,8 +1,8 @@
 // The level's car-entry bridge between the on-foot hero, the framework character that serves as
 // the car-entry rig, and the vehicle kits. While the hero stands at a stopped car and the car-in
-// button was pressed it puts the rig at the car's entry pose and hands the car to the player; it
-// shows the car-out button while the rig is seated and the car stands; the rig's input calls
-// ExitCar when the hero comes back out.
+// button was pressed it dresses the rig as the hero, puts it at the car's entry pose and hands the
+// car to the player; the car obeys only while the rig is seated. It shows the car-out button while
+// the rig is seated and the car stands; the rig's input calls ExitCar when the hero comes back out.
 #pragma once
 
 #include <vector>
@@ -48,4 +48,5 @@ class Interaction : public Behaviour {
 
  private:
   void PlaceRigAtCar();
+  void HoldCarWhileRigMoves();
 };

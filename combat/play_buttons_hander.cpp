@@ -41,7 +41,8 @@ void PlayButtonsHander::CarEnter() {
   SetShown(TPControll, false);
   SetShown(Punch, false);
   SetShown(Shoot, false);
-  // The hero is seated now; the car's entry volume no longer sees it leave, so the offer ends here.
+  SetShown(aim, false);  // no gun in the car
+  // The hero leaves play without its entry volume seeing it go, so the offer ends here.
   SetShown(CarIn, false);
 }
 
@@ -62,6 +63,7 @@ void PlayButtonsHander::Exit() {
 
 void PlayButtonsHander::ShowFightingButton() {
   if (haveGun) {
+    SetShown(aim, true);
     SetShown(Shoot, true);
     SetShown(Punch, false);
   } else {

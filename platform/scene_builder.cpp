@@ -115,8 +115,7 @@ GameObject* SceneBuilder::BuildObject(const Json& data, Scene& scene, Transform*
 
   GameObject* object = nullptr;
   if (data.contains("template")) {
-    if (data.contains("components") || data.contains("children"))
-      return Fail("a placed template takes no \"components\" or \"children\""), nullptr;
+    if (data.contains("components")) return Fail("a placed template takes no \"components\""), nullptr;
     if (!data["template"].is_string()) return Fail("\"template\" must be a template name"), nullptr;
     std::string templateName = data["template"].get<std::string>();
     std::string templateError;

@@ -8,7 +8,8 @@
 //    "components": [{"type": "GameTimer", "enabled": true, "finalcountdown": 180,
 //                    "TimerUI": "HUD/Timer:Text"}],
 //    "children": [ ... ]}
-// or {"template": "Enemy", "name": ..., "position": ...} for a template placed with overrides.
+// or {"template": "Enemy", "name": ..., "position": ...} for a template placed with overrides;
+// its "children" are added under the template's root, and references in them are the file's own.
 // A reference is a path from the scene root ("HUD/Timer"), or from a template's root ("." is the
 // root itself, "Arm/Hand" below it), with ":Type" to name a component.
 #pragma once

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Renders chosen moments of the game under a virtual display into docs/screenshots/, through the
 # game's automation console: the main menu, the store, career level 1 at its start, a city street
-# in daylight with people standing in it, the same street at night, the plaza from above, and a
-# fight on the plaza (the hero mid-punch beside a thug), and an open-world street under its night
-# sky with a car's headlights on. Each
+# in daylight with people standing in it, the same street at night, the plaza from above, a
+# fight on the plaza (the hero mid-punch beside a thug), an open-world street under its night
+# sky with a car's headlights on, and the hero getting into the player's car and riding in it. Each
 # moment is a console script below; a moment whose script gets an error answer fails the run, so a
 # renamed object never leaves a stale picture. Each picture is then shrunk by tools/shrink_png.py
 # (BITS per channel, default 5) to keep the repository small.
@@ -140,6 +140,40 @@ $(camera 19.5 2.2 -48.5 -6 322)
 EOF
 }
 
+# The hero by the driver's door of the player's car of career level 1, the car-in button pressed.
+at_the_car() {
+  cat <<EOF
+load Gameplay
+wait 9
+set Hero0:Transform.localPosition [29, 0.15, -60]
+frames 3
+click TouchControls/CarEnter
+EOF
+}
+
+# The car-entry rig dressed as the hero has walked to the driver's door and is half-way into the
+# get-in clip, hand on the handle and the door swung open; seen from the pavement beside the door.
+moment_car_get_in() {
+  at_the_car
+  cat <<EOF
+wait 1.9
+$(camera 26.2 1.9 -62.2 12 48)
+EOF
+}
+
+# Seated in the driven car: the rig rides in the driver's seat, seen through the cabin glass from
+# the pavement as the car pulls away, with the car controls up.
+moment_car_seated() {
+  at_the_car
+  cat <<EOF
+wait 2.4
+key down w
+wait 1.1
+key up w
+$(camera 22.5 1.7 -62.5 8 40)
+EOF
+}
+
 # The same street at night: the night sky set through the console lights windows, lamps and cars.
 moment_city_night() {
   moment_city_street
@@ -189,7 +223,7 @@ EOF
 }
 
 moments=("$@")
-[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck guard_patrol night_sky start_marker)
+[ ${#moments[@]} -eq 0 ] && moments=(menu store level_start fight monster_jump car_overhead city_street city_night city_plaza traffic wreck guard_patrol night_sky start_marker car_get_in car_seated)
 for name in "${moments[@]}"; do
   script="$work/$name.script"
   { "moment_$name"; echo "frames 3"; echo "screenshot $out/$name.png"; echo "quit"; } >"$script"

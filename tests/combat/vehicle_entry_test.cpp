@@ -76,9 +76,11 @@ TEST_F(VehicleEntry, FistsInTheOpenWorldAndTheGunInACareerLevel) {
     EXPECT_EQ(Buttons().haveGun, c.haveGun);
     Buttons().CarEnter();
     RunFor(2.1);
+    EXPECT_FALSE(Shown("Aim") || Shown("Punch") || Shown("Shoot")) << "no fighting in the car";
     Buttons().CarExit();
     RunFor(2.1);
     EXPECT_EQ(Shown("Shoot"), c.shootAfterExit);
+    EXPECT_EQ(Shown("Aim"), c.aim);
     EXPECT_EQ(Shown("Punch"), !c.haveGun);
   }
 }
@@ -132,9 +134,10 @@ TEST_F(VehicleEntry, TheEntryVolumeOffersTheCarOnlyWhileItStands) {
   MoveHero({0, 0, 10});
   EXPECT_FALSE(Shown("CarIn"));
 
-  // Getting in hides the offer: the seated hero never leaves the volume.
+  // Getting in hides the button, though the hero is still inside until it leaves play.
   MoveHero({0, 0, 0});
   Buttons().CarEnter();
+  RunFor(0.1);
   EXPECT_FALSE(Shown("CarIn"));
 }
 

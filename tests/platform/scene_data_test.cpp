@@ -103,6 +103,18 @@ TEST_F(SceneData, InstantiatedTemplatesAndClonesPointAtTheirOwnParts) {
   EXPECT_EQ(pc->place.Get(), &Find("Outside")->GetTransform());
 }
 
+TEST_F(SceneData, APlacedTemplateTakesExtraChildrenWhoseReferencesAreTheScenes) {
+  LoadScene(R"({"objects": [{"name": "Outside"},
+      {"template": "Pair", "name": "P", "children": [
+        {"name": "Extra", "components": [{"type": "Pointer", "target": "Outside", "place": "P/Child:Transform"}]}]}]})");
+  auto* extra = Get<Pointer>("P/Extra");
+  EXPECT_EQ(extra->target.Get(), Find("Outside"));
+  EXPECT_EQ(extra->place.Get(), &Find("P/Child")->GetTransform());
+  EXPECT_EQ(Get<Pointer>("P")->target.Get(), Find("P/Child")) << "the template's own references stay its own";
+  std::string error = LoadScene(R"({"objects": [{"template": "Pair", "components": []}]})", /*expectError=*/true);
+  EXPECT_NE(error.find("takes no \"components\""), std::string::npos) << error;
+}
+
 TEST_F(SceneData, ResourcesLoadOnceAndStayOutOfPlay) {
   GameObject* r = Rt().LoadResource("Things/Record");
   ASSERT_NE(r, nullptr);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "character/interaction.h"
+#include "combat/play_buttons_hander.h"
 #include "platform/input.h"
 #include "platform/kits/car_camera.h"
 #include "platform/kits/car_driver.h"
@@ -54,7 +56,12 @@ class CarWindow : public WindowTest {
 
 TEST_F(CarWindow, TheDrivenCarInATurnSeenFromTheCarCamera) {
   StartLevel();
-  ASSERT_TRUE(Get<CarEntry>("PlayerInput")->PlayerEntered(*Find("Hero0"), *Get<CarController>("PlayerCar")));
+  // At the player's car: the car-in press seats the hero through the car-entry rig.
+  Get<Interaction>("Interaction")->EnterFlag = true;
+  Get<PlayButtonsHander>("PlayButtons")->CarEnter();
+  Hurry(2.4f);
+  ASSERT_TRUE(Get<CarEntry>("PlayerInput")->InCar());
+  ASSERT_TRUE(Get<Interaction>("Interaction")->carInteractionFlag);
   // Off west along the street, then a hard left across it.
   SimulatedInput::KeyDown(KeyCode::W);
   Hurry(1.2f);
