@@ -238,7 +238,7 @@ void NavigationSystem::OnSceneUnloading(Scene& scene) {
 }
 
 void NavigationSystem::Animate(float dt) {
-  if (!crowd_) return;
+  if (!crowd_ || agents_.empty()) return;
   for (NavAgent* agent : agents_) {
     if (agent->crowd_) agent->BeforeStep(*crowd_);
   }

@@ -125,7 +125,7 @@ phys::BodyId DrivenBody(PhysicsSystem*& system, const Rigidbody& rb) {
   Collider* primary = rb.Primary();
   if (!system || !primary) return {};
   phys::BodyId body = system->BodyOf(*primary);
-  system->ApplyRigidbody(const_cast<Rigidbody&>(rb));
+  system->ApplyRigidbodyIfChanged(const_cast<Rigidbody&>(rb), *primary);
   return body;
 }
 }  // namespace

@@ -225,6 +225,14 @@ void PhysicsSystem::KeepPartsApart(Rigidbody& rb) {
       world_->SetIgnoreCollision(primary->body_, part->body_, true);
 }
 
+void PhysicsSystem::ApplyRigidbodyIfChanged(Rigidbody& rb, const Collider& primary) {
+  if (primary.registered_ && !primary.needsBody_ && !primary.body_.IsNull() && primary.primary_ &&
+      primary.rigidbody_ == &rb && primary.linksGeneration_ == linksGeneration_ &&
+      BodyFieldsOf(rb) == primary.appliedFields_)
+    return;
+  ApplyRigidbody(rb);
+}
+
 void PhysicsSystem::ApplyRigidbody(Rigidbody& rb) {
   Collider* c = rb.Primary();
   if (!c || !c->registered_) return;

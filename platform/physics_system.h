@@ -32,6 +32,9 @@ class PhysicsSystem : public EngineSystem {
   phys::BodyId BodyOf(Collider& collider);
   // Applies a Rigidbody's fields to its collider's body at once.
   void ApplyRigidbody(Rigidbody& rigidbody);
+  // The same, skipped when `primary` (the Rigidbody's primary collider) has a body made with the
+  // Rigidbody's fields as they are: the usual case for the many calls of a driven car each step.
+  void ApplyRigidbodyIfChanged(Rigidbody& rigidbody, const Collider& primary);
 
   // Components joining and leaving play.
   void Register(Collider& collider);
