@@ -1,6 +1,7 @@
 #include "character/interaction.h"
 
 #include "character/car_buttons.h"
+#include "character/car_physics.h"
 #include "character/rig_outfit.h"
 #include "common/level_cast.h"
 #include "common/scene_lookup.h"
@@ -69,11 +70,22 @@ void Interaction::Update() {
 void Interaction::HoldCarWhileRigMoves() {
   CarController* driven = vehicleEntry ? vehicleEntry->DrivenCar() : nullptr;
   GameObject* rig = CarInteractionPlayer.Get();
-  if (!driven || !rig || !rig->ActiveSelf()) return;
-  // Driving off while the rig walks to the door or climbs out would leave it behind: the car takes
-  // the player's input only while the rig sits in it.
-  if (driven->controlled && !carInteractionFlag) driven->Park();
-  driven->controlled = carInteractionFlag;
+  if (!driven || !rig || !rig->ActiveSelf() || driven->controlled == carInteractionFlag) return;
+  // Driving off while the rig walks to the door or climbs out would leave it behind: the engine
+  // runs, and the car takes the player's input, only while the rig sits in it.
+  CarPhysics* engine = driven->GetComponent<CarPhysics>();
+  if (carInteractionFlag) {
+    if (engine)
+      engine->StartEngine();
+    else
+      driven->controlled = true;
+    return;
+  }
+  driven->Park();
+  if (engine)
+    engine->OffEngine();
+  else
+    driven->controlled = false;
 }
 
 void Interaction::ExitCar() {
