@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/kits/hero_motor.h"
 #include "platform/kits/kit_health.h"
 #include "platform/kits/world_probe.h"
 #include "platform/rendering.h"
@@ -15,9 +14,13 @@ constexpr float kCrackLift = 0.03f;  // over the street, so that it does not fli
 constexpr float kGroundSearch = 30;  // metres down from the monster's feet
 }  // namespace
 
+void MonsterPlayer::Update() {
+  if (HeroMotor* motor = GetComponent<HeroMotor>(); motor && motor->IsGrounded()) stoodSinceShown_ = true;
+}
+
 void MonsterPlayer::OnTriggerStay(Collider& touching) {
   HeroMotor* motor = GetComponent<HeroMotor>();
-  if (!motor || motor->IsGrounded()) return;
+  if (!motor || !Airborne(*motor)) return;
   StartSequence(StartCrack());
   GameObject& object = touching.GetGameObject();
   if (!object.CompareTag("Enemy")) return;

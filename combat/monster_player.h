@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/kits/hero_motor.h"
 #include "platform/physics.h"
 
 class MonsterPlayer : public Behaviour {
@@ -20,9 +21,16 @@ class MonsterPlayer : public Behaviour {
   // count as a step of contact.
   void OnTriggerEnter(Collider& touching) override { OnTriggerStay(touching); }
   void OnTriggerStay(Collider& touching) override;
+  void OnEnable() override { stoodSinceShown_ = false; }
+  void Update() override;
 
   static void Describe(ClassInfo<MonsterPlayer>& c);
 
  private:
   Sequence StartCrack();
+  // Whether the kit reports the monster in the air after a jump or a fall. Just after the switch
+  // it has not yet been on the ground, which the kit does not tell from the air.
+  bool Airborne(const HeroMotor& motor) const { return stoodSinceShown_ && !motor.IsGrounded(); }
+
+  bool stoodSinceShown_ = false;  // the kit has reported it on the ground since it was shown
 };

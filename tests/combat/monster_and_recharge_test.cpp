@@ -3,19 +3,18 @@
 #include "combat/monster_player.h"
 #include "combat/special_attack_loading.h"
 #include "level/game_system.h"
+#include "platform/kits/hero_motor.h"
 #include "platform/kits/kit_health.h"
 #include "platform/ui.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
-// The monster `height` above the ground, an enemy and a wall beside it, and the crack decal.
-std::string MonsterScene(float height) {
-  return R"({"objects": [
+// The monster standing on the ground, an enemy and a wall beside it, and the crack decal.
+constexpr const char* kMonsterScene = R"({"objects": [
     {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},
-    {"name": "Monster", "position": [0, )" +
-         std::to_string(height) + R"(, 0], "components": [
+    {"name": "Monster", "components": [
       {"type": "CharacterController", "radius": 0.8, "height": 3.2, "center": [0, 1.6, 0]},
-      {"type": "HeroMotor", "gravity": 0.01},
+      {"type": "HeroMotor", "jumpHeight": 2.5},
       {"type": "MonsterPlayer", "JumpSound": "Monster:AudioSource", "Crack": "Crack"},
       {"type": "AudioSource", "playOnStart": false, "clip": "sound:thud"}]},
     {"name": "Enemy", "tag": "Enemy", "position": [30, 0, 0], "components": [
@@ -23,7 +22,6 @@ std::string MonsterScene(float height) {
       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]},
     {"name": "Wall", "position": [-30, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 3, 1]}]},
     {"name": "Crack", "active": false}]})";
-}
 }  // namespace
 
 class GroundPound : public RuntimeTest {};
@@ -31,18 +29,25 @@ class GroundPound : public RuntimeTest {};
 TEST_F(GroundPound, CrushesOnlyWhileAirborneAndCracksTheGroundAfterEachContact) {
   struct Case {
     const char* what;
-    float height;
+    int settleFrames;  // before the contacts
+    bool jump;         // then jumps, and the contacts come three frames into the rise
     const char* touched;
     float health;
     bool crack;
   };
-  const Case cases[] = {{"airborne on an enemy for three steps", 6, "Enemy", 50, true},
-                        {"on the ground", 0, "Enemy", 200, false},
-                        {"airborne on a wall", 6, "Wall", 200, true}};
+  const Case cases[] = {{"airborne on an enemy for three steps", 10, true, "Enemy", 50, true},
+                        {"standing on the ground", 10, false, "Enemy", 200, false},
+                        {"just shown, before the kit has seen it land", 0, false, "Enemy", 200, false},
+                        {"airborne on a wall", 10, true, "Wall", 200, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LoadScene(MonsterScene(c.height));
-    Frames(10);  // settled: standing, or in the air
+    LoadScene(kMonsterScene);
+    Frames(c.settleFrames);
+    if (c.jump) {
+      Get<HeroMotor>("Monster")->Jump();
+      Frames(3);
+      ASSERT_FALSE(Get<HeroMotor>("Monster")->IsGrounded());
+    }
     auto& pound = *Get<MonsterPlayer>("Monster");
     Collider& touched = *Find(c.touched)->GetComponent<Collider>();
     for (int step = 0; step < 3; ++step) pound.OnTriggerStay(touched);
