@@ -7,6 +7,7 @@
 #include "combat/hero_hurt.h"
 #include "combat/play_buttons_hander.h"
 #include "common/level_cast.h"
+#include "common/level_intro.h"
 #include "common/scene_lookup.h"
 #include "platform/per_run.h"
 #include "progress/constants.h"
@@ -56,7 +57,11 @@ void EnemyAI::Start() {
   Car = FindWithTag("Car");
   auto* cast = SceneLookup::FindBeside<LevelCast>(*this);
   Player = cast ? cast->SelectedHero() : FindWithTag("Player");
+  introLevel_ = SceneLookup::FindBeside<LevelIntro>(*this);
+  intro_ = dynamic_cast<Behaviour*>(introLevel_);
 }
+
+bool EnemyAI::HoldsOff() const { return intro_ && introLevel_->IntroShowing(); }
 
 GameObject* EnemyAI::Quarry(float& margin) const {
   PlayButtonsHander* buttons = PlayButtonsHander::Instance.Get();
@@ -80,8 +85,11 @@ void EnemyAI::Update() {
   float fr = FollowRange + m, ar = AttackRange + m;
   bool alive = Health > 0;
   bool onFoot = quarry == Player.Get();
+  // While the level's objective is up the player has no controls: nobody engages yet.
+  bool holding = alive && HoldsOff();
+  bool engage = alive && !holding;
 
-  if (alive && d < fr && d > ar) {
+  if (engage && d < fr && d > ar) {
     lastRow_ = Row::Chase;
     if (onFoot && !enemyshout) {
       enemyshout = true;
@@ -93,7 +101,7 @@ void EnemyAI::Update() {
     animator->SetBool(kAttack, false);
     animator->SetBool(kMove, false);
     EnemyKnowFlag = true;
-  } else if (alive && d < ar) {
+  } else if (engage && d < ar) {
     lastRow_ = Row::Attack;
     Vec3 origin = GunPoint->GetTransform().Position();
     Vec3 forward = self.Forward();
@@ -105,7 +113,7 @@ void EnemyAI::Update() {
     if (Physics::Raycast(origin, forward, hitInfo, kAimRayLength) && hitInfo.collider &&
         hitInfo.collider->GetGameObject().CompareTag(quarry->Tag()))
       animator->SetBool(kShoot, true);
-  } else if (alive && EnemyKnowFlag && d > fr) {
+  } else if (engage && EnemyKnowFlag && d > fr) {
     lastRow_ = Row::Pursue;
     HideBlood();
     target = q;
@@ -115,6 +123,11 @@ void EnemyAI::Update() {
   } else if (alive) {
     lastRow_ = Row::Patrol;
     HideBlood();
+    if (holding) {  // an objective replayed mid-fight stands a fighter down too
+      animator->SetBool(kRun, false);
+      animator->SetBool(kAttack, false);
+      animator->SetBool(kShoot, false);
+    }
     if (Moveable) {
       animator->SetBool(kMove, true);
       if (Distance(own, Point1->GetTransform().Position()) < kTurnPointDistance && !changeDirection) {

@@ -14,6 +14,7 @@
 #include "platform/rendering.h"
 
 class HealthController;
+class LevelIntro;
 
 class EnemyAI : public Behaviour, public ShotReceiver {
  public:
@@ -77,6 +78,7 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   bool TestPath();
   void Death();
   GameObject* Quarry(float& margin) const;
+  bool HoldsOff() const;
   void PlaySound(const SoundAsset& clip);
   void HideBlood();
   // `amount` off the hero's kit health (never below 0), the blood panel and the hurt or death sound.
@@ -84,6 +86,10 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   HealthController* Health_() const;
 
   Row lastRow_ = Row::None;
+  // The level's intro (found at start): while it shows, the fighter patrols and never engages.
+  // introLevel_ is read only while intro_, the same object, is alive.
+  Ref<Behaviour> intro_;
+  const LevelIntro* introLevel_ = nullptr;
   bool hasAnswer_ = false;
   long long answerKey_ = 0;  // the quarry cell and own cell the answer was found for
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/level_cast.h"
+#include "common/level_intro.h"
 #include "platform/engine.h"
 #include "platform/per_run.h"
 #include "platform/ui.h"
@@ -18,7 +19,7 @@
 class GameSystem;
 class GameTimer;
 
-class GameplayHandler : public Behaviour, public LevelCast {
+class GameplayHandler : public Behaviour, public LevelCast, public LevelIntro {
  public:
   // The set-up of the current gameplay scene; taken at creation when empty or destroyed.
   static inline SingletonSlot<GameplayHandler> instance;
@@ -81,6 +82,8 @@ class GameplayHandler : public Behaviour, public LevelCast {
   // The hero picked by "SelectedPlayer"; nullptr when the list has none there or it is destroyed.
   GameObject* SelectedHero() const override;
   GameObject* PlayerCar() const override { return Player_car.Get(); }
+  // The objective is up over a gameplay screen that is off (the objective sequence): enemies hold off.
+  bool IntroShowing() const override;
   // The level timer behaviour on GameTimer; nullptr when absent.
   ::GameTimer* LevelTimer() const;
 

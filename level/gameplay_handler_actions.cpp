@@ -89,6 +89,10 @@ void GameplayHandler::PlayerParent() {
 
 void GameplayHandler::Show_Objectives() { StartSequence(ObjectiveSequence()); }
 
+bool GameplayHandler::IntroShowing() const {
+  return Objective_Panel && Objective_Panel->ActiveInHierarchy() && GameScreen && !GameScreen->Enabled();
+}
+
 Sequence GameplayHandler::ObjectiveSequence() {
   const Level& record = SceneLookup::Required(CareerRecord());
   // Split now: the sequence outlives this frame.

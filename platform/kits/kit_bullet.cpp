@@ -15,34 +15,36 @@ REGISTER_RUN_STATICS(ResetReporting);
 
 KitBullet* KitBullet::Reporting() { return reporting; }
 
-const GameObject* KitBullet::Shooter() {
-  const Transform* t = muzzle ? muzzle.Get() : &GetTransform();
+GameObject& KitBullet::Shooter() {
+  Transform* t = muzzle ? muzzle.Get() : &GetTransform();
   while (t->Parent()) t = t->Parent();
-  return &t->GetGameObject();
+  return t->GetGameObject();
 }
 
-Vec3 KitBullet::AimDirection() {
-  const Transform& from = muzzle ? *muzzle : GetTransform();
-  Vec3 origin = from.Position();
-  Vec3 facing = Shooter()->GetTransform().Forward();
-  facing = Vec3{facing.x, 0, facing.z}.Normalized();
-  if (facing.LengthSquared() < 0.5f) facing = from.Forward();
-  float cosLimit = std::cos(coneDegrees * kDegToRad);
-  Vec3 best = facing;
-  float bestDistance = range;
-  for (GameObject* object : Runtime::Get().AllObjects()) {
-    if (object->IsDestroyPending() || !object->ActiveInHierarchy() || !object->CompareTag(targetTag))
-      continue;
-    Vec3 to = object->GetTransform().Position() + Vec3::Up() * aimHeight - origin;
-    float distance = to.Length();
-    if (distance < 1e-3f || distance > bestDistance) continue;
-    Vec3 flat = Vec3{to.x, 0, to.z}.Normalized();
-    if (Dot(flat, facing) < cosLimit) continue;
-    best = to / distance;
-    bestDistance = distance;
-  }
-  return best;
+Vec3 KitBullet::Eye() {
+  Vec3 centre = Shooter().GetTransform().Position();
+  float height = (muzzle ? *muzzle : GetTransform()).Position().y;
+  return {centre.x, height, centre.z};
 }
+
+Vec3 KitBullet::Facing() {
+  Vec3 facing = Shooter().GetTransform().Forward();
+  facing = Vec3{facing.x, 0, facing.z};
+  if (facing.LengthSquared() < 1e-6f) return (muzzle ? *muzzle : GetTransform()).Forward();
+  return facing.Normalized();
+}
+
+AimCone KitBullet::Cone() const { return AimCone{targetTag, range, coneDegrees, aimHeight, &downBools}; }
+
+GameObject* KitBullet::AimTarget() { return AimAssist::NearestTarget(Eye(), Facing(), Cone(), &Shooter()); }
+
+Vec3 KitBullet::DirectionFrom(Vec3 eye, const GameObject* target) {
+  if (!target) return Facing();
+  Vec3 to = AimAssist::AimPoint(*target, Cone()) - eye;
+  return to.LengthSquared() > 1e-6f ? to.Normalized() : Facing();
+}
+
+Vec3 KitBullet::AimDirection() { return DirectionFrom(Eye(), AimTarget()); }
 
 bool KitBullet::Fire() {
   if (!IsActiveAndEnabled() || fireRate <= 0) return false;
@@ -50,17 +52,21 @@ bool KitBullet::Fire() {
   if (now - lastShot_ < 1.0 / fireRate) return false;
   lastShot_ = now;
 
-  const Transform& from = muzzle ? *muzzle : GetTransform();
-  Vec3 origin = from.Position();
-  Vec3 direction = AimDirection();
-  bool hit = WorldProbe::Raycast(origin, direction, range, Shooter(), hit_);
-  Vec3 end = hit ? hit_.point : origin + direction * range;
+  // The shooter squares up to its target first, so the flash and the tracer leave the turned muzzle.
+  GameObject* target = AimTarget();
+  if (target) AimAssist::TurnToward(Shooter().GetTransform(), target->GetTransform().Position());
+  Vec3 eye = Eye();
+  Vec3 direction = DirectionFrom(eye, target);
+  bool hit = WorldProbe::Raycast(eye, direction, range, &Shooter(), hit_);
+  Vec3 origin = (muzzle ? *muzzle : GetTransform()).Position();
+  Vec3 end = hit ? hit_.point : eye + direction * range;
 
   if (muzzleFlash) muzzleFlash->Play();
   if (fireSound) fireSound->Play();
   if (tracer) {
     float length = Distance(origin, end);
-    tracer->SetPositionAndRotation((origin + end) * 0.5f, Quat::LookRotation(direction));
+    Vec3 along = length > 1e-3f ? (end - origin) / length : direction;
+    tracer->SetPositionAndRotation((origin + end) * 0.5f, Quat::LookRotation(along));
     tracer->SetLocalScale({kTracerWidth, kTracerWidth, length});
     tracer->GetGameObject().SetActive(true);
     StartSequence(HideTracer());
@@ -99,6 +105,7 @@ void KitBullet::Describe(ClassInfo<KitBullet>& c) {
       .Field("coneDegrees", &KitBullet::coneDegrees)
       .Field("targetTag", &KitBullet::targetTag)
       .Field("aimHeight", &KitBullet::aimHeight)
+      .Field("downBools", &KitBullet::downBools)
       .Field("fireAction", &KitBullet::fireAction)
       .Field("controls", &KitBullet::controls)
       .Field("muzzleFlash", &KitBullet::muzzleFlash)

@@ -1,11 +1,14 @@
 #include "platform/kits/melee_strikes.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "platform/kits/aim_assist.h"
 
 namespace {
 constexpr std::string_view kTag = "MeleeStrikes";
-}
+// The height above the hero's feet (and a target's) that the assist's line of sight runs at.
+constexpr float kAssistEyeHeight = 1.0f;
+}  // namespace
 
 void StrikeVolume::Describe(ClassInfo<StrikeVolume>& c) {
   c.Field("name", &StrikeVolume::name).Field("volume", &StrikeVolume::volume);
@@ -43,33 +46,10 @@ bool MeleeStrikes::IsStrike(const std::string& state) const {
 
 bool MeleeStrikes::AimAssist() {
   Transform& self = GetTransform();
-  Vec3 at = self.Position();
-  Vec3 facing = self.Forward();
-  facing.y = 0;
-  if (facing.LengthSquared() < 1e-6f) return false;
-  facing = facing.Normalized();
-  float cosLimit = std::cos(assistHalfAngle * kDegToRad);
-  Transform* best = nullptr;
-  float bestDistance = assistRange;
-  for (GameObject* object : Runtime::Get().AllObjects()) {
-    if (object->IsDestroyPending() || !object->ActiveInHierarchy() || !object->CompareTag(assistTag))
-      continue;
-    if (auto* anim = object->GetComponent<Animation>(); anim && !assistSkipBool.empty() &&
-                                                        anim->HasParameter(assistSkipBool) &&
-                                                        anim->GetBool(assistSkipBool))
-      continue;
-    Vec3 to = object->GetTransform().Position() - at;
-    to.y = 0;
-    float distance = to.Length();
-    if (distance > bestDistance || distance < 1e-3f || Dot(to / distance, facing) < cosLimit) continue;
-    best = &object->GetTransform();
-    bestDistance = distance;
-  }
-  if (!best) return false;
-  Vec3 to = best->Position() - at;
-  to.y = 0;
-  self.SetRotation(Quat::LookRotation(to.Normalized()));
-  return true;
+  AimCone cone{assistTag, assistRange, assistHalfAngle, kAssistEyeHeight, &assistDownBools};
+  GameObject* best = AimAssist::NearestTarget(self.Position() + Vec3::Up() * kAssistEyeHeight, self.Forward(),
+                                              cone, &GetGameObject());
+  return best && AimAssist::TurnToward(self, best->GetTransform().Position());
 }
 
 void MeleeStrikes::Start() { CloseAll(); }
@@ -101,7 +81,7 @@ void MeleeStrikes::Describe(ClassInfo<MeleeStrikes>& c) {
       .Field("assistTag", &MeleeStrikes::assistTag)
       .Field("assistRange", &MeleeStrikes::assistRange)
       .Field("assistHalfAngle", &MeleeStrikes::assistHalfAngle)
-      .Field("assistSkipBool", &MeleeStrikes::assistSkipBool)
+      .Field("assistDownBools", &MeleeStrikes::assistDownBools)
       .Op("OpenStrike", &MeleeStrikes::OpenStrike)
       .Op("CloseStrike", &MeleeStrikes::CloseStrike)
       .Op("CloseAll", &MeleeStrikes::CloseAll)

@@ -22,15 +22,17 @@ class ShotTaker : public Behaviour, public ShotReceiver {
 };
 REGISTER_CLASS(ShotTaker);
 
-// A shooter facing +z and, 6 m ahead, a target tagged `tag` that takes shots.
-std::string FireScene(const std::string& tag) {
+// A shooter facing +z with its muzzle where the hero holds the gun and, `distance` metres ahead, a
+// target tagged `tag` that takes shots.
+std::string FireScene(const std::string& tag, float distance = 6) {
   return R"({"objects": [
     {"name": "Hero", "components": [
+      {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
       {"type": "PlayerHandler"},
       {"type": "KitBullet", "muzzle": "Hero/Muzzle", "maxDamage": 35, "onHit": [{"target": "Hero:PlayerHandler", "op": "Fire"}]}],
-     "children": [{"name": "Muzzle", "position": [0, 1.2, 0.3]}]},
+     "children": [{"name": "Muzzle", "position": [0.25, 1.3, 0.45]}]},
     {"name": "Target", "tag": ")" +
-         tag + R"(", "position": [0, 0, 6], "components": [
+         tag + R"(", "position": [0, 0, )" + std::to_string(distance) + R"(], "components": [
       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
       {"type": "ShotTaker"}]}]})";
 }
@@ -41,11 +43,14 @@ class FireHandler : public RuntimeTest {};
 TEST_F(FireHandler, AShotOnAnEnemyDealsTheBulletsMaximumDamageAndOtherHitsDoNothing) {
   struct Case {
     const char* tag;
+    float distance;
     int shots;
   };
-  for (Case c : {Case{"Enemy", 1}, Case{"Untagged", 0}, Case{"Player", 0}}) {
-    SCOPED_TRACE(c.tag);
-    LoadScene(FireScene(c.tag));
+  // 0.75 m: an enemy pressed against the hero, the muzzle already inside its body.
+  for (Case c :
+       {Case{"Enemy", 6, 1}, Case{"Enemy", 0.75f, 1}, Case{"Untagged", 6, 0}, Case{"Player", 6, 0}}) {
+    SCOPED_TRACE(std::string(c.tag) + " at " + std::to_string(c.distance));
+    LoadScene(FireScene(c.tag, c.distance));
     Frames(2);
     ASSERT_TRUE(Get<KitBullet>("Hero")->Fire());
     EXPECT_EQ(Get<ShotTaker>("Target")->shots, c.shots);

@@ -24,7 +24,7 @@ std::string GunScene(const std::string& extra = "") {
     {"name": "Shooter", "components": [
       {"type": "CapsuleCollider", "radius": 0.6, "height": 2, "center": [0, 1, 0]},
       {"type": "KitBullet", "muzzle": "Shooter/Muzzle", "fireRate": 4, "maxDamage": 30, "range": 40,
-       "coneDegrees": 15, "onHit": [{"target": "Log:ShotLog", "op": "Record"}]}],
+       "coneDegrees": 40, "onHit": [{"target": "Log:ShotLog", "op": "Record"}]}],
      "children": [{"name": "Muzzle", "position": [0, 1.2, 0.2]}]},
     {"name": "Fog", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 1]}]},
     {"name": "Wall", "position": [0, 1, 10], "components": [{"type": "BoxCollider", "size": [40, 6, 1]}]})" +
@@ -48,24 +48,35 @@ TEST_F(KitBulletTest, TheRaySkipsTheShooterAndTriggersAndReportsTheFirstSolidCol
   EXPECT_EQ(KitBullet::Reporting(), nullptr);  // only while the listeners run
 }
 
-TEST_F(KitBulletTest, AimsAtTheNearestTargetInsideTheConeElseStraight) {
-  // Targets at 8 m: one 10 degrees off the facing, one 25 degrees off; a nearer one behind.
-  auto target = [](const char* name, float degrees, float distance) {
+TEST_F(KitBulletTest, AimsAtTheNearestLiveTargetInSightInsideTheConeAndTurnsToIt) {
+  // `degrees` off the shooter's facing, `distance` metres away; `extra` adds components.
+  auto target = [](const char* name, float degrees, float distance, const char* extra = "") {
     float r = degrees * kDegToRad;
     return std::string(R"(, {"name": ")") + name + R"(", "tag": "Enemy", "position": [)" +
            std::to_string(std::sin(r) * distance) + ", 0, " + std::to_string(std::cos(r) * distance) +
-           R"(], "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]})";
+           R"(], "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]})" +
+           extra + "]}";
   };
-  LoadScene(GunScene(target("Near", 10, 8) + target("Wide", 25, 6) + target("Behind", 180, 3)));
+  // Nearer than "Near" but passed over: one outside the cone, one behind, one hidden by a
+  // crate, one already down.
+  std::string crate = R"(, {"name": "Crate", "position": [0.39, 1, 4.48], "components": [
+      {"type": "BoxCollider", "size": [1.5, 3, 0.3]}]})";
+  LoadScene(GunScene(target("Near", 30, 8) + target("Wide", 50, 6) + target("Behind", 180, 3) +
+                     target("Hidden", 5, 6) +
+                     target("Down", 20, 3.5f, R"(, {"type": "KitHealth", "isDead": true})") + crate));
   Frames(2);
   ASSERT_TRUE(Gun().Fire());
   EXPECT_EQ(Hits(), std::vector<std::string>{"Near"});
+  EXPECT_NEAR(Find("Shooter")->GetTransform().EulerAngles().y, 30, 0.5f);  // squared up to it
 
-  Find("Near")->SetActive(false);  // only the wide one is left: straight ahead, into the wall
+  // With it gone and the shooter facing ahead again, nothing fit is left: straight into the crate.
+  Find("Near")->SetActive(false);
+  Find("Shooter")->GetTransform().SetRotation(Quat::Identity());
   RunFor(0.3);
   ASSERT_TRUE(Gun().Fire());
-  EXPECT_EQ(Hits().back(), "Wall");
+  EXPECT_EQ(Hits().back(), "Crate");
   EXPECT_NEAR(Gun().Hit().point.x, 0, 0.01f);
+  EXPECT_NEAR(Find("Shooter")->GetTransform().EulerAngles().y, 0, 0.5f);
 }
 
 TEST_F(KitBulletTest, ShotsComeNoFasterThanTheFireRate) {

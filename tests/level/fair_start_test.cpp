@@ -1,0 +1,43 @@
+// A fair start: while the opening objective is typed over a gameplay screen without controls, the
+// enemies hold off, and once the screen is back they come for the hero as usual.
+#include "combat/enemy_ai.h"
+#include "platform/kits/kit_health.h"
+#include "tests/level/gameplay_fixture.h"
+
+class FairStart : public GameplayScene {
+ protected:
+  KitHealth& HeroHealth() { return *Level().SelectedHero()->GetComponent<KitHealth>(); }
+  // Every fighter of the level, moved to stand `metres` in front of the hero.
+  std::vector<EnemyAI*> FightersCloseBy(float metres) {
+    std::vector<EnemyAI*> fighters = Rt().FindObjectsOfType<EnemyAI>();
+    Transform& hero = Level().SelectedHero()->GetTransform();
+    for (EnemyAI* fighter : fighters)
+      fighter->GetTransform().SetPosition(hero.Position() + hero.Forward() * metres);
+    return fighters;
+  }
+};
+
+TEST_F(FairStart, EnemiesHoldOffWhileTheObjectiveIsUpThenEngage) {
+  Load(1);
+  Frames(2);
+  std::vector<EnemyAI*> fighters = FightersCloseBy(1.0f);
+  ASSERT_FALSE(fighters.empty());
+  ASSERT_FALSE(Get<Canvas>("GameScreen")->Enabled());
+  float full = HeroHealth().currentHealth;
+
+  // Until the objective has gone, nobody chases, attacks or lands a blow.
+  int heldFrames = 0;
+  while (!Get<Canvas>("GameScreen")->Enabled() && heldFrames < 60 * 20) {
+    Frames(1);
+    ++heldFrames;
+    for (EnemyAI* fighter : fighters) ASSERT_EQ(fighter->LastRow(), EnemyAI::Row::Patrol) << heldFrames;
+  }
+  ASSERT_TRUE(Get<Canvas>("GameScreen")->Enabled());
+  EXPECT_GT(heldFrames, 60 * 5);  // the objective did hold for its typing and its 5 s
+  EXPECT_FLOAT_EQ(HeroHealth().currentHealth, full);
+
+  // Then they fight.
+  RunFor(3);
+  EXPECT_EQ(fighters.front()->LastRow(), EnemyAI::Row::Attack);
+  EXPECT_LT(HeroHealth().currentHealth, full);
+}
