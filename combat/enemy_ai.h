@@ -89,7 +89,7 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   // The level's intro (found at start): while it shows, the fighter patrols and never engages.
   // introLevel_ is read only while intro_, the same object, is alive.
   Ref<Behaviour> intro_;
-  const LevelIntro* introLevel_ = nullptr;
+  LevelIntro* introLevel_ = nullptr;
   bool hasAnswer_ = false;
   long long answerKey_ = 0;  // the quarry cell and own cell the answer was found for
 };
