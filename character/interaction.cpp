@@ -2,6 +2,7 @@
 
 #include "character/car_buttons.h"
 #include "character/car_physics.h"
+#include "character/character.h"
 #include "character/rig_outfit.h"
 #include "common/level_cast.h"
 #include "common/scene_lookup.h"
@@ -51,6 +52,7 @@ void Interaction::PlaceRigAtCar() {
   CarController* car = CurrentCarController();
   GameObject* hero = onFootPlayer.Get();
   if (RigOutfit* outfit = rig.GetComponentInChildren<RigOutfit>(); outfit && hero) outfit->Wear(*hero);
+  if (Character* who = body.GetComponent<Character>()) who->carController = car;  // leans with its steering
   if (vehicleEntry && car && hero) vehicleEntry->PlayerEntered(*hero, *car);
 }
 

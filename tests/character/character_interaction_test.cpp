@@ -12,6 +12,7 @@
 #include "character/ik_controller.h"
 #include "character/interaction_car.h"
 #include "character/inventory.h"
+#include "platform/kits/car_controller.h"
 #include "tests/character/character_rig.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -78,6 +79,14 @@ TEST_F(CarDoor, WalksToTheDoorGetsInRidesAndGetsOutAgain) {
   ASSERT_TRUE(RunUntil(State::ContinuouslyInteract, 1));
   RunFor(2.5);
   EXPECT_EQ(Use().state, State::ContinuouslyInteract);
+  EXPECT_EQ(Hero().animator->CurrentStateName(), "Sit");
+  // Seated, it leans with the car's steering and sits up again when the wheel comes back.
+  Hero().carController = Get<CarController>("Car");
+  Get<CarController>("Car")->steer = -1;
+  RunFor(0.5);
+  EXPECT_EQ(Hero().animator->CurrentStateName(), "SitSteerLeft");
+  Get<CarController>("Car")->steer = 0;
+  RunFor(0.5);
   EXPECT_EQ(Hero().animator->CurrentStateName(), "Sit");
 
   Hero().InterruptInteraction();
