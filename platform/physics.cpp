@@ -108,9 +108,12 @@ uint64_t MeshCollider::ShapeSignature() const { return Mix(std::hash<std::string
 
 Collider* Rigidbody::Primary() const {
   // A solid collider makes a better body than a trigger when the object has both.
+  // Asked several times a step by a driven car: walk the components without gathering them.
   Collider* trigger = nullptr;
-  for (Collider* c : GetGameObject().GetComponents<Collider>()) {
-    if (!c->IsActiveAndEnabled() || dynamic_cast<CharacterController*>(c)) continue;
+  for (const auto& component : GetGameObject().Components()) {
+    auto* c = GameObject::CastComponent<Collider>(component.get());
+    if (!c || c->IsDestroyPending()) continue;
+    if (!c->IsActiveAndEnabled() || GameObject::CastComponent<CharacterController>(c)) continue;
     if (!c->isTrigger) return c;
     if (!trigger) trigger = c;
   }

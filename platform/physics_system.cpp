@@ -24,7 +24,7 @@ void SendToObject(GameObject& object, const char* name, F hook) {
   // Hooks may add or remove components: work from handles taken before the first call.
   std::vector<Ref<Behaviour>> targets;
   for (const auto& c : object.Components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+    if (auto* b = GameObject::CastComponent<Behaviour>(c.get())) targets.emplace_back(b);
   for (const Ref<Behaviour>& target : targets) {
     Behaviour* b = target.Get();
     if (!TakesPart(b)) continue;
