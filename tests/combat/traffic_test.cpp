@@ -103,3 +103,19 @@ TEST_F(Traffic, ACarWithoutRoutePointsStaysWhereItIs) {
   EXPECT_LT(Distance(car->GetTransform().Position(), {-35, 0.4f, 0}), 0.5f);
   EXPECT_FALSE(Log::CapturedContains("TrafficCar")) << "a fault in its hooks is logged by name";
 }
+
+// Pausing halts this car where it is and route following for every traffic car; resuming goes on.
+TEST_F(Traffic, PauseHaltsTheCarAndResumeDrivesOn) {
+  LoadScene(Yard(""));
+  Frames(60 * 3);
+  Driving().PauseMovement();
+  EXPECT_FALSE(TrafficCar::canMove);
+  Frames(60 * 4);
+  Vec3 halted = Car()->GetTransform().Position();
+  Frames(60);
+  EXPECT_LT(Distance(halted, Car()->GetTransform().Position()), 0.1f);
+  Driving().ResumeMovement();
+  EXPECT_TRUE(TrafficCar::canMove);
+  Frames(60 * 3);
+  EXPECT_GT(Distance(halted, Car()->GetTransform().Position()), 5.0f);
+}
