@@ -1,5 +1,6 @@
 #include "combat/enemy_ai.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "character/interaction.h"
@@ -54,11 +55,16 @@ void EnemyAI::Start() {
     target = Point1->GetTransform().Position();
   }
   Path = NavPath{};
+  fullHealth_ = Health;
   Car = FindWithTag("Car");
   auto* cast = SceneLookup::FindBeside<LevelCast>(*this);
   Player = cast ? cast->SelectedHero() : FindWithTag("Player");
   introLevel_ = SceneLookup::FindBeside<LevelIntro>(*this);
   intro_ = dynamic_cast<Behaviour*>(introLevel_);
+}
+
+float EnemyAI::HealthFraction() const {
+  return fullHealth_ > 0 && Health > 0 ? std::min(1.0f, Health / fullHealth_) : 0;
 }
 
 bool EnemyAI::HoldsOff() const { return intro_ && introLevel_->IntroShowing(); }
@@ -198,6 +204,7 @@ void EnemyAI::DamageEnemy(Vec3 htPoint, Vec3 Rotation, int damage) {
   }
   CallLater("DamageSound", kHurtSoundDelay);
   animator->SetTrigger("HitBullit");
+  if (HealthController* health = Health_()) health->ShowBar();
   if (Health > 0) return;
   if (auto* b = PlayButtonsHander::Instance.Get()) PlaySound(b->EnemyDead);
   target = GetTransform().Position();

@@ -58,6 +58,9 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   void DeActictPanal(float a);
   void HideTracer();
 
+  // The bullet health left as a share of what it started with: 0 at or below 0.
+  float HealthFraction() const;
+
   // The state the last frame chose, for tests and the console.
   enum class Row { None, Chase, Attack, Pursue, Patrol, Dead };
   Row LastRow() const { return lastRow_; }
@@ -86,6 +89,7 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   HealthController* Health_() const;
 
   Row lastRow_ = Row::None;
+  float fullHealth_ = 100;  // Health as it started
   // The level's intro (found at start): while it shows, the fighter patrols and never engages.
   // introLevel_ is read only while intro_, the same object, is alive.
   Ref<Behaviour> intro_;

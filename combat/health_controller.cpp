@@ -1,5 +1,6 @@
 #include "combat/health_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "combat/enemy_ai.h"
@@ -73,12 +74,7 @@ void HealthController::HealthDeduct(float damage) {
   if (isPlayer) {
     Hud().HeroHealthChanged(power);
   } else {
-    // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
-    float fraction = total_power > 0 ? power / total_power : 0;
-    if (Image* bar = healthBar->GetComponent<Image>())
-      bar->SetFillAmount(fraction);
-    else
-      healthBar->GetTransform().SetLocalScale({fraction, kBarDepthScale, kBarDepthScale});
+    ShowBar();
   }
 
   isHit = false;
@@ -87,6 +83,17 @@ void HealthController::HealthDeduct(float damage) {
   onDamage.Invoke();
   if (power > 0 || isDead) return;
   Die();
+}
+
+void HealthController::ShowBar() {
+  if (isPlayer || !healthBar) return;
+  // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
+  float fraction = total_power > 0 ? power / total_power : 0;
+  if (const auto* fighter = GetComponent<EnemyAI>()) fraction = std::min(fraction, fighter->HealthFraction());
+  if (Image* bar = healthBar->GetComponent<Image>())
+    bar->SetFillAmount(fraction);
+  else
+    healthBar->GetTransform().SetLocalScale({fraction, kBarDepthScale, kBarDepthScale});
 }
 
 void HealthController::Die() {

@@ -42,6 +42,9 @@ class HealthController : public Behaviour {
   bool CountKill();
   // Another death (the fighter AI's bullet death) took this object: no death here runs after it.
   void ClaimDeath() { isDead = true; }
+  // A non-hero's bar shows whichever of its healths is nearer the end: this one, or the fighter
+  // AI's bullet health, so the gun's hits move the bar as the fists' do.
+  void ShowBar();
 
   static void Describe(ClassInfo<HealthController>& c);
 

@@ -91,3 +91,14 @@ TEST_F(EnemyDeath, KitHealthAtZeroKillsLikeABlow) {
   EXPECT_FALSE(Ai().Enabled());
   ExpectOneKillAfterTheDeath();
 }
+
+TEST_F(EnemyDeath, TheBarShowsWhicheverHealthIsNearerTheEnd) {
+  auto barX = [&] { return Find("Enemy/Bar")->GetTransform().LocalScale().x; };
+  Ai().DamageEnemy({0, 1, 0}, {0, 0, 0}, 25);  // a bullet moves the bar, as a blow does
+  EXPECT_FLOAT_EQ(barX(), 0.75f);
+  Health().HealthDeduct(10);  // a lighter blow after it leaves the bullets' share showing
+  EXPECT_FLOAT_EQ(barX(), 0.75f);
+  RunFor(1.1);
+  Health().HealthDeduct(40);  // blows that go further take over
+  EXPECT_FLOAT_EQ(barX(), 0.5f);
+}
