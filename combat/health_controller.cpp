@@ -52,7 +52,9 @@ void HealthController::Update() {
   if (isPlayer && seenKitHealth_ >= 0 && kit->currentHealth != seenKitHealth_)
     Hud().HeroHealthChanged(kit->currentHealth);
   seenKitHealth_ = kit->currentHealth;
+  bool changed = power != kit->currentHealth;
   power = kit->currentHealth;
+  if (changed && !isPlayer && !isDead) ShowBar();
   // An enemy whose kit health ran out (the monster's crush) dies as from a blow.
   if (!isPlayer && !isDead && power <= 0) Die();
 }
@@ -118,6 +120,17 @@ void HealthController::Die() {
   if (GetGameObject().CompareTag("Enemy")) StartSequence(CountAndRemove());
 }
 
+void HealthController::ShowBar() {
+  // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
+  float fraction = total_power > 0 ? power / total_power : 0;
+  GameObject* fill = healthBarFill ? healthBarFill.Get() : healthBar.Get();
+  if (!fill) return;
+  if (Image* bar = fill->GetComponent<Image>())
+    bar->SetFillAmount(fraction);
+  else
+    fill->GetTransform().SetLocalScale({fraction, kBarDepthScale, kBarDepthScale});
+}
+
 bool HealthController::CountKill() {
   if (killCounted) return false;
   killCounted = true;
@@ -148,6 +161,7 @@ void HealthController::Describe(ClassInfo<HealthController>& c) {
       .Field("power", &HealthController::power)
       .Field("total_power", &HealthController::total_power)
       .Field("healthBar", &HealthController::healthBar)
+      .Field("healthBarFill", &HealthController::healthBarFill)
       .Field("reward", &HealthController::reward)
       .Field("isHit", &HealthController::isHit)
       .Field("isPlayer", &HealthController::isPlayer)

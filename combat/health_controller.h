@@ -18,7 +18,11 @@ class HealthController : public Behaviour {
   float power = 0;
   float total_power = 0;  // full health, taken from power at start; the enemy bar's divisor
   // A non-hero's bar: an image whose fill shows the fraction, or any object whose x scale does.
+  // Hidden when its owner dies.
   Ref<GameObject> healthBar;
+  // Optional: the part of the bar whose x scale shows the fraction instead of the bar itself, so
+  // a backing drawn beside it stays whole (its origin at the fill's left end: it shrinks to there).
+  Ref<GameObject> healthBarFill;
   int reward = 0;         // paid when this object dies
   bool isHit = true;      // latch: a deduction is taken only while true
   bool isPlayer = false;  // this object is the hero
@@ -56,6 +60,7 @@ class HealthController : public Behaviour {
   HealthReports& Hud();
   // The death steps: whichever of the deduction and the kit health reaching 0 comes first.
   void Die();
+  void ShowBar();  // an enemy's bar at power / total_power
 
   // The object's kit health, looked up again only when its components change.
   KitHealth* Kit();

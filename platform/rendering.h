@@ -178,7 +178,14 @@ class Light : public Behaviour {
   Color color = Color::White();
   float intensity = 1;   // 0..8
   float range = 10;      // metres, point and spot
-  float spotAngle = 30;  // degrees, full cone, spot only
+  float spotAngle = 30;  // degrees, full cone, spot only: no light outside it
+  // Degrees, full cone, spot only: full strength inside it, fading smoothly out to spotAngle
+  // (kept within 0..spotAngle).
+  float innerSpotAngle = 21;
+  // The cone as the shader reads it: x the cosine of the outer half-angle, y of the inner one
+  // (always a little above x, so the fade never divides by zero); a point light (-2, -1), lit all
+  // round. Angles are kept within 0..179 degrees.
+  Vec2 ConeCosines() const;
   void OnEnable() override;
   void OnDisable() override;
   static void Describe(ClassInfo<Light>& c);

@@ -1,5 +1,6 @@
 // Renderers, lights and particle effects.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/rendering_system.h"
 #include "platform/state_field.h"
@@ -67,12 +68,21 @@ void Light::OnEnable() {
 void Light::OnDisable() {
   if (RenderingSystem* s = System()) s->Remove(*this);
 }
+Vec2 Light::ConeCosines() const {
+  if (type != LightType::Spot) return {-2, -1};
+  float outer = Clamp(spotAngle, 0.0f, 179.0f);
+  float inner = Clamp(innerSpotAngle, 0.0f, outer);
+  float cosOuter = std::cos(outer * 0.5f * kDegToRad);
+  return {cosOuter, std::max(std::cos(inner * 0.5f * kDegToRad), cosOuter + 1e-3f)};
+}
+
 void Light::Describe(ClassInfo<Light>& c) {
   c.Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
-      .Field("spotAngle", &Light::spotAngle);
+      .Field("spotAngle", &Light::spotAngle)
+      .Field("innerSpotAngle", &Light::innerSpotAngle);
 }
 REGISTER_CLASS(Light);
 

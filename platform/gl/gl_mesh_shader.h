@@ -65,6 +65,8 @@ uniform float uShadowTexel;     // 1 / map size
 uniform int uPointCount;
 uniform vec4 uPointPosition[8]; // xyz metres, w range
 uniform vec3 uPointColor[8];    // linear, intensity and glow applied
+uniform vec4 uPointSpot[8];     // xyz the way a spot shines (unit), w cos of its outer half-angle
+uniform float uPointSpotInner[8];  // cos of a spot's inner half-angle; a point light: all round
 layout(location = 0) out vec4 outColor;
 
 const vec2 kDisc[8] = vec2[8](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.09, -0.93), vec2(0.34, 0.29),
@@ -113,7 +115,9 @@ void main() {
     if (i >= uPointCount) break;
     vec3 d = uPointPosition[i].xyz - vWorld;
     float fall = clamp(1.0 - dot(d, d) / (uPointPosition[i].w * uPointPosition[i].w), 0.0, 1.0);
-    light += albedo * uPointColor[i] * (fall * fall * (0.3 + 0.7 * max(dot(n, normalize(d)), 0.0)));
+    vec3 l = normalize(d);
+    float cone = smoothstep(uPointSpot[i].w, uPointSpotInner[i], dot(-l, uPointSpot[i].xyz));
+    light += albedo * uPointColor[i] * (fall * fall * cone * (0.3 + 0.7 * max(dot(n, l), 0.0)));
   }
   // On world-placed textures each repeat (a window) is lit or dark by its own hash, as in a
   // real street at night.

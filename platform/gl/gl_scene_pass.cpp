@@ -322,17 +322,25 @@ void GlScenePass::SetLightingUniforms(const RenderFrame& frame, const Camera& ca
   });
   int count = std::min(int(points.size()), kMaxPointLights);
   float positions[kMaxPointLights * 4] = {}, colours[kMaxPointLights * 3] = {};
+  float spots[kMaxPointLights * 4] = {}, inners[kMaxPointLights] = {};
   for (int i = 0; i < count; ++i) {
-    Vec3 at = points[size_t(i)]->GetTransform().Position();
-    Vec3 c =
-        Linear(points[size_t(i)]->color) * (Clamp(points[size_t(i)]->intensity, 0.0f, 8.0f) * lighting.glow);
+    const Light& light = *points[size_t(i)];
+    Vec3 at = light.GetTransform().Position();
+    Vec3 c = Linear(light.color) * (Clamp(light.intensity, 0.0f, 8.0f) * lighting.glow);
     float* pos = &positions[i * 4];
-    pos[0] = at.x, pos[1] = at.y, pos[2] = at.z, pos[3] = std::max(points[size_t(i)]->range, 0.01f);
+    pos[0] = at.x, pos[1] = at.y, pos[2] = at.z, pos[3] = std::max(light.range, 0.01f);
     colours[i * 3] = c.x, colours[i * 3 + 1] = c.y, colours[i * 3 + 2] = c.z;
+    Vec3 ahead = light.GetTransform().Forward();
+    Vec2 cone = light.ConeCosines();
+    float* spot = &spots[i * 4];
+    spot[0] = ahead.x, spot[1] = ahead.y, spot[2] = ahead.z, spot[3] = cone.x;
+    inners[i] = cone.y;
   }
   glUniform1i(p.Uniform("uPointCount"), count);
   glUniform4fv(p.Uniform("uPointPosition"), kMaxPointLights, positions);
   glUniform3fv(p.Uniform("uPointColor"), kMaxPointLights, colours);
+  glUniform4fv(p.Uniform("uPointSpot"), kMaxPointLights, spots);
+  glUniform1fv(p.Uniform("uPointSpotInner"), kMaxPointLights, inners);
 }
 
 void GlScenePass::DrawBatches(bool translucent, GlResources& resources, GlFrameStats& stats) {

@@ -93,6 +93,31 @@ TEST_F(EnemyHealth, BarShowsTheFractionLeft) {
   EXPECT_EQ(Find("Canvas/Bar")->GetTransform().LocalScale(), Vec3::One());
 }
 
+// A bar with a backing: the fill shrinks, the backing stays whole, and on death both go; a kit-side
+// change (the monster's crush) moves the fill too.
+TEST_F(EnemyHealth, FramedBarShrinksItsFillAndHidesWhole) {
+  std::string scene = EnemyScene();
+  scene.replace(scene.find(R"("healthBar": "Enemy/Bar")"), 24,
+                R"("healthBar": "Enemy/Bar", "healthBarFill": "Enemy/Bar/Fill")");
+  scene.replace(scene.find(R"({"name": "Bar", "scale": [1, 1.0098, 1.0098]})"), 45,
+                R"({"name": "Bar", "children": [{"name": "Backing"}, {"name": "Fill"}]})");
+  LoadScene(scene);
+  Frames(1);
+  Health().HealthDeduct(50);
+  EXPECT_FLOAT_EQ(Find("Enemy/Bar/Fill")->GetTransform().LocalScale().x, 0.75f);
+  EXPECT_EQ(Find("Enemy/Bar")->GetTransform().LocalScale(), Vec3::One());
+  EXPECT_EQ(Find("Enemy/Bar/Backing")->GetTransform().LocalScale(), Vec3::One());
+
+  KitHealth* kit = Find("Enemy")->AddComponent<KitHealth>();
+  kit->currentHealth = 20;
+  Frames(1);
+  EXPECT_FLOAT_EQ(Find("Enemy/Bar/Fill")->GetTransform().LocalScale().x, 0.1f);
+  kit->currentHealth = 0;
+  Frames(1);
+  EXPECT_TRUE(Health().isDead);
+  EXPECT_FALSE(Find("Enemy/Bar")->ActiveSelf());
+}
+
 TEST_F(EnemyHealth, KitHealthReplacesPowerEveryFrame) {
   LoadScene(EnemyScene());
   Frames(1);  // the controller has looked for a kit health and found none

@@ -111,3 +111,29 @@ TEST_F(OpenWorldLevels, EveryMissionPointIsReachableWithinTheCountdown) {
   EXPECT_EQ(kinds, (std::set<std::string>{"reach", "pick-up", "enemies", "task", "escape"}));
   EXPECT_TRUE(skies.count(2) && skies.count(3)) << "dusk and night";
 }
+
+// The HUD by mode: on foot in the open world the hero fights with fists (no Shoot button), and the
+// enemies counter shows only in a level that has enemies to count; a career level keeps both.
+TEST_F(OpenWorldLevels, HudShowsFistsAndCountsOnlyEnemiesThereAre) {
+  const char* kBadge[] = {"GameScreen/GameplayUI/EnemiesBadge", "GameScreen/GameplayUI/EnemiesText"};
+  for (int levelNo : {1, 3}) {
+    Play(levelNo);
+    Frames(1);
+    EXPECT_TRUE(Shown("GameScreen/GameplayUI/PunchButton")) << levelNo;
+    EXPECT_TRUE(Shown("GameScreen/GameplayUI/KickButton")) << levelNo;
+    EXPECT_FALSE(Shown("GameScreen/GameplayUI/ShootButton")) << levelNo;
+    for (const char* part : kBadge) {
+      EXPECT_EQ(Shown(part), Constants::totalEnemies > 0)
+          << levelNo << " " << part << " " << Constants::totalEnemies;
+    }
+    if (levelNo == 3) {
+      EXPECT_GT(Constants::totalEnemies, 0) << "the thugs at the start count";
+    }
+    Restart();
+  }
+  Load(1);
+  GameManager::Instance->Game_Mode = GameMode::Career;
+  Frames(2);
+  EXPECT_TRUE(Shown("GameScreen/GameplayUI/ShootButton"));
+  for (const char* part : kBadge) EXPECT_TRUE(Shown(part)) << part;
+}

@@ -125,3 +125,30 @@ TEST_F(RenderingLook, NamedEffectsPlayWhereTheyAreCalledAndCleanUpAfter) {
   }
 }
 }  // namespace
+
+// A spot light's cone reaches the shader as two cosines: full strength inside the inner one,
+// nothing outside the outer one. Odd angles stay usable (an inner wider than the outer, a cone
+// past 180) and a point light is lit all round.
+TEST(LightCone, CosinesOfTheHalfAnglesKeptInOrder) {
+  struct Case {
+    LightType type;
+    float outer, inner;
+    float cosOuter, cosInner;
+  } cases[] = {
+      {LightType::Spot, 60, 30, std::cos(30 * kDegToRad), std::cos(15 * kDegToRad)},
+      {LightType::Spot, 40, 90, std::cos(20 * kDegToRad), std::cos(20 * kDegToRad) + 1e-3f},
+      {LightType::Spot, 400, 179, std::cos(89.5f * kDegToRad), std::cos(89.5f * kDegToRad) + 1e-3f},
+      {LightType::Spot, 50, -10, std::cos(25 * kDegToRad), 1},
+      {LightType::Point, 60, 30, -2, -1},
+  };
+  for (const Case& c : cases) {
+    Light light;
+    light.type = c.type;
+    light.spotAngle = c.outer;
+    light.innerSpotAngle = c.inner;
+    Vec2 cone = light.ConeCosines();
+    EXPECT_NEAR(cone.x, c.cosOuter, 1e-5f) << c.outer << " / " << c.inner;
+    EXPECT_NEAR(cone.y, c.cosInner, 1e-5f) << c.outer << " / " << c.inner;
+    EXPECT_GT(cone.y, cone.x);
+  }
+}
