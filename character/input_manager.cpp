@@ -72,7 +72,8 @@ void InputManager::HandleCar() {
   if (!bridge || !bridge->CurrentCarStands()) return;
   const bool gamepadY = Input::GetKey(KeyCode::JoystickButton3);
   const bool inCar = CarButtons::InCar();
-  if ((inCar || gamepadY || bridge->EnterFlag || Input::GetKeyDown(startInteraction)) && !carInteractionFlag) {
+  if ((inCar || gamepadY || bridge->EnterFlag || Input::GetKeyDown(startInteraction)) &&
+      !carInteractionFlag) {
     CharacterInteraction* use = character ? character->interaction.Get() : nullptr;
     if (InteractiveObject* door = use ? use->closestInteractiveObject.Get() : nullptr) {
       bridge->EnterFlag = false;

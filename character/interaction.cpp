@@ -58,7 +58,8 @@ void Interaction::PlaceRigAtCar() {
 
 void Interaction::Update() {
   if (!onFootPlayer) Start();  // the level may place its hero after this bridge started
-  const bool asked = CarButtons::InCar() || Input::GetKey(KeyCode::JoystickButton3) || Input::GetKey(KeyCode::Return);
+  const bool asked =
+      CarButtons::InCar() || Input::GetKey(KeyCode::JoystickButton3) || Input::GetKey(KeyCode::Return);
   if (EnterFlag && asked && !carInteractionFlag) PlaceRigAtCar();
   HoldCarWhileRigMoves();
   if (CarButtons* buttons = CarButtons::Current.Get()) {

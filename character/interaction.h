@@ -18,14 +18,14 @@ class Interaction : public Behaviour {
   // The bridge of the level: the first one created while the slot is empty.
   static inline SingletonSlot<Interaction> Instance;
 
-  int CurrentCar = 0;                // index into Car1 and StartEnterCar, written by the car volumes
-  Ref<GameObject> onFootPlayer;      // found before the first frame: the level's hero
-  Ref<GameObject> CarInteractionPlayer;  // designer-set: the rig's root
-  Ref<GameObject> Physics;               // designer-set: the rig's physics body
-  Ref<GameObject> Camera;                // designer-set: the rig's camera
-  bool EnterFlag = false;                // the hero stands at a stopped car
-  bool carInteractionFlag = false;       // the rig is seated
-  std::vector<Ref<GameObject>> Car1;     // designer-set: the level's drivable cars
+  int CurrentCar = 0;                         // index into Car1 and StartEnterCar, written by the car volumes
+  Ref<GameObject> onFootPlayer;               // found before the first frame: the level's hero
+  Ref<GameObject> CarInteractionPlayer;       // designer-set: the rig's root
+  Ref<GameObject> Physics;                    // designer-set: the rig's physics body
+  Ref<GameObject> Camera;                     // designer-set: the rig's camera
+  bool EnterFlag = false;                     // the hero stands at a stopped car
+  bool carInteractionFlag = false;            // the rig is seated
+  std::vector<Ref<GameObject>> Car1;          // designer-set: the level's drivable cars
   std::vector<Ref<Transform>> StartEnterCar;  // designer-set: per car, where the rig is placed
   Ref<CarEntry> vehicleEntry;                 // designer-set: the enter/exit kit told of both moves
 

@@ -25,5 +25,7 @@ void OutfitPiece::Describe(ClassInfo<OutfitPiece>& c) {
   c.Field("from", &OutfitPiece::from).Field("bone", &OutfitPiece::bone).Field("offset", &OutfitPiece::offset);
 }
 
-void RigOutfit::Describe(ClassInfo<RigOutfit>& c) { c.Inherit<Behaviour>().Field("pieces", &RigOutfit::pieces); }
+void RigOutfit::Describe(ClassInfo<RigOutfit>& c) {
+  c.Inherit<Behaviour>().Field("pieces", &RigOutfit::pieces);
+}
 REGISTER_CLASS(RigOutfit);

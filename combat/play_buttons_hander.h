@@ -23,15 +23,15 @@ class PlayButtonsHander : public CarButtons {
   Ref<GameObject> CarIn;       // car-enter button, offered by the car's entry volume
   Ref<GameObject> aim;         // aim button (the gun's button in a career level)
   bool Race = false, Back = false, Right = false, Left = false;  // not read
-  std::vector<Ref<GameObject>> CarControll;  // the in-car control widgets
-  std::vector<Ref<GameObject>> TPControll;   // the on-foot control widgets
-  bool haveGun = false;                      // the hero fights with the gun in this level
-  SoundAsset fire;                           // an enemy's gunshot
-  SoundAsset EnemyDamage;                    // an enemy hurt by a bullet
-  SoundAsset EnemyDead;                      // an enemy killed by a bullet
-  SoundAsset PlayerDead;                     // the hero's health gone to an enemy shot
-  SoundAsset PlayerDamage;                   // the hero hit by an enemy shot
-  SoundAsset ShoutEnemy;                     // the first enemy to spot the hero
+  std::vector<Ref<GameObject>> CarControll;                      // the in-car control widgets
+  std::vector<Ref<GameObject>> TPControll;                       // the on-foot control widgets
+  bool haveGun = false;                                          // the hero fights with the gun in this level
+  SoundAsset fire;                                               // an enemy's gunshot
+  SoundAsset EnemyDamage;                                        // an enemy hurt by a bullet
+  SoundAsset EnemyDead;                                          // an enemy killed by a bullet
+  SoundAsset PlayerDead;                                         // the hero's health gone to an enemy shot
+  SoundAsset PlayerDamage;                                       // the hero hit by an enemy shot
+  SoundAsset ShoutEnemy;                                         // the first enemy to spot the hero
 
   // The car-in button: car controls 2 s later.
   void CarEnter();

@@ -9,11 +9,11 @@
 
 class TaskManager : public Behaviour {
  public:
-  Ref<GameObject> Car;              // not read
-  Ref<GameObject> CarPos;           // where the car is put, position and rotation
-  Ref<MeshRenderer> MesRenderer;    // not read
-  Ref<GameObject> EndPoint;         // shown once the car stands at CarPos
-  EventList onFade;                 // designer-set: starts the screen fader's fade sequence
+  Ref<GameObject> Car;            // not read
+  Ref<GameObject> CarPos;         // where the car is put, position and rotation
+  Ref<MeshRenderer> MesRenderer;  // not read
+  Ref<GameObject> EndPoint;       // shown once the car stands at CarPos
+  EventList onFade;               // designer-set: starts the screen fader's fade sequence
 
   void OnTriggerEnter(Collider& other) override;
   static void Describe(ClassInfo<TaskManager>& c);

@@ -2,14 +2,13 @@
 // bridge: the rig placed at the car on the car-in press, walking in only while the car stands, the
 // flags following 2 s later, the car-out button while seated and standing, and the swap back to
 // the on-foot hero 2 s after getting out.
-#include "character/input_manager.h"
-
 #include <gtest/gtest.h>
 
 #include "character/car_buttons.h"
 #include "character/cgui.h"
 #include "character/character.h"
 #include "character/character_interaction.h"
+#include "character/input_manager.h"
 #include "character/interaction.h"
 #include "platform/input.h"
 #include "platform/kits/car_controller.h"

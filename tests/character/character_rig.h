@@ -48,4 +48,3 @@ inline std::string CarDoorScene(const std::string& extra = "") {
       {"name": "Seat", "position": [0.5, 0.6, 0], "components": [{"type": "CameraOrbitCenterInfo"}]}]})" +
                            extra);
 }
-

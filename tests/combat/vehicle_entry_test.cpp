@@ -35,10 +35,12 @@ std::string EntryScene(const char* mode = "Career", const char* secondVolume = "
     {"name": "0", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3], "center": [0, 1, 0]},
         {"type": "CarUpdate"}]}]},
   {"name": "Car1", "tag": "Car", "position": [20, 0, 0], "components": [{"type": "CarController"}], "children": [
-    {"name": ")" + secondVolume + R"(", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3],
+    {"name": ")" +
+         secondVolume + R"(", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3],
         "center": [0, 1, 0]}, {"type": "CarUpdate"}]}]},
   {"name": "Car2", "tag": "Car", "position": [-20, 0, 0], "components": [{"type": "CarController"}], "children": [
-    {"name": ")" + thirdVolume + R"(", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3],
+    {"name": ")" +
+         thirdVolume + R"(", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3],
         "center": [0, 1, 0]}, {"type": "CarUpdate"}]}]},
   {"name": "Hero", "tag": "Player", "position": [0, 0, 10], "components": [
     {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
@@ -65,7 +67,8 @@ TEST_F(VehicleEntry, FistsInTheOpenWorldAndTheGunInACareerLevel) {
     const char* mode;
     bool punch, aim, haveGun, shootAfterExit;
   };
-  for (const Case& c : {Case{"Career", false, true, true, true}, Case{"OpenWorld", true, false, false, false}}) {
+  for (const Case& c :
+       {Case{"Career", false, true, true, true}, Case{"OpenWorld", true, false, false, false}}) {
     SCOPED_TRACE(c.mode);
     Restart();  // the game mode's holder outlives scene loads
     Load(EntryScene(c.mode));

@@ -111,7 +111,8 @@ TEST_F(SceneData, APlacedTemplateTakesExtraChildrenWhoseReferencesAreTheScenes) 
   EXPECT_EQ(extra->target.Get(), Find("Outside"));
   EXPECT_EQ(extra->place.Get(), &Find("P/Child")->GetTransform());
   EXPECT_EQ(Get<Pointer>("P")->target.Get(), Find("P/Child")) << "the template's own references stay its own";
-  std::string error = LoadScene(R"({"objects": [{"template": "Pair", "components": []}]})", /*expectError=*/true);
+  std::string error =
+      LoadScene(R"({"objects": [{"template": "Pair", "components": []}]})", /*expectError=*/true);
   EXPECT_NE(error.find("takes no \"components\""), std::string::npos) << error;
 }
 
