@@ -88,14 +88,15 @@ void HealthController::HealthDeduct(float damage) {
 }
 
 void HealthController::ShowBar() {
-  if (isPlayer || !healthBar) return;
+  GameObject* fill = healthBarFill ? healthBarFill.Get() : healthBar.Get();
+  if (isPlayer || !fill) return;
   // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
   float fraction = total_power > 0 ? power / total_power : 0;
   if (const auto* fighter = GetComponent<EnemyAI>()) fraction = std::min(fraction, fighter->HealthFraction());
-  if (Image* bar = healthBar->GetComponent<Image>())
+  if (Image* bar = fill->GetComponent<Image>())
     bar->SetFillAmount(fraction);
   else
-    healthBar->GetTransform().SetLocalScale({fraction, kBarDepthScale, kBarDepthScale});
+    fill->GetTransform().SetLocalScale({fraction, kBarDepthScale, kBarDepthScale});
 }
 
 void HealthController::Die() {
@@ -118,17 +119,6 @@ void HealthController::Die() {
   healthBar->SetActive(false);
   // Whatever struck the last blow, a dead enemy counts toward the level once its death has played.
   if (GetGameObject().CompareTag("Enemy")) StartSequence(CountAndRemove());
-}
-
-void HealthController::ShowBar() {
-  // Full health of 0 (a designer slip) shows an empty bar rather than a scale of infinity.
-  float fraction = total_power > 0 ? power / total_power : 0;
-  GameObject* fill = healthBarFill ? healthBarFill.Get() : healthBar.Get();
-  if (!fill) return;
-  if (Image* bar = fill->GetComponent<Image>())
-    bar->SetFillAmount(fraction);
-  else
-    fill->GetTransform().SetLocalScale({fraction, kBarDepthScale, kBarDepthScale});
 }
 
 bool HealthController::CountKill() {

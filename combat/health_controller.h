@@ -60,8 +60,6 @@ class HealthController : public Behaviour {
   HealthReports& Hud();
   // The death steps: whichever of the deduction and the kit health reaching 0 comes first.
   void Die();
-  void ShowBar();  // an enemy's bar at power / total_power
-
   // The object's kit health, looked up again only when its components change.
   KitHealth* Kit();
 
