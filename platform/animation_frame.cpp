@@ -185,9 +185,12 @@ void Animation::DispatchIk() {
 }
 
 void Animation::ApplyPose() {
+  // A bone the pose leaves where it is keeps its transform's version, so that nothing below it
+  // (world matrices, bodies, renderers) is made again for it.
   for (int i = 0; i < kBoneCount; ++i)
     if (Transform* node = nodes_[i].Get()) {
-      node->SetLocalPosition(frame_.pose.bones[i].position);
-      node->SetLocalRotation(frame_.pose.bones[i].rotation);
+      const auto& bone = frame_.pose.bones[i];
+      if (!(node->LocalPosition() == bone.position)) node->SetLocalPosition(bone.position);
+      if (!(node->LocalRotation() == bone.rotation.Normalized())) node->SetLocalRotation(bone.rotation);
     }
 }
