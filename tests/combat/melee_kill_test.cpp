@@ -82,11 +82,15 @@ TEST_F(MeleeAndKills, AimAssistTurnsTowardTheNearestEnemyCloseInFront) {
   Transform& hero = Find("Hero")->GetTransform();
   struct Case {
     Vec3 enemy;
+    bool dying;  // its "Death" bool set (a bullet death playing out)
     bool turns;
   };
-  for (Case c : {Case{{1.2f, 0, 1.2f}, true}, Case{{0, 0, 3.0f}, false}, Case{{0, 0, -1.5f}, false}}) {
+  // In reach and in front, beyond reach, behind, and in front but going down to a bullet.
+  for (Case c : {Case{{1.2f, 0, 1.2f}, false, true}, Case{{0, 0, 3.0f}, false, false},
+                 Case{{0, 0, -1.5f}, false, false}, Case{{1.2f, 0, 1.2f}, true, false}}) {
     hero.SetRotation(Quat::Identity());
     Find("Enemy")->GetTransform().SetPosition(c.enemy);
+    Get<Animation>("Enemy")->SetBool("Death", c.dying);
     EXPECT_EQ(Get<MeleeStrikes>("Hero")->AimAssist(), c.turns);
     float yaw = hero.EulerAngles().y;
     EXPECT_NEAR(yaw, c.turns ? 45.0f : 0.0f, 0.5f) << c.enemy.x << " " << c.enemy.z;
