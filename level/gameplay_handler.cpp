@@ -4,6 +4,7 @@
 #include "level/gameplay_handler.h"
 
 #include "combat/sky_box_runtime.h"
+#include "combat/traffic_spawner.h"
 #include "common/scene_lookup.h"
 #include "level/game_system.h"
 #include "level/game_timer.h"
@@ -93,6 +94,12 @@ void GameplayHandler::Start() {
   ActiveLevelObject();
   if (openWorld_) {
     if (skyBoxRuntime* sky = SceneLookup::FindBeside<skyBoxRuntime>(*this)) sky->UseLevelSky(record->Sky);
+    // A quiet level: no cars placed, or none left if the spawner has already placed them.
+    if (TrafficSpawner* traffic = SceneLookup::FindBeside<TrafficSpawner>(*this);
+        traffic && !record->Traffic) {
+      traffic->spawnTraffic = false;
+      traffic->ClearTraffic();
+    }
   } else {
     StartSequence(ObjectiveSequence());
   }

@@ -9,5 +9,6 @@ void Level::Describe(ClassInfo<Level>& c) {
       .Field("Enemy", &Level::Enemy)
       .Field("SafePlace", &Level::SafePlace)
       .Field("Mission_Objective", &Level::Mission_Objective)
-      .Field("Sky", &Level::Sky);
+      .Field("Sky", &Level::Sky)
+      .Field("Traffic", &Level::Traffic);
 }

@@ -18,6 +18,7 @@ struct Level {
   Ref<Transform> SafePlace;       // where the safe-place marker shows after the last kill; may be empty
   std::string Mission_Objective;  // objective typed onto the screen at level start
   int Sky = 0;  // open-world levels: the sky shown (1 day, 2 dusk, 3 night, 4 overcast); 0 none of its own
+  bool Traffic = true;  // open-world levels: whether traffic drives the city's streets
 
   // The number of enemies the level counts towards its goal (0 for an empty list).
   int EnemyCount() const { return static_cast<int>(Enemy.size()); }

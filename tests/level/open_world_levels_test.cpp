@@ -2,7 +2,8 @@
 // point of its mission (the start point, the pick-ups, task points and enemies it wakes, the end
 // point) lies on the navigation mesh and is reachable from the hero's start, and the countdown
 // leaves at least the time to cover the route at walking or driving speed. Between them the levels
-// offer every kind of mission, and each shows the sky its record names, dusk and night among them.
+// offer every kind of mission, and each shows the sky its record names, dusk and night among them;
+// the first two have no traffic.
 #include <cmath>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "combat/pick_ip_item.h"
 #include "combat/sky_box_runtime.h"
 #include "combat/task_manager.h"
+#include "combat/traffic_spawner.h"
 #include "platform/kits/hero_motor.h"
 #include "platform/navigation_system.h"
 #include "platform/recast/nav_mesh.h"
@@ -107,6 +109,8 @@ TEST_F(OpenWorldLevels, EveryMissionPointIsReachableWithinTheCountdown) {
     int sky = Level().CurrentRecord()->Sky;
     EXPECT_EQ(Get<skyBoxRuntime>("SkyChooser")->ChosenSky(), sky);
     skies.insert(sky);
+    // The two short first walks are quiet: no traffic on the streets.
+    EXPECT_EQ(Get<TrafficSpawner>("Traffic")->CarsOnStreet() > 0, c.level > 2);
   }
   EXPECT_EQ(kinds, (std::set<std::string>{"reach", "pick-up", "enemies", "task", "escape"}));
   EXPECT_TRUE(skies.count(2) && skies.count(3)) << "dusk and night";
