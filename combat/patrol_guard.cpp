@@ -3,6 +3,7 @@
 #include "combat/health_controller.h"
 #include "combat/hero_hurt.h"
 #include "combat/simple_enemy_ai_behavior.h"
+#include "common/scene_lookup.h"
 #include "platform/kits/world_probe.h"
 #include "platform/physics.h"
 
@@ -13,10 +14,25 @@ constexpr float kStrikeStep = 0.5f;    // the target may step this far out of re
 
 void PatrolGuard::Start() {
   if (GameObject* points = route.Get()) points->GetTransform().SetParent(nullptr);
+  introLevel_ = SceneLookup::FindBeside<LevelIntro>(*this);
+  intro_ = dynamic_cast<Behaviour*>(introLevel_);
   KeepTarget();
 }
 
+bool PatrolGuard::HoldsOff() const { return intro_ && introLevel_->IntroShowing(); }
+
 void PatrolGuard::KeepTarget() {
+  // While the level introduces itself the AI walks its round as one that needs no target, and
+  // takes its own setting back once the intro has gone.
+  bool hold = HoldsOff();
+  if (hold && !holding_) {
+    holding_ = true;
+    requiresTarget_ = ai->requireTarget;
+    ai->requireTarget = false;
+  } else if (!hold && holding_) {
+    holding_ = false;
+    ai->requireTarget = requiresTarget_;
+  }
   GameObject* current = ai->target.Get();
   if (current && current->ActiveInHierarchy()) return;
   Transform* followed = WorldProbe::FollowedTarget(nullptr, "Player");
@@ -55,7 +71,7 @@ void PatrolGuard::Update() {
 
 void PatrolGuard::GuardStrike(float /*a*/) {
   HealthController* health = GetComponent<HealthController>();
-  if ((health && health->isDead) || !TargetWithin(reach + kStrikeStep)) return;
+  if ((health && health->isDead) || HoldsOff() || !TargetWithin(reach + kStrikeStep)) return;
   HurtHero(strikeDamage, audioSource.Get());
 }
 

@@ -1,6 +1,7 @@
 // A fair start: while the opening objective is typed over a gameplay screen without controls, the
 // enemies hold off, and once the screen is back they come for the hero as usual.
 #include "combat/enemy_ai.h"
+#include "combat/patrol_guard.h"
 #include "platform/kits/kit_health.h"
 #include "tests/level/gameplay_fixture.h"
 
@@ -39,5 +40,30 @@ TEST_F(FairStart, EnemiesHoldOffWhileTheObjectiveIsUpThenEngage) {
   // Then they fight.
   RunFor(3);
   EXPECT_EQ(fighters.front()->LastRow(), EnemyAI::Row::Attack);
+  EXPECT_LT(HeroHealth().currentHealth, full);
+}
+
+TEST_F(FairStart, AGuardWalksItsRoundWhileTheObjectiveIsUpThenStrikes) {
+  Load(6);
+  Frames(2);
+  std::vector<PatrolGuard*> guards = Rt().FindObjectsOfType<PatrolGuard>();
+  ASSERT_FALSE(guards.empty());
+  Transform& hero = Level().SelectedHero()->GetTransform();
+  guards.front()->GetTransform().SetPosition(hero.Position() + hero.Forward() * 1.0f);
+  float full = HeroHealth().currentHealth;
+
+  int heldFrames = 0;
+  while (!Get<Canvas>("GameScreen")->Enabled() && heldFrames < 60 * 20) {
+    Frames(1);
+    ++heldFrames;
+  }
+  ASSERT_TRUE(Get<Canvas>("GameScreen")->Enabled());
+  EXPECT_FLOAT_EQ(HeroHealth().currentHealth, full);  // no strike while the objective showed
+
+  // Keep it beside the hero so that its round does not take it away, and let it fight.
+  for (int i = 0; i < 60 * 5 && HeroHealth().currentHealth == full; ++i) {
+    guards.front()->GetTransform().SetPosition(hero.Position() + hero.Forward() * 1.0f);
+    Frames(1);
+  }
   EXPECT_LT(HeroHealth().currentHealth, full);
 }
