@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kits/car_bumper.h"
 #include "platform/kits/car_controls.h"
 #include "platform/physics_system.h"
 
@@ -73,6 +74,8 @@ void CarController::FixedStep() {
   float dt = Time::DeltaTime();
   if (controlled) ReadPlayer();
   Drive(dt);
+  int pushing = gear > 0 && throttle > 0 ? 1 : gear < 0 && brake > 0 ? -1 : 0;
+  ShoveCharactersFromPath(*this, FootprintOf(*this), car_.ForwardSpeedKmh() / kKmhPerMs, pushing, dt);
   car_.Update(dt);
   HoldRoll();
   RightIfFlipped(dt);

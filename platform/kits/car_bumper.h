@@ -1,0 +1,29 @@
+// What a moving car does to the character bodies in its way. A character capsule is moved only
+// by its own Move, so to the car's dynamic body it is as solid as a wall: a fighter standing at
+// the bumper would hold a car at full throttle. Before each physics step the car shoves every
+// character just ahead of its bumper (behind it while backing up) sideways out of its path, to
+// the side the character already leans to, so the car drives on and the character is brushed
+// aside.
+#pragma once
+
+#include <vector>
+
+#include "platform/physics.h"
+
+class CarController;
+
+struct CarFootprint {
+  float halfWidth = 0.9f;  // metres from the centre line to the body's side
+  float front = 2.1f;      // metres from the car's origin to its front bumper
+  float rear = 2.1f;       // metres from the car's origin to its rear bumper
+};
+
+// The car body's footprint in its own frame: its box collider where it has one, else the wheels'
+// span widened by the wheel radius.
+CarFootprint FootprintOf(const CarController& car);
+
+// Shoves the characters in the path of `car` going `forwardMs` (m/s along its forward axis,
+// negative backing up) through the next `dt` seconds; `pushing` is the way its pedals drive it
+// (1 forward, -1 back, 0 neither), which counts while it hardly moves. Returns those it moved.
+std::vector<CharacterController*> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
+                                                          float forwardMs, int pushing, float dt);
