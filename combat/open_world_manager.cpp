@@ -1,5 +1,6 @@
 #include "combat/open_world_manager.h"
 
+#include "combat/ai_manager.h"
 #include "combat/level_flow.h"
 #include "combat/mission_car.h"
 #include "common/scene_lookup.h"
@@ -48,6 +49,10 @@ Sequence OpenWorldManager::ObjectiveSequence() {
 }
 
 void OpenWorldManager::EndPoint_Reached() {
+  // Once a pursuer has caught the player the level is lost, though the reload is still a few
+  // seconds off: reaching the end point in those seconds wins nothing.
+  for (const AIManager* pursuer : Runtime::Get().FindObjectsOfType<AIManager>())
+    if (pursuer->Caught()) return;
   LevelFlow& level = SceneLookup::Required(SceneLookup::FindBeside<LevelFlow>(*this));
   MissionCar::HoldFirst(*this, 1, true);
   level.FadeScreen();

@@ -2,6 +2,7 @@
 // released after the start sequence, the objective is typed a character at a time, a pick-up
 // reveals the end point once and only for the hero on foot, and the end point completes the level
 // once however many colliders of the hero enter it.
+#include "combat/ai_manager.h"
 #include "combat/check_point.h"
 #include "combat/level1_manager.h"
 #include "combat/level_flow.h"
@@ -167,6 +168,21 @@ TEST_F(MissionFlow, EndPointCompletesOnceAndLoadsTheNextLevel) {
   EXPECT_TRUE(Kinematic());
   for (int i = 0; i < 600 && Rt().ActiveScene()->Name() != "Gameplay"; ++i) Frames(1);
   EXPECT_EQ(Rt().ActiveScene()->Name(), "Gameplay");
+}
+
+TEST_F(MissionFlow, AfterAPursuerHasCaughtThePlayerTheEndPointWinsNothing) {
+  std::string scene = MissionScene("Go");
+  // A pursuer already at the player's car: it catches on its first frame.
+  scene.insert(scene.rfind("]}"), R"(,
+    {"name": "PursuerCar", "position": [2, 0, -20]},
+    {"name": "Pursuer", "components": [{"type": "AIManager", "AICar": "PursuerCar"}]})");
+  LoadScene(scene);
+  Frames(2);
+  ASSERT_TRUE(Get<AIManager>("Pursuer")->Caught());
+  Find("End")->SetActive(true);
+  Find("Hero")->GetTransform().SetPosition({30, 1, 0});
+  Frames(1);
+  EXPECT_EQ(Level().completed, 0);
 }
 
 // A career mission: the car that reached the start keeps its brake on, on a dynamic body; the end
