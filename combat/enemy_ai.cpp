@@ -14,7 +14,10 @@
 #include "progress/constants.h"
 
 namespace {
-constexpr float kCarMargin = 5;          // the radii widen by this while the hero drives
+constexpr float kCarMargin = 5;  // the radii widen by this while the hero drives
+// A car is run at by its driver's door, this far left of its centre, not by its bumper: a
+// fighter standing in front of a car is in its path.
+constexpr float kDriverSide = 2.5f;
 constexpr float kTurnPointDistance = 5;  // a patrol end counts as reached this close
 constexpr float kAimRayLength = 100;
 constexpr float kPathRetrySeconds = 0.01f;
@@ -91,6 +94,7 @@ void EnemyAI::Update() {
   float fr = FollowRange + m, ar = AttackRange + m;
   bool alive = Health > 0;
   bool onFoot = quarry == Player.Get();
+  Vec3 runTo = onFoot ? q : q - quarry->GetTransform().Right() * kDriverSide;
   // While the level's objective is up the player has no controls: nobody engages yet.
   bool holding = alive && HoldsOff();
   bool engage = alive && !holding;
@@ -101,7 +105,7 @@ void EnemyAI::Update() {
       enemyshout = true;
       if (auto* b = PlayButtonsHander::Instance.Get()) PlaySound(b->ShoutEnemy);
     }
-    target = q;
+    target = runTo;
     HideBlood();
     animator->SetBool(kRun, true);
     animator->SetBool(kAttack, false);
@@ -122,7 +126,7 @@ void EnemyAI::Update() {
   } else if (engage && EnemyKnowFlag && d > fr) {
     lastRow_ = Row::Pursue;
     HideBlood();
-    target = q;
+    target = runTo;
     animator->SetBool(kRun, true);
     animator->SetBool(kMove, false);
     animator->SetBool(kAttack, false);

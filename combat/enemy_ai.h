@@ -1,8 +1,8 @@
 // EnemyAI: a fighter enemy. Every frame it picks chase, attack, pursue or patrol from its distance
-// to the hero (or to the car the hero drives), walks there through its navigation agent, aims and
-// shoots from its gun point, takes the hero's bullets through DamageEnemy and, five seconds after
-// a bullet death, counts itself killed and goes. Its shots (EnemyShooting, bound to the shooting
-// clip) lower the hero's kit health by 5 and flash the blood panel.
+// to the hero (or to the car the hero drives, whose driver's side it runs to), walks there through its
+// navigation agent, aims and shoots from its gun point, takes the hero's bullets through DamageEnemy and,
+// five seconds after a bullet death, counts itself killed and goes. Its shots (EnemyShooting, bound to the
+// shooting clip) lower the hero's kit health by 5 and flash the blood panel.
 #pragma once
 
 #include "combat/shot_receiver.h"

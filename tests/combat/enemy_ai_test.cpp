@@ -94,6 +94,8 @@ TEST_F(Fighter, WhileTheHeroDrivesTheQuarryIsTheDrivenCarNotTheFirstCarFound) {
   Frames(2);
   EXPECT_EQ(Ai().LastRow(), EnemyAI::Row::Chase);
   EXPECT_NEAR(Ai().target.z, 15, 0.01);
+  // It runs at the driver's side (the car faces +z), not into the car's path.
+  EXPECT_LT(Ai().target.x, -2);
 }
 
 TEST_F(Fighter, ChaseRunsToTheHeroAndOnlyTheFirstChaseOfTheRunShouts) {
