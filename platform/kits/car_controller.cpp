@@ -142,7 +142,7 @@ void CarController::HoldRoll() {
   // An anti-roll bar per axle: the more compressed side is pushed up, the other pulled down.
   Transform& t = GetTransform();
   for (size_t i = 0; i + 1 < wheels.size(); i += 2) {
-    RaycastWheelState a = car_.Wheel(int(i)), b = car_.Wheel(int(i + 1));
+    RaycastWheelState a = car_.WheelContact(int(i)), b = car_.WheelContact(int(i + 1));
     if (!a.onGround && !b.onGround) continue;
     float force = (a.compression - b.compression) * 2 * suspensionTravel * antiRoll;
     Vec3 up = t.Up();
@@ -173,7 +173,7 @@ void CarController::Report() {
   speed = std::fabs(car_.ForwardSpeedKmh());
   float slide = 0;
   for (int i = 0; i < car_.WheelCount(); ++i) {
-    RaycastWheelState w = car_.Wheel(i);
+    RaycastWheelState w = car_.WheelContact(i);
     if (w.onGround) slide = std::max(slide, 1 - w.grip);
   }
   skid = Clamp01(slide);

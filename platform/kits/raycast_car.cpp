@@ -139,21 +139,29 @@ void RaycastCar::Update(float dt) {
   if (parts_->vehicle) parts_->vehicle->updateVehicle(dt);
 }
 
-RaycastWheelState RaycastCar::Wheel(int wheel) const {
+RaycastWheelState RaycastCar::WheelContact(int wheel) const {
   RaycastWheelState state;
   btRaycastVehicle* v = parts_->vehicle.get();
   if (!v || wheel < 0 || wheel >= v->getNumWheels()) return state;
-  btWheelInfo& info = v->getWheelInfo(wheel);
+  const btWheelInfo& info = v->getWheelInfo(wheel);
   state.onGround = info.m_raycastInfo.m_isInContact;
-  // Placing the wheel clears its contact until the next cast; what the cast found still holds.
-  v->updateWheelTransform(wheel, true);
-  info.m_raycastInfo.m_isInContact = state.onGround;
   float travel = info.m_maxSuspensionTravelCm / 100;
   if (state.onGround && travel > 0)
     state.compression = std::clamp(
         (info.m_suspensionRestLength1 + travel - info.m_raycastInfo.m_suspensionLength) / (2 * travel), 0.0f,
         1.0f);
   state.grip = info.m_skidInfo;
+  return state;
+}
+
+RaycastWheelState RaycastCar::Wheel(int wheel) const {
+  RaycastWheelState state = WheelContact(wheel);
+  btRaycastVehicle* v = parts_->vehicle.get();
+  if (!v || wheel < 0 || wheel >= v->getNumWheels()) return state;
+  btWheelInfo& info = v->getWheelInfo(wheel);
+  // Placing the wheel clears its contact until the next cast; what the cast found still holds.
+  v->updateWheelTransform(wheel, true);
+  info.m_raycastInfo.m_isInContact = state.onGround;
   const btTransform& t = info.m_worldTransform;
   state.position = phys::FromBt(t.getOrigin());
   state.rotation = phys::FromBt(t.getRotation());

@@ -62,6 +62,9 @@ class RaycastCar {
   // Casts the wheels and applies suspension, drive, brake and tyre forces for a step of `dt`.
   void Update(float dt);
   RaycastWheelState Wheel(int wheel) const;
+  // The same without placing the wheel: position and rotation stay unset. The contact, compression
+  // and grip come from the last cast, so the per-step force code need not rebuild wheel poses.
+  RaycastWheelState WheelContact(int wheel) const;
   // Speed along the body's forward axis, km/h (negative backing up).
   float ForwardSpeedKmh() const;
 

@@ -53,7 +53,14 @@ TEST_F(CarTrackTest, FullLockAtSpeedTurnsRightWithoutRolling) {
     leastUp = std::min(leastUp, CarPose().Up().y);
   }
   EXPECT_GT(leastUp, std::cos(12 * kDegToRad));  // leans, never tips
-  for (int i = 0; i < car.Vehicle().WheelCount(); ++i) EXPECT_TRUE(car.Vehicle().Wheel(i).onGround) << i;
+  for (int i = 0; i < car.Vehicle().WheelCount(); ++i) {
+    // The contact read that skips placing the wheel agrees with the full one, in a lean.
+    RaycastWheelState contact = car.Vehicle().WheelContact(i), full = car.Vehicle().Wheel(i);
+    EXPECT_TRUE(full.onGround) << i;
+    EXPECT_EQ(contact.onGround, full.onGround) << i;
+    EXPECT_FLOAT_EQ(contact.compression, full.compression) << i;
+    EXPECT_FLOAT_EQ(contact.grip, full.grip) << i;
+  }
   // Turning right: the path bends toward the car's right-hand side at the start.
   EXPECT_LT(Dot(CarPose().Forward(), Vec3::Right()), 0);  // more than half way round
   EXPECT_GT(Dot(CarPose().Position() - Vec3{-140, 0, -33}, right), 15);
