@@ -35,9 +35,20 @@ CarFootprint FootprintOf(const CarController& car) {
   return f;
 }
 
-std::vector<CharacterController*> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
-                                                          float forwardMs, int pushing, float dt) {
-  std::vector<CharacterController*> shoved;
+namespace {
+// The radius of a body that walks: a character capsule, or a kinematic capsule moved by its
+// agent (it walks through the same transform). 0 for anything else.
+float WalkerRadius(const Collider& c) {
+  if (auto* character = dynamic_cast<const CharacterController*>(&c)) return character->radius;
+  auto* capsule = dynamic_cast<const CapsuleCollider*>(&c);
+  const Rigidbody* body = capsule ? capsule->AttachedRigidbody() : nullptr;
+  return body && body->isKinematic ? capsule->radius : 0;
+}
+}  // namespace
+
+std::vector<Collider*> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
+                                               float forwardMs, int pushing, float dt) {
+  std::vector<Collider*> shoved;
   // A car held at the bumper barely moves, so the pedal says which way it pushes.
   int heading = std::fabs(forwardMs) >= kLeastShoveSpeed ? (forwardMs > 0 ? 1 : -1) : pushing;
   if (heading == 0) return shoved;
@@ -47,11 +58,12 @@ std::vector<CharacterController*> ShoveCharactersFromPath(CarController& car, co
   float around = std::hypot(footprint.halfWidth, bumper + reach) + 1;
   for (const Ref<Collider>& found :
        Physics::OverlapSphere(t.Position(), around, kAllLayers, TriggerQuery::Ignore)) {
-    auto* character = dynamic_cast<CharacterController*>(found.Get());
-    if (!character || !character->IsActiveAndEnabled() || character->GetTransform().IsChildOf(&t)) continue;
-    Vec3 offset = character->GetTransform().Position() - t.Position();
+    Collider* walker = found.Get();
+    float radius = walker ? WalkerRadius(*walker) : 0;
+    if (radius <= 0 || !walker->IsActiveAndEnabled() || walker->GetTransform().IsChildOf(&t)) continue;
+    Transform& body = walker->GetTransform();
+    Vec3 offset = body.Position() - t.Position();
     Vec3 local{Dot(offset, t.Right()), 0, Dot(offset, t.Forward())};
-    float radius = character->radius;
     float along = local.z * float(heading);  // metres ahead of the centre in the way the car goes
     float widthClear = footprint.halfWidth + radius + kClearance;
     if (along < 0 || along > bumper + radius + reach || std::fabs(local.x) >= widthClear) continue;
@@ -59,8 +71,11 @@ std::vector<CharacterController*> ShoveCharactersFromPath(CarController& car, co
     float side = local.x < 0 ? -1.0f : 1.0f;
     Vec3 push = t.Right() * (side * widthClear - local.x);
     push.y = 0;
-    character->Move(push);
-    shoved.push_back(character);
+    if (auto* character = dynamic_cast<CharacterController*>(walker))
+      character->Move(push);
+    else
+      body.SetPosition(body.Position() + push);
+    shoved.push_back(walker);
   }
   return shoved;
 }

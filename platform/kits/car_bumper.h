@@ -1,5 +1,6 @@
-// What a moving car does to the character bodies in its way. A character capsule is moved only
-// by its own Move, so to the car's dynamic body it is as solid as a wall: a fighter standing at
+// What a moving car does to the character bodies in its way. A character capsule (or the kinematic
+// capsule of a fighter walked by its agent) is moved only by its owner, so to the car's dynamic
+// body it is as solid as a wall: a fighter standing at
 // the bumper would hold a car at full throttle. Before each physics step the car shoves every
 // character just ahead of its bumper (behind it while backing up) sideways out of its path, to
 // the side the character already leans to, so the car drives on and the character is brushed
@@ -25,5 +26,5 @@ CarFootprint FootprintOf(const CarController& car);
 // Shoves the characters in the path of `car` going `forwardMs` (m/s along its forward axis,
 // negative backing up) through the next `dt` seconds; `pushing` is the way its pedals drive it
 // (1 forward, -1 back, 0 neither), which counts while it hardly moves. Returns those it moved.
-std::vector<CharacterController*> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
-                                                          float forwardMs, int pushing, float dt);
+std::vector<Collider*> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
+                                               float forwardMs, int pushing, float dt);

@@ -8,10 +8,14 @@
 namespace {
 constexpr float kCarX = -140, kLaneZ = -45;  // the south straight, heading +x
 
-std::string CharacterAt(const std::string& name, float x, float z) {
+// A character body: a character capsule, or a kinematic capsule as a walking fighter has.
+std::string CharacterAt(const std::string& name, float x, float z, bool kinematic = false) {
   std::ostringstream o;
-  o << R"({"name": ")" << name << R"(", "position": [)" << x << ", 0.05, " << z
-    << R"(], "components": [{"type": "CharacterController", "center": [0, 1, 0]}]})";
+  o << R"({"name": ")" << name << R"(", "position": [)" << x << ", 0.05, " << z << R"(], "components": [)"
+    << (kinematic ? R"({"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+                       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]})"
+                  : R"({"type": "CharacterController", "center": [0, 1, 0]})")
+    << "]}";
   return o.str();
 }
 }  // namespace
@@ -20,11 +24,14 @@ TEST_F(CarTrackTest, FullThrottleIntoAStandingCharacterShovesItAsideAndDrivesOn)
   // Ahead in the lane (dead centre and off centre), and against the bumper of the standing car.
   struct Case {
     float aheadOfCentre, sideways;
+    bool kinematic;
   };
-  for (Case c : {Case{8, 0}, Case{8, -0.4f}, Case{2.7f, 0.2f}}) {
-    SCOPED_TRACE(testing::Message() << "ahead " << c.aheadOfCentre << " side " << c.sideways);
+  for (Case c : {Case{8, 0, false}, Case{8, -0.4f, false}, Case{2.7f, 0.2f, false}, Case{2.6f, 0, true},
+                 Case{8, 0.3f, true}}) {
+    SCOPED_TRACE(testing::Message() << "ahead " << c.aheadOfCentre << " side " << c.sideways << " kinematic "
+                                    << c.kinematic);
     LoadTrack("[" + CarAt("Car", kCarX, kLaneZ, 90) + "," +
-              CharacterAt("Fighter", kCarX + c.aheadOfCentre, kLaneZ + c.sideways) + "," +
+              CharacterAt("Fighter", kCarX + c.aheadOfCentre, kLaneZ + c.sideways, c.kinematic) + "," +
               CharacterAt("Bystander", kCarX + 8, kLaneZ + 4) + "]");
     CarController& car = Car();
     car.throttle = 1;
