@@ -278,10 +278,7 @@ BENCHMARK(BM_FightersPlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!RunBenchmarks(argc, argv, reporter)) return 1;
-  auto mean = [&](const std::string& name) {
-    auto it = reporter.counters.find(name);
-    return it == reporter.counters.end() ? 0.0 : double(it->second["mean_us"]);
-  };
+  auto mean = [&](const std::string& name) { return reporter.Counter(name, "mean_us"); };
   for (const char* size : {"10", "100", "1000"}) {
     double ours = mean(std::string("BM_Fighters/") + size),
            plain = mean(std::string("BM_FightersPlain/") + size);

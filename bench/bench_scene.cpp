@@ -271,10 +271,9 @@ int main(int argc, char** argv) {
   for (const char* size : {"10", "100", "1000"}) {
     std::string ours = std::string("BM_Scene/") + size;
     std::string plain = std::string("BM_ScenePlain/") + size;
-    auto a = reporter.counters.find(ours), b = reporter.counters.find(plain);
-    if (a == reporter.counters.end() || b == reporter.counters.end()) continue;
-    double meanA = a->second["mean_ms"], meanB = b->second["mean_ms"];
-    double p95A = a->second["p95_ms"], p95B = b->second["p95_ms"];
+    double meanA = reporter.Counter(ours, "mean_ms"), meanB = reporter.Counter(plain, "mean_ms");
+    double p95A = reporter.Counter(ours, "p95_ms"), p95B = reporter.Counter(plain, "p95_ms");
+    if (meanA <= 0 || meanB <= 0) continue;
     std::printf(
         "whole scene, %s enemies: mean %.3f ms / plain %.3f ms = %.2f, p95 %.3f ms / plain %.3f ms = %.2f"
         " (aim: 1.2 or less)\n",

@@ -22,17 +22,8 @@ void PatrolGuard::Start() {
 bool PatrolGuard::HoldsOff() const { return intro_ && introLevel_->IntroShowing(); }
 
 void PatrolGuard::KeepTarget() {
-  // While the level introduces itself the AI walks its round as one that needs no target, and
-  // takes its own setting back once the intro has gone.
-  bool hold = HoldsOff();
-  if (hold && !holding_) {
-    holding_ = true;
-    requiresTarget_ = ai->requireTarget;
-    ai->requireTarget = false;
-  } else if (!hold && holding_) {
-    holding_ = false;
-    ai->requireTarget = requiresTarget_;
-  }
+  // While the level introduces itself the AI walks its round, blind.
+  ai->heldToRound = HoldsOff();
   GameObject* current = ai->target.Get();
   if (current && current->ActiveInHierarchy()) return;
   Transform* followed = WorldProbe::FollowedTarget(nullptr, "Player");

@@ -39,9 +39,7 @@ class PatrolGuard : public Behaviour, public ShotReceiver {
   bool TargetWithin(float distance) const;
   bool HoldsOff() const;  // the level's intro is showing: the guard walks its round, blind
 
-  float seenTick_ = -1;          // the attack clock's last tick that this guard answered
-  bool holding_ = false;         // the AI is held to its round while the level's intro shows
-  bool requiresTarget_ = false;  // the AI's own requireTarget, given back after the hold
+  float seenTick_ = -1;  // the attack clock's last tick that this guard answered
   // The level's intro (found at start); introLevel_ is read only while intro_, the same object,
   // is alive.
   Ref<Behaviour> intro_;

@@ -50,7 +50,7 @@ void SimpleEnemyAIBehavior::Decide() {
   Vec3 away = own - lastVisTargetPos;
   float d = Distance(own, lastVisTargetPos);
   if (go) MonitorGravity();
-  if (!requireTarget) {
+  if (!requireTarget || heldToRound) {
     Patrol();
     return;
   }

@@ -38,6 +38,8 @@ class SimpleEnemyAIBehavior : public Behaviour {
   float estRayTimer = 1;             // seconds between height estimates
   bool requireTarget = true;         // without it the creature only patrols
   Ref<GameObject> target;            // the watched target: the object carrying its collider
+  // Set by the owner while the creature must keep to its round whatever it sees (not scene data).
+  bool heldToRound = false;
 
   void Start() override;
   void Update() override;

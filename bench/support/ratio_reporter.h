@@ -37,6 +37,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("%s: %.3f (aim: %.1f or less)\n", what.c_str(), a / b, aim);
     return true;
   }
+  // Counter `key` of `name` ("Function/args"), or 0 when the case did not run or has no such counter.
+  double Counter(const std::string& name, const std::string& key) const {
+    auto it = counters.find(name);
+    if (it == counters.end()) return 0;
+    auto counter = it->second.find(key);
+    return counter == it->second.end() ? 0 : double(counter->second);
+  }
   std::map<std::string, double> seconds;
   std::map<std::string, benchmark::UserCounters> counters;
 };
