@@ -1,7 +1,7 @@
 // Fighter enemies, headless: N of the game's Gunman template (EnemyAI on a navigation agent, its
 // animation, health and effects) chasing a hero that walks a circle through the city, on the city's
-// shipped navigation mesh, for 600 frames at 1/60 s. Every fighter knows the hero from the start,
-// so each frame it pursues, chases or stands and aims, as its distance says.
+// shipped navigation mesh, for 600 frames at 1/60 s, seen by a camera behind the hero. Every fighter knows
+// the hero from the start, so each frame it pursues, chases or stands and aims, as its distance says.
 //
 // Beside it, a "Plain" case does the same work with Detour's crowd and Bullet used directly: the
 // same agents and mesh, a destination given every frame (replanned once it is 2 m off the plan),
@@ -27,6 +27,7 @@
 #include "bench/support/bench_runtime.h"
 #include "bench/support/ratio_reporter.h"
 #include "combat/enemy_ai.h"
+#include "platform/animation.h"
 #include "platform/navigation_system.h"
 #include "platform/physics.h"
 
@@ -49,6 +50,16 @@ Vec3 HeroAt(const NavMesh& mesh, double t) {
   double a = t * 2 * 3.14159265 / 60;
   Vec3 p{float(30 * std::cos(a)), 0, float(30 * std::sin(a))};
   return mesh.NearestPoint(p).value_or(p);
+}
+// The game's follow camera as it stands behind the walking hero: 5 m back, 20 degrees down, round
+// a pivot 1.7 m up. Fighters out of its view skip their pose, as in the game.
+void PlaceCamera(Transform& camera, Vec3 hero, double t) {
+  double a = t * 2 * 3.14159265 / 60;
+  Vec3 walking{float(-std::sin(a)), 0, float(std::cos(a))};
+  Vec3 pivot = hero + Vec3::Up() * 1.7f;
+  float pitch = 20 * kDegToRad;
+  camera.SetPosition(pivot - walking * (5 * std::cos(pitch)) + Vec3::Up() * (5 * std::sin(pitch)));
+  camera.LookAt(pivot);
 }
 // Fighters start spread over a disc round the middle (a sunflower pattern fills it evenly for any
 // N), at the mesh point nearest.
@@ -73,7 +84,12 @@ Json FighterScene() {
                  {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"center", {0, 0.9, 0}}},
                  {{"type", "KitHealth"}, {"maxHealth", 100}, {"currentHealth", 100}}}}};
   return {{"settings", {{"navigation", {{"cellSize", 0.4}, {"tileSize", 64}, {"maxAgents", 1024}}}}},
-          {"objects", {{{"template", "City"}, {"name", "City"}}, hero}}};
+          {"objects",
+           {{{"template", "City"}, {"name", "City"}},
+            hero,
+            {{"name", "Camera"},
+             {"tag", "MainCamera"},
+             {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}}}}};
 }
 
 std::unique_ptr<Runtime> CityRuntime(benchmark::State& state) {
@@ -101,26 +117,34 @@ void BM_Fighters(benchmark::State& state) {
   const int count = int(state.range(0));
   std::vector<double> frames;
   double checksum = 0;
+  long long posed = 0;
   for (auto _ : state) {
     auto made = CityRuntime(state);
     if (!made) return;
     Runtime& runtime = *made;
     NavMesh& mesh = *runtime.GetSystem<NavigationSystem>()->Mesh();
     GameObject* hero = runtime.Find("Hero");
+    GameObject* camera = runtime.Find("Camera");
     std::vector<EnemyAI*> fighters;
+    std::vector<Animation*> animations;
     for (int i = 0; i < count; ++i) {
       GameObject* gunman =
           runtime.Instantiate(TemplateAsset{"Gunman"}, FighterStart(mesh, i), Quat::Identity());
       auto* ai = gunman->GetComponent<EnemyAI>();
       ai->EnemyKnowFlag = true;
       fighters.push_back(ai);
+      animations.push_back(gunman->GetComponent<Animation>());
     }
     frames.clear();
+    posed = 0;
     for (int f = 0; f < kFrames; ++f) {
       auto start = std::chrono::steady_clock::now();
-      hero->GetTransform().SetPosition(HeroAt(mesh, runtime.Time().time));
+      Vec3 heroAt = HeroAt(mesh, runtime.Time().time);
+      hero->GetTransform().SetPosition(heroAt);
+      PlaceCamera(camera->GetTransform(), heroAt, runtime.Time().time);
       runtime.Frame(kFrame);
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      for (Animation* animation : animations) posed += !animation->PoseSkipped();
     }
     checksum = 0;
     for (EnemyAI* ai : fighters) {
@@ -129,6 +153,8 @@ void BM_Fighters(benchmark::State& state) {
     }
   }
   Report(state, frames, checksum);
+  // The share of fighters' frames that were posed (the rest were out of the camera's view).
+  state.counters["posed"] = double(posed) / (double(kFrames) * std::max(count, 1));
 }
 
 // The city's boxes as the runtime built them, for the plain case's world.

@@ -67,6 +67,8 @@ void Animation::BindNodes() {
   if (!missing.empty())
     Log::Warning(kTag, DebugName() + ": no child nodes named " + missing + " for rig \"" + rig.name +
                            "\"; those bones are not posed");
+  if (AnimationSystem* system = AnimationSystem::Current())
+    bounds_ = CharacterBounds::Measure(GetTransform(), system->MeshRadii());
 }
 
 void Animation::WarnOnce(NameId id, std::string_view kind, std::string_view name) {
@@ -183,6 +185,12 @@ Transform* Animation::BoneTransform(HumanBone bone) const {
   return nodesBound_ ? nodes_[BoneIndex(bone)].Get() : nullptr;
 }
 
+Animation* Animation::Posing(const Transform& node) {
+  for (const Transform* t = &node; t; t = t->Parent())
+    if (Animation* a = t->GetGameObject().GetComponent<Animation>()) return a;
+  return nullptr;
+}
+
 // --- description --------------------------------------------------------------------------
 
 namespace {
@@ -207,6 +215,7 @@ void Animation::Describe(ClassInfo<Animation>& c) {
       .Field("controller", &Animation::controller)
       .Field("applyRootMotion", &Animation::applyRootMotion)
       .Field("speed", &Animation::speed)
+      .Field("culling", &Animation::culling)
       .Op("SetTrigger", &Animation::SetTriggerByName)
       .Op("ResetTrigger", &Animation::ResetTriggerByName);
   c.fields.push_back(

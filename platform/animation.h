@@ -15,6 +15,14 @@
 // Rig nodes are the descendants of this object named as the controller's rig says (depth
 // first, first match), looked up at the first update after the controller is bound; bones
 // without a node are left out (one warning).
+//
+// Culling: with `culling` WhenUnseen, a character that no enabled camera may see (its bounding
+// sphere, measured from its renderers when the rig is bound, lies outside every camera's view)
+// runs steps (1) to (3) alone: its state machine, parameters, clip times, events and root motion
+// go on, but the pose is neither evaluated nor bent by IK nor written, and its nodes keep the last
+// pose written. Before rendering, one that came into view during the frame (a camera turned in
+// AfterUpdate) is posed at once, so it never shows a stale pose. A character without renderers is
+// never seen. A behaviour that reads bones of a character that may be culled calls PoseNow() first.
 #pragma once
 
 #include <array>
@@ -26,6 +34,7 @@
 
 #include "platform/anim/animation_machine.h"
 #include "platform/anim/ik.h"
+#include "platform/animation_culling.h"
 #include "platform/component.h"
 #include "platform/transform.h"
 
@@ -37,12 +46,24 @@ struct AnimationControllerKind {
 // "controller:hero" in data: content/animation/controllers/hero.json.
 using AnimationControllerAsset = Asset<AnimationControllerKind>;
 
+// Whether a character is posed while no camera sees it.
+enum class AnimationCulling {
+  Always,      // posed every frame (the hero, anything whose bones gameplay reads unseen)
+  WhenUnseen,  // the pose is skipped while unseen; everything else runs
+};
+template <>
+struct EnumNames<AnimationCulling> {
+  static std::string TypeName() { return "animation culling"; }
+  static std::vector<std::pair<const char*, int>> Values() { return {{"Always", 0}, {"WhenUnseen", 1}}; }
+};
+
 class Animation : public Behaviour {
  public:
   // --- designer-set ---
   AnimationControllerAsset controller;  // required; empty or unloadable: nothing animates
   bool applyRootMotion = false;         // move the object by root motion no hook takes
   float speed = 1;                      // playback rate of every state, >= 0
+  AnimationCulling culling = AnimationCulling::Always;
 
   // --- parameters (the controller's names; a name it lacks logs one warning and is ignored;
   //     getters then answer false / 0) ---
@@ -82,15 +103,28 @@ class Animation : public Behaviour {
   // The goal set in this pass, else where the animation puts the hand or foot.
   Vec3 IkPosition(IkLimb limb) const;
   Quat IkRotation(IkLimb limb) const;
-  // The rig node playing `bone`, or nullptr when the object has none of that name.
+  // The rig node playing `bone`, or nullptr when the object has none of that name. Its pose may
+  // be a culled frame's old one: call PoseNow() before reading it.
   Transform* BoneTransform(HumanBone bone) const;
+
+  // --- culling ---
+  // Whether the last update skipped the pose (the character was culled) and nothing posed it
+  // since.
+  bool PoseSkipped() const { return poseSkipped_; }
+  // Evaluates and writes the pose of the clips' present times when the last update skipped it
+  // (IK hooks run for it as in an update); otherwise does nothing.
+  void PoseNow();
+  // The animation posing `node`: the nearest one on it or above it, or nullptr.
+  static Animation* Posing(const Transform& node);
 
   void OnEnable() override;
   void OnDisable() override;
   static void Describe(ClassInfo<Animation>& c);
 
-  // Called by the animation phase.
-  void Step(float dt);
+  // Called by the animation phase: one update, culled when `views` see nothing of the character.
+  void Step(float dt, const AnimationViews& views);
+  // Called before rendering: poses a character culled in the update that `views` now see.
+  void CatchUp(const AnimationViews& views);
 
  private:
   bool Bind();
@@ -101,6 +135,7 @@ class Animation : public Behaviour {
   void DispatchRootMotion();
   void DispatchIk();
   void ApplyPose();
+  bool Culled(const AnimationViews& views);
   void SetTriggerByName(const std::string& name);  // console forms of the operations
   void ResetTriggerByName(const std::string& name);
 
@@ -119,6 +154,8 @@ class Animation : public Behaviour {
   float lookAtWeight_ = 0;
   std::array<Ref<Transform>, kBoneCount> nodes_;
   bool nodesBound_ = false;
+  bool poseSkipped_ = false;
+  CharacterBounds bounds_;  // measured when the nodes are bound
   std::unordered_map<uint32_t, float> dampVelocity_;
   std::unordered_set<uint32_t> warned_;
   bool controllerWarned_ = false;

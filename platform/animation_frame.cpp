@@ -5,6 +5,7 @@
 #include "platform/animation_system.h"
 #include "platform/base/log.h"
 #include "platform/game_object.h"
+#include "platform/rendering_system.h"
 
 namespace {
 
@@ -44,11 +45,34 @@ bool TakesPart(Behaviour* b) { return b && !b->IsDestroyPending() && b->IsActive
 // --- the system ---------------------------------------------------------------------------
 
 void AnimationSystem::Animate(float dt) {
+  GatherViews();
   iterating_ = true;
   for (size_t i = 0; i < active_.size(); ++i)
-    if (Animation* a = active_[i]; a && !a->IsDestroyPending()) a->Step(dt);
+    if (Animation* a = active_[i]; a && !a->IsDestroyPending()) a->Step(dt, views_);
   iterating_ = false;
   std::erase(active_, nullptr);
+}
+
+// Cameras move after the animation phase (they follow what moved in it): a character culled
+// against where they were is posed now if they have come to see it.
+void AnimationSystem::Render() {
+  bool gathered = false;
+  iterating_ = true;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Animation* a = active_[i];
+    if (!a || a->IsDestroyPending() || !a->PoseSkipped()) continue;
+    if (!gathered) GatherViews();
+    gathered = true;
+    a->CatchUp(views_);
+  }
+  iterating_ = false;
+  std::erase(active_, nullptr);
+}
+
+void AnimationSystem::GatherViews() {
+  static const std::vector<Camera*> kNone;
+  const RenderingSystem* rendering = runtime_.GetSystem<RenderingSystem>();
+  views_.Gather(rendering ? rendering->Cameras() : kNone);
 }
 
 void AnimationSystem::Add(Animation* a) {
@@ -81,12 +105,14 @@ REGISTER_SYSTEM(AnimationSystem);
 
 // --- the frame ----------------------------------------------------------------------------
 
-void Animation::Step(float dt) {
+void Animation::Step(float dt, const AnimationViews& views) {
   if (!Bind()) return;
   if (!nodesBound_) BindNodes();
+  // Judged before root motion moves the object: the bounds' slack covers one frame's step.
+  bool culled = Culled(views);
   machine_->SetSpeed(speed);
-  machine_->Update(dt, frame_);
-  ComputeModelPose(frame_.pose, animatedModel_);
+  machine_->Update(dt, frame_, !culled);
+  if (!culled) ComputeModelPose(frame_.pose, animatedModel_);
   Quat rotation = GetTransform().Rotation();
   worldDeltaPosition_ = rotation * frame_.deltaPosition;
   worldDeltaRotation_ = (rotation * frame_.deltaRotation * rotation.Inverse()).Normalized();
@@ -94,7 +120,27 @@ void Animation::Step(float dt) {
   GatherHooks();
   DispatchEvents();
   DispatchRootMotion();
+  poseSkipped_ = culled;
+  if (culled) return;
   GatherHooks();  // a root-motion hook may have added or removed a component
+  DispatchIk();
+  ApplyPose();
+}
+
+bool Animation::Culled(const AnimationViews& views) {
+  return culling == AnimationCulling::WhenUnseen && !views.Sees(GetTransform(), bounds_);
+}
+
+void Animation::CatchUp(const AnimationViews& views) {
+  if (poseSkipped_ && !Culled(views)) PoseNow();
+}
+
+void Animation::PoseNow() {
+  if (!poseSkipped_ || !machine_ || IsDestroyPending()) return;
+  poseSkipped_ = false;
+  machine_->SamplePose(frame_.pose);
+  ComputeModelPose(frame_.pose, animatedModel_);
+  GatherHooks();
   DispatchIk();
   ApplyPose();
 }

@@ -4,17 +4,21 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/anim/animation_library.h"
+#include "platform/animation_culling.h"
 #include "platform/runtime.h"
 
 class Animation;
+class RenderingSystem;
 
 class AnimationSystem : public EngineSystem {
  public:
   explicit AnimationSystem(Runtime& runtime) : runtime_(runtime) {}
   void Animate(float dt) override;
+  void Render() override;  // poses culled characters that came into view
 
   void Add(Animation* animation);     // on enable
   void Remove(Animation* animation);  // on disable; safe while stepping
@@ -23,11 +27,16 @@ class AnimationSystem : public EngineSystem {
 
   // The current runtime's animation system, or nullptr outside a runtime.
   static AnimationSystem* Current();
+  // Each mesh's radius about its origin, for the characters' bounds.
+  std::unordered_map<const MeshData*, float>& MeshRadii() { return meshRadii_; }
 
  private:
   Runtime& runtime_;
+  AnimationViews views_;
+  std::unordered_map<const MeshData*, float> meshRadii_;
   AnimationLibrary library_;
   bool loaded_ = false;
   bool iterating_ = false;
+  void GatherViews();
   std::vector<Animation*> active_;  // nullptr: removed while stepping
 };

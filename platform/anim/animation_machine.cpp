@@ -298,7 +298,7 @@ void AnimationMachine::UpdateCurves(float nextWeight) {
   }
 }
 
-void AnimationMachine::Update(float dt, AnimationFrame& out) {
+void AnimationMachine::Update(float dt, AnimationFrame& out, bool withPose) {
   out.events.clear();
   out.deltaPosition = Vec3::Zero();
   turn_ = 0;
@@ -313,14 +313,7 @@ void AnimationMachine::Update(float dt, AnimationFrame& out) {
   Advance(current_, step, 1 - nextWeight, out);
   if (blending_) Advance(next_, step, nextWeight, out);
 
-  const Pose& rest = def_->rig->restPose;
-  out.pose = rest;
-  def_->states[current_.state].clip->SamplePose(SampleTime(current_), out.pose);
-  if (blending_) {
-    scratch_ = rest;
-    def_->states[next_.state].clip->SamplePose(SampleTime(next_), scratch_);
-    BlendPoses(out.pose, scratch_, nextWeight);
-  }
+  if (withPose) SamplePose(out.pose);
   UpdateCurves(nextWeight);
 
   if (blending_ && nextWeight >= 1) {
@@ -329,4 +322,16 @@ void AnimationMachine::Update(float dt, AnimationFrame& out) {
   }
   out.deltaTurnDegrees = turn_;
   out.deltaRotation = Quat::AngleAxis(turn_, Vec3::Up());
+}
+
+// A blend that reached its end has already handed over to its target, whose pose alone is the
+// blend at full weight.
+void AnimationMachine::SamplePose(Pose& out) {
+  const Pose& rest = def_->rig->restPose;
+  out = rest;
+  def_->states[current_.state].clip->SamplePose(SampleTime(current_), out);
+  if (!blending_) return;
+  scratch_ = rest;
+  def_->states[next_.state].clip->SamplePose(SampleTime(next_), scratch_);
+  BlendPoses(out, scratch_, Clamp01(blendElapsed_ / blendSeconds_));
 }

@@ -66,8 +66,12 @@ class AnimationMachine {
   void SetSpeed(float speed) { speed_ = speed > 0 ? speed : 0; }
   float Speed() const { return speed_; }
 
-  // Advances by `dt` seconds (negative or not finite counts as 0) and fills `out`.
-  void Update(float dt, AnimationFrame& out);
+  // Advances by `dt` seconds (negative or not finite counts as 0) and fills `out`. Without
+  // `withPose` the pose is left as it was: times, transitions, events, curves and root motion
+  // advance all the same, and SamplePose gives the pose later when it is wanted.
+  void Update(float dt, AnimationFrame& out, bool withPose = true);
+  // The blended pose at the playheads' present times (what Update would have put in the frame).
+  void SamplePose(Pose& out);
 
   // Back to the default state at time 0, every parameter at its default.
   void Reset();

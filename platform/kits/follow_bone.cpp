@@ -8,6 +8,8 @@ void FollowBone::Start() {
   GameObject* carried = Carried();
   if (!bone || !carried) return;
   const Transform& b = bone->GetTransform();
+  posing_ = Animation::Posing(b);
+  if (Animation* a = posing_.Get()) a->PoseNow();
   Quat inverse = b.Rotation().Inverse();
   offsetPosition_ = inverse * (carried->GetTransform().Position() - b.Position());
   offsetRotation_ = inverse * carried->GetTransform().Rotation();
@@ -17,6 +19,7 @@ void FollowBone::Start() {
 void FollowBone::AfterUpdate() {
   GameObject* carried = Carried();
   if (!hasOffset_ || !bone || !carried) return;
+  if (Animation* a = posing_.Get()) a->PoseNow();
   const Transform& b = bone->GetTransform();
   carried->GetTransform().SetPositionAndRotation(b.Position() + b.Rotation() * offsetPosition_,
                                                  b.Rotation() * offsetRotation_);

@@ -3,6 +3,7 @@
 // bends, falls or lies down in its death, the piece goes with it instead of standing in the air.
 #pragma once
 
+#include "platform/animation.h"
 #include "platform/engine.h"
 
 class FollowBone : public Behaviour {
@@ -19,4 +20,5 @@ class FollowBone : public Behaviour {
   bool hasOffset_ = false;
   Vec3 offsetPosition_;  // the carried piece in the bone's frame, unscaled
   Quat offsetRotation_;
+  Ref<Animation> posing_;  // the bone's animation, which may have skipped an unseen pose
 };

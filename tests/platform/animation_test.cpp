@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/anim/animation_library.h"
+#include "tests/platform/anim_rig_scene.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -40,33 +40,9 @@ class AnimProbe : public Behaviour {
 };
 REGISTER_CLASS(AnimProbe);
 
-// The humanoid rig's nodes as scene data, at their rest pose.
-Json RigNodes() {
-  AnimationLibrary library;
-  EXPECT_TRUE(library.LoadFolder(std::string(CONTENT_DIR) + "/animation"));
-  const Rig& rig = *library.FindRig("humanoid");
-  std::array<Json, kBoneCount> nodes;
-  for (int i = 0; i < kBoneCount; ++i) {
-    Vec3 p = rig.restPose.bones[i].position;
-    nodes[i] = {{"name", rig.nodeNames[i]}, {"position", {p.x, p.y, p.z}}, {"children", Json::array()}};
-  }
-  for (int i = kBoneCount - 1; i > 0; --i) {  // children come after their parents
-    int parent = BoneIndex(*BoneParent(static_cast<HumanBone>(i)));
-    nodes[parent]["children"].insert(nodes[parent]["children"].begin(), nodes[i]);
-  }
-  return Json::array({nodes[0]});
-}
-
 std::string Character(const std::string& name, const std::string& controller, bool rootMotion,
                       Vec3 rotation = {}) {
-  Json o = {
-      {"name", name},
-      {"rotation", {rotation.x, rotation.y, rotation.z}},
-      {"components",
-       {{{"type", "Animation"}, {"controller", "controller:" + controller}, {"applyRootMotion", rootMotion}},
-        {{"type", "AnimProbe"}}}},
-      {"children", RigNodes()}};
-  return o.dump();
+  return anim_test::Character(name, controller, rootMotion, rotation).dump();
 }
 
 class AnimationComponent : public RuntimeTest {
