@@ -45,7 +45,7 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 // The animator's parameters, set several times a frame by every fighter.
 const NameId kRun = NameId::Of("run"), kAttack = NameId::Of("attack"), kMove = NameId::Of("move"),
-             kShoot = NameId::Of("shoot");
+             kShoot = NameId::Of("shoot"), kKnockedDown = NameId::Of("knockedDown");
 }  // namespace
 
 bool& EnemyAI::enemyshout = statics.enemyshout;
@@ -84,6 +84,7 @@ GameObject* EnemyAI::Quarry(float& margin) const {
 }
 
 void EnemyAI::Update() {
+  if (!GetUpAfterKnockdown()) return;
   float m = 0;
   GameObject* quarry = Quarry(m);
   if (!quarry) return;  // the hero is gone (the monster form took over): no decision
@@ -154,6 +155,25 @@ void EnemyAI::Update() {
     lastRow_ = Row::Dead;
   }
   if (!pathRequestBusy) RequestPath();
+}
+
+void EnemyAI::KnockedDownByCar(float seconds) {
+  HealthController* health = Health_();
+  if (Health <= 0 || deathSequenceStarted || (health && health->isDead) || seconds <= 0) return;
+  knocked_.Start(seconds);
+  animator->SetBool(kKnockedDown, true);
+  animator->SetBool(kRun, false);
+  animator->SetBool(kAttack, false);
+  animator->SetBool(kShoot, false);
+  if (navMeshAgent) navMeshAgent->Stop();
+}
+
+bool EnemyAI::GetUpAfterKnockdown() {
+  if (!knocked_.Down()) return true;
+  if (!knocked_.GetsUp(Time::DeltaTime())) return false;
+  animator->SetBool(kKnockedDown, false);
+  if (navMeshAgent) navMeshAgent->Resume();
+  return true;
 }
 
 void EnemyAI::RequestPath() {

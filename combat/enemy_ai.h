@@ -2,9 +2,11 @@
 // to the hero (or to the car the hero drives, whose driver's side it runs to), walks there through its
 // navigation agent, aims and shoots from its gun point, takes the hero's bullets through DamageEnemy and,
 // five seconds after a bullet death, counts itself killed and goes. Its shots (EnemyShooting, bound to the
-// shooting clip) lower the hero's kit health by 5 and flash the blood panel.
+// shooting clip) lower the hero's kit health by 5 and flash the blood panel. A car that knocks it down
+// holds it still until it gets up again.
 #pragma once
 
+#include "combat/car_hit_receiver.h"
 #include "combat/shot_receiver.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -16,7 +18,7 @@
 class HealthController;
 class LevelIntro;
 
-class EnemyAI : public Behaviour, public ShotReceiver {
+class EnemyAI : public Behaviour, public ShotReceiver, public CarHitReceiver {
  public:
   Ref<GameObject> Point1, Point2;  // the two ends of the patrol line
   Ref<Animation> animator;
@@ -51,6 +53,8 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   void Update() override;
 
   void DamageEnemy(Vec3 htPoint, Vec3 Rotation, int damage) override;
+  void KnockedDownByCar(float seconds) override;
+  bool KnockedDown() const { return knocked_.Down(); }
   void DamageSound();
   void EnemyShooting(float a);
   // Bound to a fist fighter's punch clip: the blow lands on the hero's kit health, no ray needed.
@@ -88,7 +92,10 @@ class EnemyAI : public Behaviour, public ShotReceiver {
   void HurtHero(float amount);
   HealthController* Health_() const;
 
+  bool GetUpAfterKnockdown();  // false while it still lies
+
   Row lastRow_ = Row::None;
+  KnockdownClock knocked_;  // lying after a car's hit
   float fullHealth_ = 100;  // Health as it started
   // The level's intro (found at start): while it shows, the fighter patrols and never engages.
   // introLevel_ is read only while intro_, the same object, is alive.

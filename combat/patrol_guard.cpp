@@ -47,6 +47,7 @@ void PatrolGuard::Update() {
     }
     return;
   }
+  if (!GetUpAfterKnockdown()) return;
   KeepTarget();
   Vec3 velocity{};
   if (auto* body = GetComponent<CharacterController>()) velocity = body->Velocity();
@@ -68,6 +69,23 @@ void PatrolGuard::GuardStrike(float /*a*/) {
 
 void PatrolGuard::DamageEnemy(Vec3 /*point*/, Vec3 /*normal*/, int damage) {
   if (HealthController* health = GetComponent<HealthController>()) health->HealthDeduct(float(damage));
+}
+
+void PatrolGuard::KnockedDownByCar(float seconds) {
+  HealthController* health = GetComponent<HealthController>();
+  if ((health && health->isDead) || seconds <= 0) return;
+  knocked_.Start(seconds);
+  ai->on = false;
+  animator->SetBool("knockedDown", true);
+  animator->SetBool("move", false);
+}
+
+bool PatrolGuard::GetUpAfterKnockdown() {
+  if (!knocked_.Down()) return true;
+  if (!knocked_.GetsUp(Time::DeltaTime())) return false;
+  animator->SetBool("knockedDown", false);
+  ai->on = true;
+  return true;
 }
 
 void PatrolGuard::Describe(ClassInfo<PatrolGuard>& c) {

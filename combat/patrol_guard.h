@@ -2,9 +2,11 @@
 // points the AI at the hero (or at the monster form while the hero is away), lays the guard's
 // route out in the world, plays the walk and strike clips, lands each strike on the hero's kit
 // health, takes the hero's bullets into the guard's HealthController and stops the AI when the
-// guard dies (the HealthController counts the kill and removes the body).
+// guard dies (the HealthController counts the kill and removes the body). A car that knocks it down
+// holds its AI until it gets up again.
 #pragma once
 
+#include "combat/car_hit_receiver.h"
 #include "combat/shot_receiver.h"
 #include "common/level_intro.h"
 #include "platform/animation.h"
@@ -13,7 +15,7 @@
 
 class SimpleEnemyAIBehavior;
 
-class PatrolGuard : public Behaviour, public ShotReceiver {
+class PatrolGuard : public Behaviour, public ShotReceiver, public CarHitReceiver {
  public:
   Ref<SimpleEnemyAIBehavior> ai;
   Ref<Animation> animator;       // "move" (bool), "attack" (trigger)
@@ -31,6 +33,8 @@ class PatrolGuard : public Behaviour, public ShotReceiver {
   // Bound to the strike clip's blow.
   void GuardStrike(float a);
   void DamageEnemy(Vec3 point, Vec3 normal, int damage) override;
+  void KnockedDownByCar(float seconds) override;
+  bool KnockedDown() const { return knocked_.Down(); }
 
   static void Describe(ClassInfo<PatrolGuard>& c);
 
@@ -39,7 +43,10 @@ class PatrolGuard : public Behaviour, public ShotReceiver {
   bool TargetWithin(float distance) const;
   bool HoldsOff() const;  // the level's intro is showing: the guard walks its round, blind
 
-  float seenTick_ = -1;  // the attack clock's last tick that this guard answered
+  bool GetUpAfterKnockdown();  // false while it still lies
+
+  KnockdownClock knocked_;  // lying after a car's hit
+  float seenTick_ = -1;     // the attack clock's last tick that this guard answered
   // The level's intro (found at start); introLevel_ is read only while intro_, the same object,
   // is alive.
   Ref<Behaviour> intro_;

@@ -46,9 +46,9 @@ float WalkerRadius(const Collider& c) {
 }
 }  // namespace
 
-std::vector<Collider*> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
-                                               float forwardMs, int pushing, float dt) {
-  std::vector<Collider*> shoved;
+std::vector<CarShove> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
+                                              float forwardMs, int pushing, float dt) {
+  std::vector<CarShove> shoved;
   // A car held at the bumper barely moves, so the pedal says which way it pushes.
   int heading = std::fabs(forwardMs) >= kLeastShoveSpeed ? (forwardMs > 0 ? 1 : -1) : pushing;
   if (heading == 0) return shoved;
@@ -75,7 +75,9 @@ std::vector<Collider*> ShoveCharactersFromPath(CarController& car, const CarFoot
       character->Move(push);
     else
       body.SetPosition(body.Position() + push);
-    shoved.push_back(walker);
+    Vec3 way = t.Forward() * float(heading);
+    way.y = 0;
+    shoved.push_back({walker, std::fabs(forwardMs), way.Normalized()});
   }
   return shoved;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/kits/car_shoves.h"
 #include "platform/physics.h"
 
 class CarController;
@@ -25,6 +26,7 @@ CarFootprint FootprintOf(const CarController& car);
 
 // Shoves the characters in the path of `car` going `forwardMs` (m/s along its forward axis,
 // negative backing up) through the next `dt` seconds; `pushing` is the way its pedals drive it
-// (1 forward, -1 back, 0 neither), which counts while it hardly moves. Returns those it moved.
-std::vector<Collider*> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
-                                               float forwardMs, int pushing, float dt);
+// (1 forward, -1 back, 0 neither), which counts while it hardly moves. Returns those it moved
+// (serial left 0).
+std::vector<CarShove> ShoveCharactersFromPath(CarController& car, const CarFootprint& footprint,
+                                              float forwardMs, int pushing, float dt);

@@ -75,7 +75,8 @@ void CarController::FixedStep() {
   if (controlled) ReadPlayer();
   Drive(dt);
   int pushing = gear > 0 && throttle > 0 ? 1 : gear < 0 && brake > 0 ? -1 : 0;
-  ShoveCharactersFromPath(*this, FootprintOf(*this), car_.ForwardSpeedKmh() / kKmhPerMs, pushing, dt);
+  shoves_.Add(
+      ShoveCharactersFromPath(*this, FootprintOf(*this), car_.ForwardSpeedKmh() / kKmhPerMs, pushing, dt));
   car_.Update(dt);
   HoldRoll();
   RightIfFlipped(dt);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/kits/car_shoves.h"
 #include "platform/kits/raycast_car.h"
 #include "platform/physics.h"
 
@@ -70,6 +71,8 @@ class CarController : public Behaviour {
   void Park();
   bool HasWheels() const { return car_.IsBuilt(); }
   const RaycastCar& Vehicle() const { return car_; }
+  // The character bodies lately shoved out of the car's path, oldest first.
+  const std::vector<CarShove>& RecentShoves() const { return shoves_.Recent(); }
 
   static constexpr float kStandingSpeed = 1.0f;
 
@@ -91,6 +94,7 @@ class CarController : public Behaviour {
   void Report();
 
   RaycastCar car_;
+  CarShoveLog shoves_;
   Rigidbody* body_ = nullptr;
   float steerNow_ = 0;    // degrees
   float flippedFor_ = 0;  // seconds
