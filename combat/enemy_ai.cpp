@@ -172,7 +172,10 @@ bool EnemyAI::GetUpAfterKnockdown() {
   if (!knocked_.Down()) return true;
   if (!knocked_.GetsUp(Time::DeltaTime())) return false;
   animator->SetBool(kKnockedDown, false);
-  if (navMeshAgent) navMeshAgent->Resume();
+  // A bullet may have killed it where it lay: the dead stay stopped.
+  HealthController* health = Health_();
+  bool alive = Health > 0 && !deathSequenceStarted && !(health && health->isDead);
+  if (alive && navMeshAgent) navMeshAgent->Resume();
   return true;
 }
 

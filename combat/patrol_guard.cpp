@@ -38,7 +38,8 @@ bool PatrolGuard::TargetWithin(float distance) const {
 void PatrolGuard::Update() {
   HealthController* health = GetComponent<HealthController>();
   if (health && health->isDead) {
-    if (ai->on) {
+    if (!stopped_) {  // once; a knocked-down guard's AI is already off, its route still there
+      stopped_ = true;
       ai->on = false;
       ai->StopAllSequences();
       animator->SetBool("move", false);

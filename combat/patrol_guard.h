@@ -46,6 +46,7 @@ class PatrolGuard : public Behaviour, public ShotReceiver, public CarHitReceiver
   bool GetUpAfterKnockdown();  // false while it still lies
 
   KnockdownClock knocked_;  // lying after a car's hit
+  bool stopped_ = false;    // dead: the AI stopped and the route gone
   float seenTick_ = -1;     // the attack clock's last tick that this guard answered
   // The level's intro (found at start); introLevel_ is read only while intro_, the same object,
   // is alive.

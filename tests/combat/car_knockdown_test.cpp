@@ -163,3 +163,28 @@ TEST_F(CarKnockdownTest, TheHeroIsShovedButNeverHurt) {
   EXPECT_FLOAT_EQ(Get<KitHealth>("Target")->currentHealth, 100);
   EXPECT_EQ(ThudsPlayed(), 0);
 }
+
+TEST_F(CarKnockdownTest, AnEnemyShotDeadWhereItLiesStaysDown) {
+  for (const char* kind : {"Thug", "Guard"}) {
+    SCOPED_TRACE(kind);
+    Load(EnemyAt(kind, kTargetX));
+    for (int i = 0; i < 60 * 4 && Power() >= 100; ++i) {
+      Get<Rigidbody>("Car")->SetVelocity({8, 0, 0});
+      Frames(1);
+    }
+    ASSERT_LT(Power(), 100);
+    RunFor(1.05);  // past the blow's hit latch, still lying
+    ASSERT_TRUE(Find("Target")->GetComponent<EnemyAI>() ? Get<EnemyAI>("Target")->KnockedDown()
+                                                        : Get<PatrolGuard>("Target")->KnockedDown());
+    GameObject& target = *Find("Target");
+    for (const auto& component : target.Components())
+      if (auto* receiver = dynamic_cast<ShotReceiver*>(component.get())) receiver->DamageEnemy({}, {}, 200);
+    RunFor(1.5);  // past the time it would have got up
+    if (auto* agent = Get<NavAgent>("Target")) {
+      EXPECT_TRUE(agent->IsStopped()) << "the dead do not walk on";
+    } else {
+      EXPECT_FALSE(Get<SimpleEnemyAIBehavior>("Target")->on);
+      EXPECT_EQ(Find("Route"), nullptr) << "the dead guard's route goes with it";
+    }
+  }
+}
