@@ -1,6 +1,7 @@
 #include "combat/car_lift.h"
 
 #include "combat/health_reports.h"
+#include "combat/lift_zone.h"
 #include "combat/throwing_car_module.h"
 #include "common/scene_lookup.h"
 #include "platform/animation.h"
@@ -83,6 +84,7 @@ void CarLift::LiftCar() {
   body.SetKinematic(true);
   stowed_.clear();
   StowColliders(car);
+  for (LiftZone* zone : car.GetComponentsInChildren<LiftZone>()) zone->HideMarker();
   carHome_ = car.GetTransform().Parent();
   car.GetTransform().SetParent(&hold);
   carrying_ = true;

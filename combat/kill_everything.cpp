@@ -8,9 +8,10 @@ constexpr float kStrikeDamage = 50;
 }
 
 // Reported once as an enemy comes inside: a line on every physics step while one stands near the
-// hero would bury everything else in the log.
+// hero would bury everything else in the log. An enemy in reach is the normal course of a fight,
+// so the line is information, not an error.
 void KillEverything::OnTriggerEnter(Collider& other) {
-  if (other.GetGameObject().CompareTag("Enemy")) Log::Error("KillEverything", "Enemy detected");
+  if (other.GetGameObject().CompareTag("Enemy")) Log::Info("KillEverything", "Enemy detected");
 }
 
 void KillEverything::OnTriggerStay(Collider& other) {

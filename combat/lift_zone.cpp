@@ -28,5 +28,11 @@ void LiftZone::OnTriggerExit(Collider& other) {
   if (CarLift* lift = Lift()) lift->Withdraw(*car);
 }
 
-void LiftZone::Describe(ClassInfo<LiftZone>& c) { c.Inherit<Behaviour>().Field("car", &LiftZone::car); }
+void LiftZone::HideMarker() {
+  if (GameObject* sign = marker.Get()) sign->SetActive(false);
+}
+
+void LiftZone::Describe(ClassInfo<LiftZone>& c) {
+  c.Inherit<Behaviour>().Field("car", &LiftZone::car).Field("marker", &LiftZone::marker);
+}
 REGISTER_CLASS(LiftZone);

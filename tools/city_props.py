@@ -144,14 +144,15 @@ def fence(chunks, x0, z0, x1, z1):
 
 
 def parked_car(name, shape, colour, x, z, yaw):
-    """A parked car: the shared model of its shape in its paint, standing as a solid box."""
+    """A parked car: the shared model of its shape in its paint, standing as a solid box, its lamps
+    off (nobody sits in it)."""
     w, h, length = CAR_SIZES[shape]
     model = lambda part, material: {"name": part, "components": [
         {"type": "MeshRenderer", "mesh": "mesh:models/car_%s_%s" % (shape, part.lower()),
          "materials": ["material:models/" + material], "isStatic": True}]}
     obj = {"name": name, "position": [x, 0, z], "rotation": [0, yaw, 0],
            "components": [{"type": "BoxCollider", "center": [0, h / 2 + 0.1, 0], "size": [w, h, length]}],
-           "children": [model("Body", "paint_" + colour), model("Trim", "car_trim")]}
+           "children": [model("Body", "paint_" + colour), model("Trim", "car_trim_parked")]}
     dx, dz = _dir(yaw)
     sx, sz = (w, length) if abs(dz) > abs(dx) else (length, w)
     return obj, (x - sx / 2, 0.1, z - sz / 2, x + sx / 2, h + 0.1, z + sz / 2)

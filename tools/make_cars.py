@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Generates the car models: four shapes (sedan, hatchback, van, pickup), each a painted body, a
-trim mesh (tyres, rims, lights, bumpers) coloured from one small atlas, see-through cabin glass, six paints, and a
+trim mesh (tyres, rims, lights, bumpers) coloured from one small atlas, see-through cabin glass, eight paints, and a
 model template per shape ("CarSedan", ...) in red for scenes that want one car as it comes.
 
   content/meshes/models/car_SHAPE_body.obj, car_SHAPE_trim.obj, car_SHAPE_glass.obj,
   car_SHAPE_taillights.obj
-  content/materials/models/paint_COLOUR.json, car_trim.json, car_glass.json, car_taillight.json
+  content/materials/models/paint_COLOUR.json, car_trim.json, car_trim_parked.json, car_glass.json,
+  car_taillight.json
   content/sprites/models/car_trim.png
   content/templates/CarSHAPE.json
 
@@ -23,7 +24,9 @@ from png_shapes import write_png  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 PAINTS = {"red": [0.8, 0.12, 0.1, 1], "blue": [0.14, 0.32, 0.75, 1], "yellow": [0.95, 0.75, 0.12, 1],
-          "white": [0.92, 0.92, 0.9, 1], "black": [0.12, 0.12, 0.14, 1], "green": [0.16, 0.5, 0.3, 1]}
+          "white": [0.92, 0.92, 0.9, 1], "black": [0.12, 0.12, 0.14, 1], "green": [0.16, 0.5, 0.3, 1],
+          # Not among the traffic's paints: the throwable car's hazard orange, the lift targets' violet.
+          "orange": [1.0, 0.42, 0.02, 1], "violet": [0.42, 0.2, 0.62, 1]}
 # The trim atlas: 4 x 2 cells of flat colour; a face takes the centre of its cell.
 ATLAS = [[(20, 20, 22), (180, 184, 190), (40, 62, 86), (255, 246, 210)],
          [(48, 48, 52), (220, 224, 230), (255, 150, 30), (210, 24, 20)]]
@@ -170,6 +173,9 @@ def main():
     write(os.path.join(CONTENT, "materials/models/car_trim.json"),
           json.dumps({"colour": [1, 1, 1, 1], "texture": "sprite:models/car_trim", "emission": [1.0, 0.92, 0.8],
                       "emissionMask": "sprite:models/car_trim_mask"}) + "\n")
+    # A parked car's lamps are off: the same trim without the headlights' glow.
+    write(os.path.join(CONTENT, "materials/models/car_trim_parked.json"),
+          json.dumps({"colour": [1, 1, 1, 1], "texture": "sprite:models/car_trim"}) + "\n")
     write(os.path.join(CONTENT, "materials/models/car_taillight.json"),
           json.dumps({"colour": [0.82, 0.09, 0.07, 1], "emission": [1.0, 0.08, 0.04]}) + "\n")
     os.makedirs(os.path.join(CONTENT, "sprites/models"), exist_ok=True)

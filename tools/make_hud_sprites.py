@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the in-level HUD's sprites into content/sprites/hud/: the round action button, the
-white icons drawn on it (punch, kick, special, shoot, jump, car, pause, monster, hero), the
+white icons drawn on it (punch, kick, special, shoot, jump, car, lift, throw, pause, monster,
+hero), the
 joystick's ring and knob, the small icons beside the
 bars and counters (heart, clock, skull), the bar frame and fill, and the counter badge.
 
@@ -53,6 +54,16 @@ def union(*shapes):
 
 def cut(shape, *holes):
     return lambda x, y: max(shape(x, y), *(-h(x, y) for h in holes))
+
+
+def moved(shape, dx, dy, scale=1.0, degrees=0.0, cx=64, cy=64):
+    """`shape` scaled and turned about (cx, cy), then moved by (dx, dy)."""
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+
+    def d(x, y):
+        px, py = (x - dx - cx) / scale, (y - dy - cy) / scale
+        return shape(cx + c * px + s * py, cy - s * px + c * py) * scale
+    return d
 
 
 def cover(d):
@@ -209,10 +220,24 @@ def car_icon():
                polygon([(68, 56), (68, 42), (80, 42), (88, 56)]))
 
 
+def lift_icon():
+    """A car held up over a thick upward arrow: lift the car."""
+    arrow = polygon([(64, 66), (96, 94), (76, 94), (76, 118), (52, 118), (52, 94), (32, 94)])
+    return union(moved(car_icon(), 0, -36, 0.8), arrow)
+
+
+def throw_icon():
+    """A car flying up and away, speed lines trailing behind it: throw the car."""
+    lines = [box(22, 46 + 18 * i, 14 - 3 * abs(i - 1), 4, 4) for i in range(3)]
+    return union(moved(car_icon(), 18, -6, 0.78, degrees=-18), *lines)
+
+
 SPRITES = {
     "icon_shoot": icon(128, shoot_icon()),
     "icon_jump": icon(128, jump_icon()),
     "icon_car": icon(128, car_icon()),
+    "icon_lift": icon(128, lift_icon()),
+    "icon_throw": icon(128, throw_icon()),
     "stick_base": stick_base(256),
     "stick_knob": button(128),
     "button": button(192),
@@ -232,8 +257,12 @@ SPRITES = {
 
 
 def main():
+    """Writes every sprite, or only those named on the command line."""
     os.makedirs(OUT, exist_ok=True)
+    wanted = set(sys.argv[1:]) or set(SPRITES)
     for name, (width, height, pixel) in SPRITES.items():
+        if name not in wanted:
+            continue
         write_png(os.path.join(OUT, name + ".png"), width, height, pixel)
 
 

@@ -1,8 +1,12 @@
 // Lifting and throwing a car in the real gameplay scene: the lift button beside the throwable car
 // raises it over the hero's head, the throw carries it along the camera's facing into the "LiftCar"
-// across the plaza, and an offer lapses when the hero leaves play beside the car.
+// across the plaza, and an offer lapses when the hero leaves play beside the car. The throwable car
+// and its target are painted apart from the traffic.
+#include <set>
+
 #include "combat/car_lift.h"
 #include "combat/health_controller.h"
+#include "combat/traffic_spawner.h"
 #include "platform/rendering.h"
 #include "platform/ui_system.h"
 #include "tests/level/gameplay_fixture.h"
@@ -28,9 +32,11 @@ class LiftAndThrow : public GameplayScene {
 TEST_F(LiftAndThrow, TheLiftRaisesTheCarOverheadAndTheThrowCarriesItAlongTheCameraIntoTheLiftCar) {
   StandBesideTheCar();
   EXPECT_FALSE(Shown(kThrow));
+  EXPECT_TRUE(Shown("LiftAndThrow/ThrowableCar/LiftMarker"));
   ASSERT_EQ(Click(kLift), "");
   RunFor(1);
   GameObject& car = *Find("Hero0/LiftHold/ThrowableCar");
+  EXPECT_FALSE(Shown("Hero0/LiftHold/ThrowableCar/LiftMarker")) << "the sign goes with the lift";
   Vec3 overhead = car.GetTransform().Position();
   Vec3 head = Find("Hero0")->GetTransform().Position();
   EXPECT_NEAR(overhead.y - head.y, 1.8f + 0.15f, 0.05f);  // just over the head
@@ -71,4 +77,17 @@ TEST_F(LiftAndThrow, TheMonsterCarriesTheCarOverItsOwnTallerHead) {
   RunFor(1);
   float carried = Find("Monster/LiftHold/ThrowableCar")->GetTransform().Position().y;
   EXPECT_NEAR(carried - Find("Monster")->GetTransform().Position().y, 3.2f + 0.15f, 0.05f);
+}
+
+// The throwable car and the cars it is thrown at each wear a paint that no traffic car wears.
+TEST_F(LiftAndThrow, TheThrowableCarAndItsTargetLookApartFromTrafficAndEachOther) {
+  Load(1);
+  Frames(1);
+  std::set<std::string> paints;
+  for (const MaterialAsset& paint : Get<TrafficSpawner>("Traffic")->paints) paints.insert(paint.name);
+  std::string throwable = Get<MeshRenderer>("LiftAndThrow/ThrowableCar/Model/Body")->materials.at(0).name;
+  std::string target = Get<MeshRenderer>("LiftAndThrow/LiftCarTarget/Model/Body")->materials.at(0).name;
+  EXPECT_NE(throwable, target);
+  EXPECT_FALSE(paints.count(throwable)) << throwable;
+  EXPECT_FALSE(paints.count(target)) << target;
 }

@@ -34,19 +34,21 @@ class Strike : public RuntimeTest {
  protected:
   float Power(int i) { return Get<HealthController>("Enemy" + std::to_string(i))->power; }
   KillEverything& Striker() { return *Get<KillEverything>("Striker"); }
-  static int DetectedLines() {
+  // The "Enemy detected" lines at `level`.
+  static int DetectedLines(LogLevel level = LogLevel::Info) {
     int n = 0;
     for (const LogLine& line : Log::Captured())
-      n += line.level == LogLevel::Error && line.text.find("Enemy detected") != std::string::npos;
+      n += line.level == level && line.text.find("Enemy detected") != std::string::npos;
     return n;
   }
 };
 
-TEST_F(Strike, EachEnemyComingInsideIsLoggedOnceNotEveryStep) {
+TEST_F(Strike, EachEnemyComingInsideIsLoggedOnceNotEveryStepAndNotAsAnError) {
   LoadScene(StrikeScene({1, -1, 10}));
   Log::ClearCaptured();
   RunFor(2);
   EXPECT_EQ(DetectedLines(), 2) << "two enemies inside, the far one not";
+  EXPECT_EQ(DetectedLines(LogLevel::Error) + DetectedLines(LogLevel::Warning), 0);
   Find("Enemy0")->GetTransform().SetPosition({10, 0, 5});
   RunFor(1);
   Find("Enemy0")->GetTransform().SetPosition({1, 0, 0});

@@ -1,0 +1,77 @@
+// The level's on-screen buttons as a thumb meets them: the buttons that can be up at the same time
+// never cover one another, on a 16:9 screen and on the taller phones, and each action wears an
+// icon of its own.
+#include <set>
+#include <sstream>
+
+#include "platform/rendering.h"
+#include "platform/ui.h"
+#include "tests/level/gameplay_fixture.h"
+
+namespace {
+struct ScreenSize {
+  int width, height;
+};
+const ScreenSize kScreens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2520, 1080}};
+
+constexpr const char* kUi = "GameScreen/GameplayUI/";
+// Sets of buttons that can show together. Lift and Throw take turns in one place (the throw
+// follows the lift under the same thumb), as the monster and hero switches do.
+const std::vector<std::vector<std::string>> kTogether = {
+    {"GameScreen/GameplayUI/PauseButton", "GameScreen/GameplayUI/Transform1",
+     "GameScreen/GameplayUI/PunchButton", "GameScreen/GameplayUI/ShootButton",
+     "GameScreen/GameplayUI/LiftButton", "GameScreen/GameplayUI/KickButton",
+     "GameScreen/GameplayUI/SpecialButton", "TouchControls/Controls/JumpButton", "TouchControls/CarEnter"},
+    {"GameScreen/GameplayUI/PauseButton", "GameScreen/GameplayUI/Transform2",
+     "GameScreen/GameplayUI/PunchButton", "GameScreen/GameplayUI/ShootButton",
+     "GameScreen/GameplayUI/ThrowButton", "GameScreen/GameplayUI/KickButton",
+     "GameScreen/GameplayUI/SpecialButton", "TouchControls/Controls/JumpButton", "TouchControls/CarEnter"},
+    {"GameScreen/GameplayUI/PauseButton", "TouchControls/CarControls/Left", "TouchControls/CarControls/Right",
+     "TouchControls/CarControls/Throttle", "TouchControls/CarControls/Brake",
+     "TouchControls/CarControls/Handbrake", "TouchControls/CarExit"},
+};
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+class HudButtons : public GameplayScene {
+ protected:
+  ScreenRect Rect(const std::string& path) { return Get<RectTransform>(path)->ScreenRectangle(); }
+};
+
+TEST_F(HudButtons, ButtonsShownTogetherNeverCoverOneAnother) {
+  for (const ScreenSize& screen : kScreens) {
+    Screen::SetSize(screen.width, screen.height);
+    Restart();
+    Load(1);
+    Frames(1);
+    for (const auto& group : kTogether) {
+      for (const std::string& path : group) Find(path)->SetActive(true);
+      std::ostringstream faults;
+      for (size_t i = 0; i < group.size(); ++i) {
+        for (size_t j = i + 1; j < group.size(); ++j)
+          if (Overlap(Rect(group[i]), Rect(group[j]))) faults << group[i] << " covers " << group[j] << "\n";
+        ScreenRect r = Rect(group[i]);
+        if (r.x < 0 || r.y < 0 || r.x + r.width > screen.width || r.y + r.height > screen.height)
+          faults << group[i] << " leaves the screen\n";
+      }
+      EXPECT_EQ(faults.str(), "") << screen.width << "x" << screen.height;
+    }
+  }
+}
+
+TEST_F(HudButtons, EachActionWearsItsOwnIcon) {
+  Load(1);
+  Frames(1);
+  std::set<std::string> seen;
+  for (const char* button : {"PunchButton", "KickButton", "SpecialButton", "ShootButton", "LiftButton",
+                             "ThrowButton", "Transform1", "Transform2", "PauseButton"}) {
+    std::string icon = Get<Image>(std::string(kUi) + button + "/Icon")->SpriteName();
+    EXPECT_TRUE(seen.insert(icon).second) << button << " reuses " << icon;
+  }
+  EXPECT_TRUE(seen.insert(Get<Image>("TouchControls/Controls/JumpButton/Icon")->SpriteName()).second);
+  EXPECT_TRUE(seen.insert(Get<Image>("TouchControls/CarEnter/Icon")->SpriteName()).second)
+      << "the car's own icon belongs to getting in";
+}
