@@ -11,6 +11,7 @@ namespace {
 constexpr int kArrowHeadings = 16;      // arrow sprites, one per 22.5 degrees
 constexpr float kMinBuildingWidth = 2;  // metres: thinner tall boxes are poles and trees
 constexpr float kDotPixels = 10, kCarPixels = 9, kMarkerPixels = 12, kArrowPixels = 20;
+constexpr float kRimFraction = 0.92f;  // where an out-of-range marker sits: inside the rim by its own size
 
 // The shown MinimapItems of the run; a new runtime starts with none.
 std::vector<MinimapItem*>& ShownItems() {
@@ -90,11 +91,18 @@ ScreenRect Minimap::ScreenArea() const {
   return {p.corner.x, float(Screen::Height()) - p.corner.y - p.size, p.size, p.size};
 }
 
-bool Minimap::ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out) const {
+bool Minimap::ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out, bool pinToRim) const {
   float dx = world.x - centre.x, dz = world.z - centre.z;
   float up = dx * std::sin(yaw) + dz * std::cos(yaw);
   float right = dx * std::cos(yaw) - dz * std::sin(yaw);
-  if (up * up + right * right > range * range) return false;
+  float distance = std::sqrt(up * up + right * right);
+  if (distance > range) {
+    if (!pinToRim) return false;
+    // Just inside the rim, in its direction, so the whole icon shows.
+    float rim = range * kRimFraction / distance;
+    up *= rim;
+    right *= rim;
+  }
   Placement p = Place();
   float half = p.size / 2, scale = half / range;
   out = {p.corner.x + half + right * scale, p.corner.y + half - up * scale};
@@ -111,7 +119,8 @@ std::vector<Minimap::ShownIcon> Minimap::Icons() {
     const GameObject& object = item->GetGameObject();
     if (item->removed || item->IsDestroyPending() || object.IsDestroyPending()) continue;
     Vec2 at;
-    if (ToScreen(object.GetTransform().Position(), centre, yaw, at))
+    // A mission marker out of range still shows the way: it waits on the rim, in its direction.
+    if (ToScreen(object.GetTransform().Position(), centre, yaw, at, item->icon == MinimapIcon::Marker))
       icons.push_back({item->icon, at, &object});
   }
   return icons;

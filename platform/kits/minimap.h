@@ -1,7 +1,8 @@
 // The minimap kit: a round map in a screen corner, centred on the hero and turned with the camera
 // (up on the map is where the camera looks). It shows the buildings around (tall static boxes of
 // the scene, sampled on a grid when the map starts, again on Rebuild), the hero's arrow and an icon for every
-// shown object that carries a MinimapItem: enemies as red dots, cars, mission markers.
+// shown object that carries a MinimapItem: enemies as red dots, cars, mission markers (those out of
+// range wait on the rim in their direction, so the way to the next objective always shows).
 #pragma once
 
 #include <string>
@@ -72,8 +73,9 @@ class Minimap : public Behaviour {
  private:
   Transform* Target();
   float ViewYaw(const Transform& hero);
-  // Where a world point falls on screen, and whether it is inside the round map.
-  bool ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out) const;
+  // Where a world point falls on screen, and whether it is inside the round map. With pinToRim, a
+  // point beyond the range is drawn on the rim in its direction instead of being left out.
+  bool ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out, bool pinToRim = false) const;
   struct Placement {
     Vec2 corner;  // top left, pixels from the top left
     float size;   // diameter, pixels

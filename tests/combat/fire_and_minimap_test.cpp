@@ -108,6 +108,28 @@ TEST_F(MinimapIcons, ADeadEnemysDotIsGoneTheSameFrameAndDotsTurnWithTheView) {
   EXPECT_EQ(icons[0].icon, MinimapIcon::Car);
 }
 
+// The next objective may lie far across town: its marker waits on the rim in its direction, just
+// inside it, while far enemies and cars stay off the map.
+TEST_F(MinimapIcons, AMarkerBeyondTheRangeWaitsOnTheRimInItsDirection) {
+  LoadScene(R"({"objects": [
+    {"name": "View", "rotation": [0, 90, 0]},
+    {"name": "Map", "components": [{"type": "Minimap", "target": "Hero", "view": "View", "range": 60,
+      "corner": [0, 0], "size": 200}]},
+    {"name": "Hero", "tag": "Player"},
+    {"name": "FarEnemy", "position": [0, 0, 90], "components": [{"type": "MinimapItem"}]},
+    {"name": "FarCar", "position": [0, 0, -90], "components": [{"type": "MinimapItem", "icon": "Car"}]},
+    {"name": "Goal", "position": [150, 0, 0], "components": [{"type": "MinimapItem", "icon": "Marker"}]},
+    {"name": "Side", "position": [0, 0, 600], "components": [{"type": "MinimapItem", "icon": "Marker"}]}]})");
+  Frames(1);
+  auto icons = Get<Minimap>("Map")->Icons();
+  ASSERT_EQ(icons.size(), 2u);
+  for (const auto& icon : icons) EXPECT_EQ(icon.icon, MinimapIcon::Marker);
+  EXPECT_NEAR(icons[0].screen.x, 100, 0.5f);  // straight ahead of the view: top of the map
+  EXPECT_NEAR(icons[0].screen.y, 8, 0.5f);
+  EXPECT_NEAR(icons[1].screen.x, 8, 0.5f);  // +z is the view's left
+  EXPECT_NEAR(icons[1].screen.y, 100, 0.5f);
+}
+
 TEST_F(MinimapIcons, IconsAddedHiddenOrDestroyedAtRunTimeShowOrGoAtOnce) {
   LoadScene(R"({"objects": [
     {"name": "Map", "components": [{"type": "Minimap", "target": "Hero", "range": 60}]},
