@@ -1,13 +1,16 @@
 #include "level/level_anchors.h"
 
 void AnchorPlacement::Describe(ClassInfo<AnchorPlacement>& c) {
-  c.Field("point", &AnchorPlacement::point).Field("anchor", &AnchorPlacement::anchor);
+  c.Field("point", &AnchorPlacement::point)
+      .Field("anchor", &AnchorPlacement::anchor)
+      .Field("offset", &AnchorPlacement::offset);
 }
 
 void LevelAnchors::OnCreate() {
   for (const AnchorPlacement& placement : placements) {
     const Transform& anchor = *placement.anchor;
-    placement.point->SetPositionAndRotation(anchor.Position(), anchor.Rotation());
+    placement.point->SetPositionAndRotation(anchor.Position() + anchor.TransformDirection(placement.offset),
+                                            anchor.Rotation());
   }
 }
 

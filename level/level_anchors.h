@@ -10,6 +10,9 @@
 struct AnchorPlacement {
   Ref<Transform> point;   // the level's object to place
   Ref<Transform> anchor;  // where it goes: position and rotation are copied in world space
+  // Metres from the anchor in its own frame (x to its right, z ahead), for a point that belongs
+  // beside the anchor rather than on it (a car's task point out on the road off a sidewalk spot).
+  Vec3 offset;
   static void Describe(ClassInfo<AnchorPlacement>& c);
 };
 

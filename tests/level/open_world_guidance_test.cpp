@@ -1,6 +1,7 @@
 // What shows a player the way through each of the ten open-world missions: the hero starts
-// facing the open street towards the start beacon, and from the start to the end the minimap
-// always holds a marker for the next thing to reach, however far across town it lies.
+// facing the open street towards the start beacon, from the start to the end the minimap always
+// holds a marker for the next thing to reach, however far across town it lies, and a point the
+// car must be driven to stands on the road.
 #include <algorithm>
 #include <cmath>
 
@@ -90,4 +91,24 @@ TEST_F(OpenWorldGuidance, TheHeroFacesTheWayAndTheMapAlwaysMarksTheNextGoal) {
     ASSERT_TRUE(mission.End_point->ActiveInHierarchy());
     EXPECT_TRUE(Marked(mission.End_point.Get())) << "the gold beacon is on the map";
   }
+}
+
+TEST_F(OpenWorldGuidance, ACarsTaskPointStandsOnTheRoad) {
+  int tasks = 0;
+  for (int levelNo = 1; levelNo <= 10; ++levelNo) {
+    SCOPED_TRACE("open-world level " + std::to_string(levelNo));
+    Play(levelNo);
+    for (const Ref<GameObject>& objective : Mission(levelNo).Level_Objectives) {
+      if (!objective->GetComponent<TaskManager>()) continue;
+      ++tasks;
+      Vec3 at = objective->GetTransform().Position();
+      RaycastHit ground;
+      ASSERT_TRUE(Physics::Raycast(at + Vec3::Up() * 2, Vec3::Up() * -1.0f, ground, 5, kAllLayers,
+                                   TriggerQuery::Ignore));
+      EXPECT_LT(ground.point.y, 0.05f) << "on the sidewalk, " << ground.collider->GetGameObject().Path();
+      EXPECT_NEAR(at.y, ground.point.y, 0.05f) << "its beacon stands on the ground";
+    }
+    Restart();
+  }
+  EXPECT_EQ(tasks, 2);
 }
