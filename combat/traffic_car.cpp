@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/scene_lookup.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
 
 namespace {
 constexpr float kBrakeDecel = 4;           // m/s² of gentle slowing before a turn
@@ -14,6 +16,11 @@ constexpr float kLookAheadSeconds = 0.9f;  // of driving at the present speed
 constexpr float kShortestLookAhead = 4;    // metres
 constexpr float kTurnSpan = 12;            // metres over which bends add up to one turn
 constexpr float kTurnsEarly = 5;           // metres before a turn where its speed must be reached
+constexpr float kCarryMargin = 10;         // metres past physicsRadius before a car is carried
+constexpr float kCarriedAccel = 3;         // m/s² of a carried car gathering speed
+constexpr float kTightestTurn = 6;         // metres: the smallest turning circle radius when carried
+constexpr float kUpright = 0.95f;          // the body's up against the world's, to be carried
+constexpr float kResent = 0.01f;           // metres a destination must move to be sent again
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -72,8 +79,10 @@ void TrafficCar::Start() {
   car_ = GetGameObject().GetComponent<CarController>();
   if (driver_) driver_->target = &steer->GetTransform();
 
+  body_ = GetGameObject().GetComponent<Rigidbody>();
   if (!agent) agent = GetGameObject().GetComponentInChildren<NavAgent>();
-  SceneLookup::Required(agent.Get()).SetDestination(agentDestination->GetTransform().Position());
+  SceneLookup::Required(agent.Get());
+  SendAgent(agentDestination->GetTransform().Position());
   canMove = true;
   pointCount = targertArray.empty() ? 0 : std::clamp(startPoint, 0, int(targertArray.size()) - 1);
 }
@@ -95,12 +104,19 @@ void TrafficCar::FollowRoute() {
   Transform& aimed = SceneLookup::Required(destination.Get()).GetTransform();
   if (canMove) {
     // The agent is sent where the reference point stood last frame, then the point moves on.
-    agent->SetDestination(agentDestination->GetTransform().Position());
+    SendAgent(agentDestination->GetTransform().Position());
     agentDestination->GetTransform().SetPosition(aimed.Position());
   }
   distance = Distance(GetTransform().Position(), aimed.Position());
   if (distance < targetSwitchDistance && pointCount != count) ++pointCount;
   if (pointCount >= count) pointCount = 0;
+}
+
+void TrafficCar::SendAgent(Vec3 to) {
+  // A plan is made once per destination; the agent keeps it while it is carried along.
+  if (sent_ && Distance(to, sentTo_) < kResent) return;
+  sent_ = agent->SetDestination(to);
+  sentTo_ = to;
 }
 
 std::vector<Vec3> TrafficCar::PlannedWay() const {
@@ -121,7 +137,7 @@ std::vector<Vec3> TrafficCar::PlannedWay() const {
 
 void TrafficCar::SteerAlongPlan() {
   if (!driver_ || !steerPoint_) return;
-  driver_->driving = !agent->IsStopped();
+  driver_->driving = !carried_ && !agent->IsStopped();
   std::vector<Vec3> way = PlannedWay();
   // Slow through a turn, the car looks less far ahead, so that it keeps to the arc of the turn
   // instead of cutting in toward the kerb.
@@ -132,6 +148,79 @@ void TrafficCar::SteerAlongPlan() {
   steerPoint_->GetTransform().SetPosition({steerAt.x, GetTransform().Position().y, steerAt.z});
   driver_->cruiseSpeed = SpeedForTurns(way, Flat(GetTransform().Forward()), cruiseSpeed, turnSpeed);
   driver_->arriveDistance = 0;
+}
+
+void TrafficCar::FixedStep() {
+  if (!car_ || !body_ || !driver_ || targertArray.empty()) return;
+  const Camera* eye = Camera::Main();
+  if (!eye) {
+    if (carried_) Release();
+    return;
+  }
+  float away = Distance(Flat(eye->GetTransform().Position()), Flat(GetTransform().Position()));
+  if (carried_) {
+    // Someone else made the body dynamic again (nothing should while nobody is near): let go.
+    if (!body_->isKinematic)
+      carried_ = false;
+    else if (away <= physicsRadius)
+      Release();
+    else
+      Carry(Time::DeltaTime());
+  } else if (away > physicsRadius + kCarryMargin && CanBeCarried()) {
+    TakeUp();
+  }
+}
+
+bool TrafficCar::CanBeCarried() const {
+  // Only a car driving on its four wheels, upright, that nobody controls or holds.
+  if (body_->isKinematic || car_->controlled || !car_->HasWheels()) return false;
+  if (Dot(GetTransform().Up(), Vec3::Up()) < kUpright) return false;
+  const RaycastCar& wheels = car_->Vehicle();
+  for (int i = 0; i < wheels.WheelCount(); ++i)
+    if (!wheels.WheelContact(i).onGround) return false;
+  return true;
+}
+
+void TrafficCar::TakeUp() {
+  Vec3 forward = Flat(GetTransform().Forward());
+  heading_ = forward.Length() > 0.01f ? forward.Normalized() : Vec3::Forward();
+  carriedSpeed_ = std::max(0.0f, Dot(body_->Velocity(), heading_));
+  turnRate_ = 0;
+  rideHeight_ = GetTransform().Position().y;
+  body_->SetKinematic(true);
+  carried_ = true;
+  driver_->driving = false;
+}
+
+void TrafficCar::Carry(float dt) {
+  // The driver's speed for the turns ahead, and a pursuit of the steering point: the curve that
+  // meets it, no tighter than the car can turn.
+  float wanted = canMove && !agent->IsStopped() ? driver_->cruiseSpeed / 3.6f : 0;
+  carriedSpeed_ =
+      MoveTowards(carriedSpeed_, wanted, (wanted > carriedSpeed_ ? kCarriedAccel : kBrakeDecel) * dt);
+  Transform& t = GetTransform();
+  Vec3 at = t.Position();
+  Vec3 toAim = steerPoint_ ? Flat(steerPoint_->GetTransform().Position() - at) : Vec3{};
+  turnRate_ = 0;
+  if (toAim.Length() > 0.5f) {
+    float error = SignedAngleDegrees(heading_, toAim, Vec3::Up()) * kDegToRad;
+    float curvature = 2 * std::sin(error) / toAim.Length();
+    float most = 1 / kTightestTurn;
+    turnRate_ = carriedSpeed_ * Clamp(curvature, -most, most);
+  }
+  heading_ = Flat(Quat::AngleAxis(turnRate_ * dt * kRadToDeg, Vec3::Up()) * heading_).Normalized();
+  at += heading_ * (carriedSpeed_ * dt);
+  t.SetPositionAndRotation({at.x, rideHeight_, at.z}, Quat::LookRotation(heading_));
+  car_->speed = carriedSpeed_ * 3.6f;
+}
+
+void TrafficCar::Release() {
+  carried_ = false;
+  body_->SetKinematic(false);
+  // It drives on at the speed and turn it was carried with, so nothing jumps.
+  body_->SetVelocity(heading_ * carriedSpeed_);
+  body_->SetAngularVelocity(Vec3::Up() * turnRate_);
+  driver_->driving = !agent->IsStopped();
 }
 
 void TrafficCar::PauseMovement() {
@@ -167,9 +256,11 @@ void TrafficCar::Describe(ClassInfo<TrafficCar>& c) {
       .Field("cruiseSpeed", &TrafficCar::cruiseSpeed)
       .Field("turnSpeed", &TrafficCar::turnSpeed)
       .Field("lookAhead", &TrafficCar::lookAhead)
+      .Field("physicsRadius", &TrafficCar::physicsRadius)
       .Op("PauseMovement", &TrafficCar::PauseMovement)
       .Op("ResumeMovement", &TrafficCar::ResumeMovement)
       .Op("Wreck", &TrafficCar::Wreck)
-      .Op("RouteLength", &TrafficCar::RouteLength);
+      .Op("RouteLength", &TrafficCar::RouteLength)
+      .Op("IsCarried", &TrafficCar::IsCarried);
 }
 REGISTER_CLASS(TrafficCar);

@@ -33,9 +33,13 @@ class TrafficCar : public Behaviour {
   float cruiseSpeed = 40;             // km/h on a straight way
   float turnSpeed = 18;               // km/h through a right-angle turn
   float lookAhead = 10;               // metres along the planned way that the driver steers for, at most
+  // Metres from the player (the main camera) beyond which the car is carried along its way as a
+  // kinematic body instead of driven on its wheels; within it the car drives under full physics.
+  float physicsRadius = 70;
 
   void Start() override;
   void Update() override;
+  void FixedStep() override;
 
   // Halts this car (its agent stopped) and route following for all; resuming undoes both.
   void PauseMovement();
@@ -43,6 +47,8 @@ class TrafficCar : public Behaviour {
   // Leaves the wreck where the car stands and removes the car: a weapon's or a thrown car's blow.
   void Wreck();
   int RouteLength() const { return int(targertArray.size()); }
+  // Whether the car is far from the player and carried along its way (see physicsRadius).
+  bool IsCarried() const { return carried_; }
 
   static void Describe(ClassInfo<TrafficCar>& c);
 
@@ -50,8 +56,23 @@ class TrafficCar : public Behaviour {
   void FollowRoute();
   void SteerAlongPlan();
   std::vector<Vec3> PlannedWay() const;
+  void SendAgent(Vec3 to);
+  bool CanBeCarried() const;
+  void TakeUp();
+  void Carry(float dt);
+  void Release();
 
   CarDriver* driver_ = nullptr;
   CarController* car_ = nullptr;
+  Rigidbody* body_ = nullptr;
   Ref<GameObject> steerPoint_;  // what the driver drives toward
+  bool sent_ = false;           // the agent has been sent to `sentTo_`
+  Vec3 sentTo_;
+  // While carried: the level heading, speed (m/s), turn rate (rad/s, positive to the right) and
+  // the height the car rode at on its wheels when it was taken up.
+  bool carried_ = false;
+  Vec3 heading_;
+  float carriedSpeed_ = 0;
+  float turnRate_ = 0;
+  float rideHeight_ = 0;
 };

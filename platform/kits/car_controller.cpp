@@ -13,6 +13,7 @@ constexpr float kKmhPerMs = 3.6f;
 constexpr float kUpsideDownBelow = 0.4f;  // the body's up axis against the world's: tipped over
 constexpr float kGearTop = 40;            // km/h each gear covers before the next
 constexpr float kIdleRevs = 0.15f;
+constexpr float kStraight = 1e-3f;  // steering input and wheel angle (degrees) that count as none
 }  // namespace
 
 void CarWheel::Describe(ClassInfo<CarWheel>& c) {
@@ -69,10 +70,23 @@ bool CarController::EnsureVehicle() {
   return true;
 }
 
+bool CarController::IsLeftAlone() const {
+  return !controlled && throttle <= 0 && brake <= 0 && std::fabs(steer) < kStraight &&
+         std::fabs(steerNow_) < kStraight;
+}
+
 void CarController::FixedStep() {
   if (!EnsureVehicle()) return;
   float dt = Time::DeltaTime();
   if (controlled) ReadPlayer();
+  // A parked car costs nothing while it sleeps: no wheel rays, no vehicle step. The body sleeps
+  // by the physics engine's rule, so anything that touches or moves it wakes it. A car on its
+  // side or roof stays awake to right itself.
+  bool alone = IsLeftAlone();
+  if (!alone || Dot(GetTransform().Up(), Vec3::Up()) < kUpsideDownBelow)
+    car_.Wake();
+  else if (!car_.IsAwake())
+    return ReportAsleep();
   Drive(dt);
   int pushing = gear > 0 && throttle > 0 ? 1 : gear < 0 && brake > 0 ? -1 : 0;
   shoves_.Add(
@@ -81,6 +95,13 @@ void CarController::FixedStep() {
   HoldRoll();
   RightIfFlipped(dt);
   Report();
+}
+
+void CarController::ReportAsleep() {
+  speed = 0;
+  skid = 0;
+  engineSpeed = kIdleRevs;
+  flippedFor_ = 0;
 }
 
 void CarController::ReadPlayer() {
@@ -147,8 +168,8 @@ void CarController::HoldRoll() {
     if (!a.onGround && !b.onGround) continue;
     float force = (a.compression - b.compression) * 2 * suspensionTravel * antiRoll;
     Vec3 up = t.Up();
-    body_->AddForceAtPosition(up * force, t.TransformPoint(wheels[i].position));
-    body_->AddForceAtPosition(up * -force, t.TransformPoint(wheels[i + 1].position));
+    car_.PushChassis(up * force, t.TransformPoint(wheels[i].position));
+    car_.PushChassis(up * -force, t.TransformPoint(wheels[i + 1].position));
   }
 }
 
@@ -185,7 +206,8 @@ void CarController::Report() {
 }
 
 void CarController::AfterUpdate() {
-  if (!car_.IsBuilt()) return;
+  // Asleep or carried kinematically, the car's wheels keep the pose they were last given on it.
+  if (!car_.IsBuilt() || !car_.IsAwake() || !body_ || body_->isKinematic) return;
   for (int i = 0; i < int(wheels.size()) && i < car_.WheelCount(); ++i) {
     Transform* mesh = wheels[size_t(i)].mesh.Get();
     if (!mesh) continue;
@@ -227,6 +249,7 @@ void CarController::Describe(ClassInfo<CarController>& c) {
       .Field("engineSpeed", &CarController::engineSpeed)
       .Field("skid", &CarController::skid)
       .Op("Park", &CarController::Park)
-      .Op("IsStanding", &CarController::IsStanding);
+      .Op("IsStanding", &CarController::IsStanding)
+      .Op("IsAsleep", &CarController::IsAsleep);
 }
 REGISTER_CLASS(CarController);

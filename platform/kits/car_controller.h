@@ -70,6 +70,10 @@ class CarController : public Behaviour {
   // Sets every input to rest with the handbrake on (a parked car).
   void Park();
   bool HasWheels() const { return car_.IsBuilt(); }
+  // No one drives it: not controlled, no pedal, no steering, front wheels straight. A car left
+  // alone goes to sleep once it rests (see RaycastCar::IsAwake) and wakes when given inputs.
+  bool IsLeftAlone() const;
+  bool IsAsleep() const { return car_.IsBuilt() && !car_.IsAwake(); }
   const RaycastCar& Vehicle() const { return car_; }
   // The character bodies lately shoved out of the car's path, oldest first.
   const std::vector<CarShove>& RecentShoves() const { return shoves_.Recent(); }
@@ -92,6 +96,7 @@ class CarController : public Behaviour {
   void HoldRoll();
   void RightIfFlipped(float dt);
   void Report();
+  void ReportAsleep();
 
   RaycastCar car_;
   CarShoveLog shoves_;

@@ -88,8 +88,9 @@ bool RaycastCar::Build(phys::World& world, phys::BodyId chassis, const std::vect
                                             btVector3(-1, 0, 0), w.restLength, w.radius, p.tuning, w.front);
     info.m_rollInfluence = suspension.rollInfluence;
   }
-  // A car is driven by its inputs even while it rests, so Bullet must never put it to sleep.
-  body->forceActivationState(DISABLE_DEACTIVATION);
+  // Rest is judged tighter than for a loose box: a car creeping on its springs is not parked.
+  body->setSleepingThresholds(kRestSpeed, kRestSpin);
+  body->activate(true);
   return true;
 }
 
@@ -166,6 +167,18 @@ RaycastWheelState RaycastCar::Wheel(int wheel) const {
   state.position = phys::FromBt(t.getOrigin());
   state.rotation = phys::FromBt(t.getRotation());
   return state;
+}
+
+bool RaycastCar::IsAwake() const { return parts_->body && parts_->body->isActive(); }
+
+void RaycastCar::Wake() {
+  if (parts_->body) parts_->body->activate(true);
+}
+
+void RaycastCar::PushChassis(Vec3 force, Vec3 worldPoint) {
+  btRigidBody* body = parts_->body;
+  if (body && body->isActive() && phys::IsFinite(force) && phys::IsFinite(worldPoint))
+    body->applyForce(phys::ToBt(force), phys::ToBt(worldPoint) - body->getCenterOfMassPosition());
 }
 
 float RaycastCar::ForwardSpeedKmh() const {

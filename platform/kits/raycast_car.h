@@ -68,6 +68,18 @@ class RaycastCar {
   // Speed along the body's forward axis, km/h (negative backing up).
   float ForwardSpeedKmh() const;
 
+  // A car left alone falls asleep like any resting body: once it has been still (below
+  // kRestSpeed m/s and kRestSpin rad/s) for the physics engine's rest time, the body stops being
+  // simulated. A touch from a moving body, a push, a teleport or a velocity given wakes it; so
+  // does Wake(), for a car that is given inputs. Kinematic bodies count as awake.
+  bool IsAwake() const;
+  void Wake();
+  // A force (N) at a world point on the chassis for the next step, as a part of the car (its
+  // anti-roll bar) pushes: it does not count as a disturbance that keeps the car from resting.
+  void PushChassis(Vec3 force, Vec3 worldPoint);
+  static constexpr float kRestSpeed = 0.15f;
+  static constexpr float kRestSpin = 0.15f;
+
  private:
   struct Parts;
   std::unique_ptr<Parts> parts_;

@@ -1,5 +1,7 @@
 // Traffic cars on a small walled loop: they follow their route round in order, stop behind a car
-// in their way, and a weapon turns one into its wreck.
+// in their way, are carried cheaply while far from the camera, and a weapon turns one into its
+// wreck.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,10 +50,16 @@ TEST_F(Traffic, DrivesItsRouteRoundInOrderAndAgain) {
   ASSERT_NE(Car(), nullptr);
   EXPECT_EQ(Driving().RouteLength(), 4);
   std::vector<std::string> aimed;
+  int sinceChange = 0;
   for (int frame = 0; frame < 60 * 45 && aimed.size() < 6; ++frame) {
     Frames(1);
     std::string name = Driving().destination->Name();
-    if (aimed.empty() || aimed.back() != name) aimed.push_back(name);
+    if (aimed.empty() || aimed.back() != name) aimed.push_back(name), sinceChange = 0;
+    // The agent plans for each route point in turn, sent a frame after the car takes it up.
+    if (++sinceChange == 3) {
+      Vec3 sent = Driving().agent->Destination(), point = Driving().destination->GetTransform().Position();
+      EXPECT_LT(Distance(Vec3{sent.x, 0, sent.z}, Vec3{point.x, 0, point.z}), 1.5f) << name;
+    }
   }
   // From P3 (ahead of where it was placed) round the loop and on to P3 a second time.
   EXPECT_EQ(aimed, (std::vector<std::string>{"P3", "P0", "P1", "P2", "P3", "P0"}));
@@ -118,4 +126,51 @@ TEST_F(Traffic, PauseHaltsTheCarAndResumeDrivesOn) {
   EXPECT_TRUE(TrafficCar::canMove);
   Frames(60 * 3);
   EXPECT_GT(Distance(halted, Car()->GetTransform().Position()), 5.0f);
+}
+
+// Far from the camera the car is carried along its route as a kinematic body; once the camera is
+// near, it drives on on its wheels at the speed and place it had, without a jump.
+TEST_F(Traffic, AFarCarIsCarriedAlongItsRouteAndDrivesOnUnderPhysicsWhenNear) {
+  LoadScene(Yard(R"(, {"name": "Eye", "position": [-52, 3, 0], "components": [{"type": "Camera"}]})"));
+  Frames(2);
+  Driving().physicsRadius = 25;  // the west leg P0..P1 is within it, the rest of the loop beyond
+  Rigidbody& body = *Car()->GetComponent<Rigidbody>();
+  CarController& car = *Car()->GetComponent<CarController>();
+  for (int i = 0; i < 60 * 3 && !Driving().IsCarried(); ++i) Frames(1);
+  ASSERT_TRUE(Driving().IsCarried());
+  EXPECT_TRUE(body.isKinematic);
+  float rideHeight = Car()->GetTransform().Position().y;
+
+  std::vector<std::string> aimed;
+  Vec3 last = Car()->GetTransform().Position();
+  float lastKmh = car.speed;
+  while (Driving().IsCarried() && Rt().Time().time < 60) {
+    Frames(1);
+    Vec3 at = Car()->GetTransform().Position();
+    ASSERT_LT(Distance(at, last), 0.5f);  // 40 km/h is 0.19 m a frame
+    ASSERT_NEAR(at.y, rideHeight, 0.01f);
+    ASSERT_FALSE(std::fabs(at.x) < 26 && std::fabs(at.z) < 11) << "drove into the block";
+    last = at, lastKmh = car.speed;
+    std::string name = Driving().destination->Name();
+    if (aimed.empty() || aimed.back() != name) aimed.push_back(name);
+  }
+  ASSERT_FALSE(Driving().IsCarried()) << "never came near";
+  EXPECT_EQ(aimed, (std::vector<std::string>{"P3", "P0", "P1"}));  // round the east and south sides
+  EXPECT_FALSE(body.isKinematic);
+  EXPECT_GT(lastKmh, 15);
+  EXPECT_NEAR(body.Velocity().Length() * 3.6f, lastKmh, 2);
+
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    Vec3 at = Car()->GetTransform().Position();
+    EXPECT_LT(Distance(at, last), 0.5f) << "frame " << i;
+    EXPECT_NEAR(car.speed, lastKmh, 5) << "frame " << i;
+    last = at, lastKmh = car.speed;
+  }
+  Frames(60 * 4);
+  EXPECT_FALSE(Driving().IsCarried());
+  EXPECT_GT(car.speed, 15);
+  EXPECT_EQ(Driving().destination->Name(), "P2");  // up the west side, under physics
+  for (int i = 0; i < car.Vehicle().WheelCount(); ++i)
+    EXPECT_TRUE(car.Vehicle().WheelContact(i).onGround) << i;
 }

@@ -1,7 +1,10 @@
 // The car controller on the walled test track: top speed, braking distance, hard turns, the
-// standing rule with the reverse gear, and a flipped car righting itself.
+// standing rule with the reverse gear, a flipped car righting itself, and a parked car's sleep.
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "platform/physics.h"
 #include "tests/platform/kits/car_track.h"
 
 namespace {
@@ -115,4 +118,53 @@ TEST_F(CarTrackTest, AFlippedCarRightsItselfAfterThreeSeconds) {
   car.throttle = 1;  // and drives on
   RunFor(2.0);
   EXPECT_GT(car.speed, 10);
+}
+
+// A car nobody drives goes to sleep standing on its wheels, sinks no further while asleep, and
+// wakes for whatever disturbs it.
+TEST_F(CarTrackTest, AParkedCarSleepsOnItsWheelsAndWakesWhenDisturbed) {
+  struct Case {
+    const char* what;
+    std::function<void(CarController&)> disturb;
+  };
+  const std::vector<Case> cases = {
+      {"hit by a box",
+       [](CarController& car) {
+         const Transform& t = car.GetTransform();
+         GameObject* box = Runtime::Get().CreateObject("Box");
+         box->GetTransform().SetPosition(t.Position() + t.Right() * 2.5f + Vec3{0, 0.8f, 0});
+         box->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+         auto* body = box->AddComponent<Rigidbody>();
+         body->mass = 300;
+         body->useGravity = false;
+         body->SetVelocity(t.Right() * -10.0f);
+       }},
+      {"got into", [](CarController& car) { car.controlled = true; }},
+      {"given throttle by a driver", [](CarController& car) { car.throttle = 1; }},
+      {"moved by a script",
+       [](CarController& car) {
+         car.GetTransform().SetPosition(car.GetTransform().Position() + Vec3{0, 0, 3});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadTrack("[" + CarAt("Car", -140, kStraightZ, 90) + "]");
+    CarController& car = Car();
+    car.Park();
+    RunFor(4.0);
+    ASSERT_TRUE(car.IsAsleep());
+    float height = CarPose().Position().y;
+    EXPECT_GT(height, 0.1f);  // on its springs, not on its belly
+    for (int i = 0; i < car.Vehicle().WheelCount(); ++i)
+      EXPECT_TRUE(car.Vehicle().WheelContact(i).onGround) << i;
+    RunFor(3.0);
+    EXPECT_TRUE(car.IsAsleep());
+    EXPECT_NEAR(CarPose().Position().y, height, 1e-4f);
+    EXPECT_EQ(car.speed, 0);
+
+    c.disturb(car);
+    Frames(20);
+    EXPECT_FALSE(car.IsAsleep());
+    EXPECT_GT(CarPose().Position().y, height - 0.05f);  // back on its wheels at once
+  }
 }
