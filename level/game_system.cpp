@@ -54,7 +54,8 @@ void GameSystem::Update() {
   // A level without content was never played: it must not pay or advance.
   GameplayHandler* setup = GameplayHandler::instance.Get();
   bool levelSetUp = setup && setup->IsPlayable();
-  if (Constants::totalEnemies == Constants::enemiesKilled && !IsComplete && !_isOpenWorld && levelSetUp) {
+  if (Constants::totalEnemies == Constants::enemiesKilled && !IsComplete && !isLost && !_isOpenWorld &&
+      levelSetUp) {
     LevelComplete();
     IsComplete = true;
   }
@@ -142,6 +143,7 @@ Sequence GameSystem::ShowPanel() {
 }
 
 void GameSystem::LevelFailed() {
+  isLost = true;
   EndWithJingle(*failSound);
   LoadingPanel->SetActive(false);
   GameplayHandler::instance->VUICanvas->SetEnabled(false);

@@ -150,5 +150,6 @@ class GameSystem : public Behaviour, public HealthReports, public SpecialAttackS
   Ref<Animation> anim;
   bool isFailed = false;                   // a time-up sequence is running
   bool IsComplete = false;                 // the per-frame win rule has fired
+  bool isLost = false;                     // the level has failed: kills that count after it win nothing
   std::function<void(bool)> scorePosted_;  // made once, reused by every report
 };

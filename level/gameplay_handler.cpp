@@ -91,6 +91,7 @@ void GameplayHandler::Start() {
   finish->SetActive(false);
   Constants::enemiesKilled = 0;
   Time::SetTimeScale(1);
+  if (!openWorld_) SendHunters(*record);
   ActiveLevelObject();
   if (openWorld_) {
     if (skyBoxRuntime* sky = SceneLookup::FindBeside<skyBoxRuntime>(*this)) sky->UseLevelSky(record->Sky);

@@ -58,6 +58,8 @@ class GameplayHandler : public Behaviour, public LevelCast, public LevelIntro {
   void ActiveLevelObject();
   void Active_Gun();
   void ActiveEnemy();
+  // Lets the fighters of the record placed beyond its HuntBeyond from the hero's start know where he is.
+  void SendHunters(const Level& record);
   void ActiveSafePlace();
   void ActiveNewMonster();
   void ReverseMonster();

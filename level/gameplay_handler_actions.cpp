@@ -1,5 +1,6 @@
 // The level set-up during play: enemy placement, the safe place, the monster-form switch, the
 // objective sequence, the end-of-level bookkeeping and the store-page buttons.
+#include "combat/enemy_ai.h"
 #include "common/game_config.h"
 #include "common/scene_lookup.h"
 #include "common/text_anim.h"
@@ -35,6 +36,16 @@ void GameplayHandler::ActiveEnemy() {
     const Transform& point = *record.EnemyPos[i];
     PlaceAt(enemy, point);
     Instantiate(enemy, point.Position(), point.Rotation());
+  }
+}
+
+void GameplayHandler::SendHunters(const Level& record) {
+  if (record.HuntBeyond <= 0 || !record.PlayerPos) return;
+  Vec3 start = record.PlayerPos->Position();
+  for (const Ref<GameObject>& enemy : record.Enemy) {
+    auto* fighter = enemy ? enemy->GetComponent<EnemyAI>() : nullptr;
+    if (fighter && Distance(enemy->GetTransform().Position(), start) > record.HuntBeyond)
+      fighter->EnemyKnowFlag = true;
   }
 }
 

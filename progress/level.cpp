@@ -10,5 +10,6 @@ void Level::Describe(ClassInfo<Level>& c) {
       .Field("SafePlace", &Level::SafePlace)
       .Field("Mission_Objective", &Level::Mission_Objective)
       .Field("Sky", &Level::Sky)
-      .Field("Traffic", &Level::Traffic);
+      .Field("Traffic", &Level::Traffic)
+      .Field("HuntBeyond", &Level::HuntBeyond);
 }

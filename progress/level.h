@@ -19,6 +19,10 @@ struct Level {
   std::string Mission_Objective;  // objective typed onto the screen at level start
   int Sky = 0;  // open-world levels: the sky shown (1 day, 2 dusk, 3 night, 4 overcast); 0 none of its own
   bool Traffic = true;  // open-world levels: whether traffic drives the city's streets
+  // Career levels: a fighter placed farther than this many metres from the hero's start knows where
+  // he is and comes for him once the objective has gone, so a gang spread over the city finds the
+  // player instead of waiting unseen; 0: every fighter waits until the hero comes near.
+  float HuntBeyond = 0;
 
   // The number of enemies the level counts towards its goal (0 for an empty list).
   int EnemyCount() const { return static_cast<int>(Enemy.size()); }

@@ -1,11 +1,13 @@
 // The ten career levels as the gameplay scene holds them: each enemy stands on its own spawn point
-// and can be reached over the navigation mesh from the hero's start, a level's countdown leaves
-// time to walk a round of all its enemies, difficulty grows from 3 to 15 enemies, and each level's
-// LevelDetails resource marks the same start and the same spawn points with the right kinds.
+// and can be reached over the navigation mesh from the hero's start, shows on the minimap there or
+// comes for the hero, a level's countdown leaves time to walk a round of all its enemies, difficulty
+// grows from 3 to 15 enemies, and each level's LevelDetails resource marks the same start and the
+// same spawn points with the right kinds.
 #include <limits>
 
 #include "combat/enemy_ai.h"
 #include "combat/simple_enemy_ai_behavior.h"
+#include "platform/kits/minimap.h"
 #include "platform/navigation_system.h"
 #include "progress/level_details.h"
 #include "tests/level/gameplay_fixture.h"
@@ -39,6 +41,12 @@ float RoundLength(NavigationSystem& nav, Vec3 start, std::vector<Vec3> left) {
   return round;
 }
 
+// Whether a fighter placed at `at` sets off for the hero at the level's start.
+bool Hunts(const ::Level& record, const GameObject& enemy, Vec3 at) {
+  return enemy.GetComponent<EnemyAI>() && record.HuntBeyond > 0 &&
+         Distance(at, record.PlayerPos->Position()) > record.HuntBeyond;
+}
+
 bool IsGunman(const GameObject& enemy) {
   const auto* fighter = enemy.GetComponent<EnemyAI>();
   return fighter && fighter->AttackRange > 3;
@@ -60,6 +68,9 @@ TEST_F(CareerLevels, EachLevelIsPlayableInTimeAndItsRecordMarksTheSameSpawnPoint
   Load(1);
   ASSERT_EQ(Level().Career_GameLevel.size(), size_t(kCareerLevels));
   int lastCount = 0;
+  const Minimap* map = Get<Minimap>("GameScreen/GameplayUI/Minimap");
+  ASSERT_NE(map, nullptr);
+  const float mapRange = map->range;
   for (int n = 1; n <= kCareerLevels; ++n) {
     SCOPED_TRACE("career level " + std::to_string(n));
     Load(n);
@@ -90,6 +101,9 @@ TEST_F(CareerLevels, EachLevelIsPlayableInTimeAndItsRecordMarksTheSameSpawnPoint
       ASSERT_TRUE(enemy.GetComponent<EnemyAI>() || enemy.GetComponent<SimpleEnemyAIBehavior>())
           << "every career enemy fights back";
       EXPECT_TRUE(nav.Mesh()->IsReachable(start, at)) << "cannot be reached";
+      // A player finds an enemy on the map, or it finds him: none waits unseen across the city.
+      EXPECT_TRUE(Distance(at, start) <= mapRange || Hunts(record, enemy, at))
+          << "stands " << Distance(at, start) << " m away, off the minimap, and waits there";
       bool gunman = IsGunman(enemy);
       EXPECT_EQ(MarkedAt(details->gangsters, at), gunman ? 1 : 0) << "a gunman is a gangster record";
       EXPECT_EQ(MarkedAt(details->fighter, at), gunman ? 0 : 1) << "a fist fighter is a fighter record";
@@ -99,6 +113,22 @@ TEST_F(CareerLevels, EachLevelIsPlayableInTimeAndItsRecordMarksTheSameSpawnPoint
     float round = RoundLength(nav, start, enemies);
     EXPECT_GE(float(record.Timer), round / kHeroWalkSpeed) << "a round is " << round << " m";
   }
+}
+
+TEST_F(CareerLevels, FightersBeyondTheHuntDistanceKnowTheHeroFromTheStart) {
+  Load(kCareerLevels);
+  Frames(1);
+  const ::Level& record = Level().Career_GameLevel.back();
+  int hunters = 0, waiting = 0;
+  for (const Ref<GameObject>& enemy : record.Enemy) {
+    const auto* fighter = enemy->GetComponent<EnemyAI>();
+    if (!fighter) continue;
+    bool hunts = Hunts(record, *enemy, enemy->GetTransform().Position());
+    EXPECT_EQ(fighter->EnemyKnowFlag, hunts) << enemy->Name();
+    (hunts ? hunters : waiting) += 1;
+  }
+  EXPECT_GT(hunters, 0);
+  EXPECT_GT(waiting, 0) << "the fighters near the start wait to be found";
 }
 
 TEST_F(CareerLevels, TheLastLevelMixesFistFightersAndGunmen) {

@@ -7,6 +7,7 @@
 #include "level/gameplay_handler.h"
 #include "platform/audio.h"
 #include "platform/base/settings.h"
+#include "platform/kits/kit_health.h"
 #include "progress/constants.h"
 #include "progress/g_data.h"
 #include "progress/game_manager.h"
@@ -68,6 +69,23 @@ TEST_F(GameplayScene, KillingTheLastEnemyWinsTheLevelAndPaysOnce) {
   EXPECT_EQ(Cash(), 1250);
   // The won level's countdown is stopped, so it cannot fail the level behind the panel.
   EXPECT_FALSE(Level().LevelTimer()->Enabled());
+}
+
+TEST_F(GameplayScene, KillsCountedAfterTheHeroHasFallenWinNothing) {
+  Settings::SetInt("TotalCash", 250);
+  Load(1);
+  Frames(1);
+  KitHealth& hero = *Get<KitHealth>("Hero0");
+  hero.TakeDamage(hero.currentHealth);
+  Frames(1);
+  ASSERT_TRUE(Shown("Panels/LevelFailedScreen"));
+  // The enemies the hero downed just before still finish their deaths and count.
+  Constants::enemiesKilled = Constants::totalEnemies;
+  Frames(2);
+  EXPECT_TRUE(Shown("Panels/LevelFailedScreen"));
+  EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
+  EXPECT_EQ(Cash(), 250);
+  EXPECT_FALSE(SaveSystem::LoadGameData());
 }
 
 TEST_F(GameplayScene, AWinAtTheLargestCashKeepsIt) {
