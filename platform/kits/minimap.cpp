@@ -188,6 +188,8 @@ void Minimap::OnGui() {
   Transform* hero = Target();
   const auto [at, diameter] = Place();
   if (!hero || diameter <= 0 || range <= 0 || cellMetres <= 0) return;
+  for (const Ref<GameObject>& panel : coveredBy)
+    if (panel && panel->ActiveInHierarchy()) return;
   Vec3 centre = hero->Position();
   float yaw = ViewYaw(*hero);
   float half = diameter / 2, scale = half / range;
@@ -252,6 +254,7 @@ void Minimap::Describe(ClassInfo<Minimap>& c) {
       .Field("size", &Minimap::size)
       .Field("cellMetres", &Minimap::cellMetres)
       .Field("buildingMinHeight", &Minimap::buildingMinHeight)
+      .Field("coveredBy", &Minimap::coveredBy)
       .Op("Rebuild", &Minimap::BuildGrid);
 }
 REGISTER_CLASS(Minimap);

@@ -52,6 +52,9 @@ class Minimap : public Behaviour {
   float size = 200.0f;
   float cellMetres = 4.0f;         // building grid resolution
   float buildingMinHeight = 2.5f;  // boxes lower than this (benches, curbs) are not buildings
+  // Panels drawn over the HUD (pause, results, loading): the map is drawn after every widget, so
+  // while one of these is shown it is not drawn at all rather than over the panel.
+  std::vector<Ref<GameObject>> coveredBy;
 
   // One icon of the last map drawn: its kind and where it sits on screen (pixels from the top left).
   struct ShownIcon {

@@ -1,6 +1,6 @@
 // The level's on-screen buttons as a thumb meets them: the buttons that can be up at the same time
-// never cover one another, on a 16:9 screen and on the taller phones, and each action wears an
-// icon of its own.
+// never cover one another, on a 16:9 screen and on the taller phones, each action wears an icon of
+// its own, and the minimap keeps out from over the panels.
 #include <set>
 #include <sstream>
 
@@ -74,4 +74,20 @@ TEST_F(HudButtons, EachActionWearsItsOwnIcon) {
   EXPECT_TRUE(seen.insert(Get<Image>("TouchControls/Controls/JumpButton/Icon")->SpriteName()).second);
   EXPECT_TRUE(seen.insert(Get<Image>("TouchControls/CarEnter/Icon")->SpriteName()).second)
       << "the car's own icon belongs to getting in";
+}
+
+// The minimap is drawn after every widget: over a panel it would show through the pause, the
+// results and the loading screens, so it stands down while one is up.
+TEST_F(HudButtons, TheMinimapStandsDownWhileAPanelCoversTheHud) {
+  Load(1);
+  Frames(2);
+  EXPECT_FALSE(Gui::Draws().empty()) << "the map draws over the level";
+  for (const char* panel : {"Panels/PauseScreen", "Panels/LevelCompleteScreen", "Panels/LoadingPanel"}) {
+    Find(panel)->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(Gui::Draws().empty()) << panel;
+    Find(panel)->SetActive(false);
+  }
+  Frames(1);
+  EXPECT_FALSE(Gui::Draws().empty()) << "back once the panel has gone";
 }
