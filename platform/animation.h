@@ -20,9 +20,10 @@
 // sphere, measured from its renderers when the rig is bound, lies outside every camera's view)
 // runs steps (1) to (3) alone: its state machine, parameters, clip times, events and root motion
 // go on, but the pose is neither evaluated nor bent by IK nor written, and its nodes keep the last
-// pose written. Before rendering, one that came into view during the frame (a camera turned in
-// AfterUpdate) is posed at once, so it never shows a stale pose. A character without renderers is
-// never seen. A behaviour that reads bones of a character that may be culled calls PoseNow() first.
+// pose written. Before rendering, when a camera moved after the animation phase (a follow camera
+// in AfterUpdate), one that came into its view is posed at once, so it never shows a stale pose. A character
+// without renderers is never seen. A behaviour that reads bones of a character that may be culled calls
+// PoseNow() first.
 #pragma once
 
 #include <array>

@@ -80,16 +80,22 @@ CharacterBounds CharacterBounds::Measure(const Transform& root,
   return b;
 }
 
-void AnimationViews::Gather(const std::vector<Camera*>& cameras) {
-  views_.clear();
+bool AnimationViews::Gather(const std::vector<Camera*>& cameras) {
+  gathered_.clear();
   for (const Camera* c : cameras)
-    if (!c->IsDestroyPending() && c->IsActiveAndEnabled()) views_.push_back(ViewVolume::Of(*c));
+    if (!c->IsDestroyPending() && c->IsActiveAndEnabled()) gathered_.push_back(ViewVolume::Of(*c));
+  if (gathered_ == views_) return false;
+  views_.swap(gathered_);
+  return true;
 }
 
 bool AnimationViews::Sees(const Transform& character, const CharacterBounds& bounds) const {
   if (bounds.empty || views_.empty()) return false;
-  Vec3 centre = character.TransformPoint(bounds.centre);
-  float radius = bounds.radius * MaxAbs(character.LossyScale());
+  // Position and rotation rather than the world matrix: a moving character's matrix would be made
+  // again for this alone.
+  Vec3 scale = character.LossyScale();
+  Vec3 centre = character.Position() + character.Rotation() * Scale(bounds.centre, scale);
+  float radius = bounds.radius * MaxAbs(scale);
   return std::any_of(views_.begin(), views_.end(),
                      [&](const ViewVolume& v) { return v.Sees(centre, radius); });
 }

@@ -23,6 +23,7 @@ struct ViewVolume {
   float cosY = 0, sinY = 0;  // the top and bottom planes' half angle
 
   static ViewVolume Of(const Camera& camera);
+  bool operator==(const ViewVolume&) const = default;
   // Whether any part of the sphere (world space, metres) may be in view.
   bool Sees(Vec3 centre, float radius) const;
 };
@@ -44,10 +45,12 @@ struct CharacterBounds {
 // The views of every enabled camera, gathered once per pass.
 class AnimationViews {
  public:
-  void Gather(const std::vector<Camera*>& cameras);
+  // Takes the cameras' views as they are now; false when they are the views already held.
+  bool Gather(const std::vector<Camera*>& cameras);
   // Whether some camera may see the character; a character with no renderer is never seen.
   bool Sees(const Transform& character, const CharacterBounds& bounds) const;
 
  private:
   std::vector<ViewVolume> views_;
+  std::vector<ViewVolume> gathered_;  // kept to spare an allocation per gathering
 };

@@ -56,23 +56,20 @@ void AnimationSystem::Animate(float dt) {
 // Cameras move after the animation phase (they follow what moved in it): a character culled
 // against where they were is posed now if they have come to see it.
 void AnimationSystem::Render() {
-  bool gathered = false;
+  if (!GatherViews()) return;  // no camera moved since the animation phase
   iterating_ = true;
   for (size_t i = 0; i < active_.size(); ++i) {
     Animation* a = active_[i];
-    if (!a || a->IsDestroyPending() || !a->PoseSkipped()) continue;
-    if (!gathered) GatherViews();
-    gathered = true;
-    a->CatchUp(views_);
+    if (a && !a->IsDestroyPending() && a->PoseSkipped()) a->CatchUp(views_);
   }
   iterating_ = false;
   std::erase(active_, nullptr);
 }
 
-void AnimationSystem::GatherViews() {
+bool AnimationSystem::GatherViews() {
   static const std::vector<Camera*> kNone;
   const RenderingSystem* rendering = runtime_.GetSystem<RenderingSystem>();
-  views_.Gather(rendering ? rendering->Cameras() : kNone);
+  return views_.Gather(rendering ? rendering->Cameras() : kNone);
 }
 
 void AnimationSystem::Add(Animation* a) {
@@ -236,7 +233,8 @@ void Animation::ApplyPose() {
   for (int i = 0; i < kBoneCount; ++i)
     if (Transform* node = nodes_[i].Get()) {
       const auto& bone = frame_.pose.bones[i];
-      if (!(node->LocalPosition() == bone.position)) node->SetLocalPosition(bone.position);
-      if (!(node->LocalRotation() == bone.rotation.Normalized())) node->SetLocalRotation(bone.rotation);
+      Quat rotation = bone.rotation.Normalized();
+      if (!(node->LocalPosition() == bone.position) || !(node->LocalRotation() == rotation))
+        node->SetLocalPose(bone.position, rotation);
     }
 }

@@ -37,6 +37,6 @@ class AnimationSystem : public EngineSystem {
   AnimationLibrary library_;
   bool loaded_ = false;
   bool iterating_ = false;
-  void GatherViews();
+  bool GatherViews();               // false: the cameras' views are as last gathered
   std::vector<Animation*> active_;  // nullptr: removed while stepping
 };

@@ -30,6 +30,11 @@ void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q.Normalized();
   MarkChanged();
 }
+void Transform::SetLocalPose(Vec3 p, Quat unitRotation) {
+  localPosition_ = p;
+  localRotation_ = unitRotation;
+  MarkChanged();
+}
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   MarkChanged();

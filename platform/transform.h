@@ -20,6 +20,9 @@ class Transform final : public Component {
   void SetLocalPosition(Vec3 p);
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
+  // Position and rotation at once, one change; `unitRotation` must be normalised already (the
+  // animation pose writes each bone this way).
+  void SetLocalPose(Vec3 p, Quat unitRotation);
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::FromEulerDegrees(degrees)); }
 
   // World pose.
