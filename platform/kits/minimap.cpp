@@ -120,7 +120,8 @@ std::vector<Minimap::ShownIcon> Minimap::Icons() {
     if (item->removed || item->IsDestroyPending() || object.IsDestroyPending()) continue;
     Vec2 at;
     // A mission marker out of range still shows the way: it waits on the rim, in its direction.
-    if (ToScreen(object.GetTransform().Position(), centre, yaw, at, item->icon == MinimapIcon::Marker))
+    bool pin = item->icon == MinimapIcon::Marker || (pinEnemies && item->icon == MinimapIcon::Enemy);
+    if (ToScreen(object.GetTransform().Position(), centre, yaw, at, pin))
       icons.push_back({item->icon, at, &object});
   }
   return icons;
@@ -255,6 +256,7 @@ void Minimap::Describe(ClassInfo<Minimap>& c) {
       .Field("cellMetres", &Minimap::cellMetres)
       .Field("buildingMinHeight", &Minimap::buildingMinHeight)
       .Field("coveredBy", &Minimap::coveredBy)
+      .Field("pinEnemies", &Minimap::pinEnemies)
       .Op("Rebuild", &Minimap::BuildGrid);
 }
 REGISTER_CLASS(Minimap);

@@ -55,6 +55,9 @@ class Minimap : public Behaviour {
   // Panels drawn over the HUD (pause, results, loading): the map is drawn after every widget, so
   // while one of these is shown it is not drawn at all rather than over the panel.
   std::vector<Ref<GameObject>> coveredBy;
+  // Enemies past the range wait on the rim in their direction too, as mission markers always do, so
+  // the last foes of a fight show the way however far off they stand.
+  bool pinEnemies = false;
 
   // One icon of the last map drawn: its kind and where it sits on screen (pixels from the top left).
   struct ShownIcon {

@@ -130,6 +130,26 @@ TEST_F(MinimapIcons, AMarkerBeyondTheRangeWaitsOnTheRimInItsDirection) {
   EXPECT_NEAR(icons[1].screen.y, 100, 0.5f);
 }
 
+// A map that pins enemies shows a far one on the rim in its direction; a far car still stays off.
+TEST_F(MinimapIcons, AMapThatPinsEnemiesShowsAFarOneOnTheRim) {
+  LoadScene(R"({"objects": [
+    {"name": "View", "rotation": [0, 90, 0]},
+    {"name": "Map", "components": [{"type": "Minimap", "target": "Hero", "view": "View", "range": 60,
+      "corner": [0, 0], "size": 200, "pinEnemies": true}]},
+    {"name": "Hero", "tag": "Player"},
+    {"name": "FarEnemy", "position": [0, 0, 90], "components": [{"type": "MinimapItem"}]},
+    {"name": "NearEnemy", "position": [30, 0, 0], "components": [{"type": "MinimapItem"}]},
+    {"name": "FarCar", "position": [0, 0, -90], "components": [{"type": "MinimapItem", "icon": "Car"}]}]})");
+  Frames(1);
+  auto icons = Get<Minimap>("Map")->Icons();
+  ASSERT_EQ(icons.size(), 2u);
+  for (const auto& icon : icons) EXPECT_EQ(icon.icon, MinimapIcon::Enemy);
+  EXPECT_NEAR(icons[0].screen.x, 8, 0.5f);  // +z is the view's left: on the rim there
+  EXPECT_NEAR(icons[0].screen.y, 100, 0.5f);
+  EXPECT_NEAR(icons[1].screen.x, 100, 0.5f);  // the near one where it stands, half-way up
+  EXPECT_NEAR(icons[1].screen.y, 50, 0.5f);
+}
+
 TEST_F(MinimapIcons, IconsAddedHiddenOrDestroyedAtRunTimeShowOrGoAtOnce) {
   LoadScene(R"({"objects": [
     {"name": "Map", "components": [{"type": "Minimap", "target": "Hero", "range": 60}]},
