@@ -14,7 +14,12 @@ jobs="${CHECK_JOBS:-$(nproc)}"
 tidy_all=0
 [ "${1:-}" = "--tidy-all" ] && tidy_all=1
 
-step() { printf '\n== %s (%ss in)\n' "$1" "$SECONDS" >&2; }
+# Each step's heading gives the time so far, on the clock and in CPU seconds.
+source tools/cpu_time.sh
+step() {
+  cpu_seconds
+  printf '\n== %s (%ss in, %s CPU s)\n' "$1" "$SECONDS" "$CPU_SECONDS" >&2
+}
 
 # The game's folders, as far as they exist; the engine layer has its own review.
 game_dirs=()
@@ -54,9 +59,14 @@ if [ "$tidy_all" = 1 ] || [ "${#tidy_files[@]}" -eq 0 ]; then
   mapfile -t tidy_files < <(git ls-files "${game_dirs[@]/%//*.cpp}")
 fi
 echo "clang-tidy on ${#tidy_files[@]} files" >&2
+# clang-tidy reads each file on its own: its compile commands come from a Sanitize configuration
+# without the build's groups of sources (configured only, never built).
+if [ ! -f build/tidy/compile_commands.json ]; then
+  cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DUNITY_GROUPS=OFF >/dev/null
+fi
 header_filter="^$PWD/($(IFS='|'; echo "${game_dirs[*]}"))/"
 printf '%s\n' "${tidy_files[@]}" |
-  xargs -r -P "$jobs" -n 4 clang-tidy -p build/sanitize --quiet --warnings-as-errors='*' \
+  xargs -r -P "$jobs" -n 4 clang-tidy -p build/tidy --quiet --warnings-as-errors='*' \
     --header-filter="$header_filter" --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 
 step "Sanitize suites"
