@@ -65,8 +65,9 @@ if [ ! -f build/tidy/compile_commands.json ]; then
   cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DUNITY_GROUPS=OFF >/dev/null
 fi
 header_filter="^$PWD/($(IFS='|'; echo "${game_dirs[*]}"))/"
+# One file per clang-tidy run, so that every core has one while files remain.
 printf '%s\n' "${tidy_files[@]}" |
-  xargs -r -P "$jobs" -n 4 clang-tidy -p build/tidy --quiet --warnings-as-errors='*' \
+  xargs -r -P "$jobs" -n 1 clang-tidy -p build/tidy --quiet --warnings-as-errors='*' \
     --header-filter="$header_filter" --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 
 step "Sanitize suites"
