@@ -130,6 +130,25 @@ TEST_F(AnimationCullingTest, ComesIntoViewPosedOnItsFirstVisibleFrame) {
   ExpectSamePose(*Find("Read"), *Find("Twin"));
 }
 
+// A piece carried by a bone of an unseen character asks for the pose, so it goes where the clip
+// puts the bone rather than where the last seen frame left it.
+TEST_F(AnimationCullingTest, BoneFollowerGetsThePoseOfAnUnseenCharacter) {
+  auto withGlove = [](Json character) {
+    std::string hand =
+        character["name"].get<std::string>() + "/Hips/Spine/RightUpperArm/RightLowerArm/RightHand";
+    character["children"].push_back(
+        {{"name", "Glove"}, {"components", {{{"type", "FollowBone"}, {"bone", hand}}}}});
+    return character;
+  };
+  Load({withGlove(Fighter("Culled", "hero", {0, 0, -10}, AnimationCulling::WhenUnseen)),
+        withGlove(Fighter("Twin", "hero", {3, 0, -10}, AnimationCulling::Always))});
+  for (const char* name : {"Culled", "Twin"}) Get<Animation>(name)->SetTrigger("punchR");
+  Frames(15);
+  ExpectSamePose(*Find("Culled"), *Find("Twin"));
+  Vec3 twinGlove = Find("Twin/Glove")->GetTransform().Position();
+  EXPECT_LT(Distance(Find("Culled/Glove")->GetTransform().Position(), twinGlove - Vec3{3, 0, 0}), 1e-3f);
+}
+
 // "Always" keeps posing with no camera at all, where a culled one, seen by nobody, does not.
 TEST_F(AnimationCullingTest, AlwaysCharacterIsPosedWithNoCameraToSeeIt) {
   LoadScene(Json{{"objects",
