@@ -35,9 +35,8 @@ void CarKnockdown::Update() {
     seen_ = now && !now->RecentShoves().empty() ? now->RecentShoves().back().serial : 0;
   }
   if (now) {
-    // Hits may run code that shoves again (never the car's log, but be safe): read a copy.
-    std::vector<CarShove> shoves = now->RecentShoves();
-    for (const CarShove& shove : shoves) {
+    // The log changes only in the car's physics step, never under this loop.
+    for (const CarShove& shove : now->RecentShoves()) {
       if (shove.serial <= seen_) continue;
       seen_ = shove.serial;
       Hit(shove, now->GetGameObject());
