@@ -8,6 +8,7 @@
 namespace {
 constexpr float kShakeSeconds = 0.5f;
 constexpr float kBlockedStep = 0.05f;  // metres stepped in while the camera sphere is blocked
+constexpr float kChestShare = 0.6f;    // the chest's height as a share of the pivot's
 constexpr auto kScenery = WorldProbe::Solids::Scenery;  // fighters and cars never push the camera in
 }  // namespace
 
@@ -68,6 +69,17 @@ void FollowCamera::Place(float dt, bool snap) {
   // The rays can miss a corner the sphere touches: step in until the sphere is free.
   while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, hero, kScenery)) {
     current_ = std::max(0.0f, current_ - kBlockedStep);
+    position = pivot + back * current_;
+  }
+  // The camera looks past the shoulder, so a post or tree trunk can stand between it and the hero
+  // while the way back from the pivot is clear: pull in in front of whatever hides the body.
+  Vec3 chest = t->Position() + Vec3::Up() * (pivotHeight * size * kChestShare);
+  for (Vec3 body : {head, chest}) {
+    Vec3 toCamera = position - body;
+    float reach = toCamera.Length();
+    RaycastHit hit;
+    if (reach < 1e-3f || !WorldProbe::Raycast(body, toCamera / reach, reach, hero, hit, kScenery)) continue;
+    current_ = std::max(0.0f, std::min(current_, Dot(hit.point - pivot, back) - radius));
     position = pivot + back * current_;
   }
 

@@ -1,7 +1,7 @@
 // The third-person kit's follow camera: behind and above the hero, turned by the player's look
 // input (a drag on the right half of the screen, the mouse, the right stick). When a wall stands
-// between it and the hero it pulls in at once, eases back out when the way clears, and never
-// ends up inside geometry. A light shake can be added on hits.
+// between it and the hero, or a post hides the hero's body, it pulls in at once, eases back out
+// when the way clears, and never ends up inside geometry. A light shake can be added on hits.
 #pragma once
 
 #include <string>

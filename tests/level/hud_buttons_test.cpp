@@ -7,6 +7,7 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "tests/level/gameplay_fixture.h"
+#include "tests/support/text_metrics.h"
 
 namespace {
 struct ScreenSize {
@@ -59,6 +60,30 @@ TEST_F(HudButtons, ButtonsShownTogetherNeverCoverOneAnother) {
       }
       EXPECT_EQ(faults.str(), "") << screen.width << "x" << screen.height;
     }
+  }
+}
+
+// The kill counter at its widest, two digits on both sides, is drawn whole beside the skull and
+// on its badge: the text's rectangle holds the line and keeps clear of the icon.
+TEST_F(HudButtons, TheWidestEnemyCounterFitsBesideItsSkull) {
+  if (!TextMetrics::Available()) GTEST_SKIP() << "the DejaVu fonts are not installed";
+  const std::string text = std::string(kUi) + "EnemiesText";
+  for (const ScreenSize& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Screen::SetSize(screen.width, screen.height);
+    Restart();
+    Load(10);
+    Frames(1);
+    Text* counter = Get<Text>(text);
+    counter->text = "Enemies: 99/99";
+    ScreenRect line = Rect(text), icon = Rect(std::string(kUi) + "EnemiesIcon");
+    ScreenRect badge = Rect(std::string(kUi) + "EnemiesBadge");
+    float scale = line.width / Get<RectTransform>(text)->sizeDelta.x;
+    EXPECT_LE(TextMetrics::LineWidth(counter->text, float(counter->fontSize) * scale, counter->bold),
+              line.width);
+    EXPECT_FALSE(Overlap(line, icon)) << "the count runs into the skull";
+    EXPECT_GE(line.x, badge.x);
+    EXPECT_LE(line.x + line.width, badge.x + badge.width) << "the count runs off its badge";
   }
 }
 

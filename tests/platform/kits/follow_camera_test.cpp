@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/input_system.h"
+#include "platform/kits/world_probe.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -86,6 +87,31 @@ TEST_F(FollowCameraTest, AFighterOrACarBehindTheHeroDoesNotPullItIn) {
     EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);
     Find(mover)->SetActive(false);
   }
+}
+
+// Over the shoulder the way back from the pivot can pass beside a lamp post that still stands
+// between the camera and the hero: the camera comes in front of it, so the hero stays in sight.
+TEST_F(FollowCameraTest, PullsInFrontOfAPostThatHidesTheHero) {
+  std::string scene = kScene;
+  scene.replace(scene.find(R"("radius": 0.3)"), 13, R"("radius": 0.3, "shoulderOffset": 0.6)");
+  scene.insert(scene.rfind("]}"), R"(,
+    {"name": "Post", "active": false, "position": [0.05, 2.8, 9], "components": [
+      {"type": "BoxCollider", "size": [0.3, 5.6, 0.3]}]})");
+  LoadScene(scene);
+  Find("Hero")->GetTransform().SetPosition({0, 0, 10});
+  Frames(3);
+  auto* camera = Get<FollowCamera>("Camera");
+  EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);
+  Find("Post")->SetActive(true);
+  Frames(2);
+  Vec3 at = Find("Camera")->GetTransform().Position();
+  for (float height : {0.9f, 1.5f}) {
+    Vec3 body{0, height, 10};
+    RaycastHit hit;
+    EXPECT_FALSE(WorldProbe::Raycast(body, (at - body).Normalized(), (at - body).Length(), Find("Hero"), hit))
+        << "the post hides the hero at " << height << " m";
+  }
+  EXPECT_GT(camera->CurrentDistance(), 0.3f) << "in front of the post, not inside the hero";
 }
 
 TEST_F(FollowCameraTest, TheLookInputTurnsItAroundTheHero) {
