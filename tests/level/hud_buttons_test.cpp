@@ -64,7 +64,8 @@ TEST_F(HudButtons, ButtonsShownTogetherNeverCoverOneAnother) {
 }
 
 // The kill counter at its widest, two digits on both sides, is drawn whole beside the skull and
-// on its badge: the text's rectangle holds the line and keeps clear of the icon.
+// on its badge: the text's rectangle holds the line and keeps clear of the icon, and the minimap
+// beside the badge leaves it uncovered.
 TEST_F(HudButtons, TheWidestEnemyCounterFitsBesideItsSkull) {
   if (!TextMetrics::Available()) GTEST_SKIP() << "the DejaVu fonts are not installed";
   const std::string text = std::string(kUi) + "EnemiesText";
@@ -73,7 +74,7 @@ TEST_F(HudButtons, TheWidestEnemyCounterFitsBesideItsSkull) {
     Screen::SetSize(screen.width, screen.height);
     Restart();
     Load(10);
-    Frames(1);
+    Frames(2);
     Text* counter = Get<Text>(text);
     counter->text = "Enemies: 99/99";
     ScreenRect line = Rect(text), icon = Rect(std::string(kUi) + "EnemiesIcon");
@@ -84,6 +85,11 @@ TEST_F(HudButtons, TheWidestEnemyCounterFitsBesideItsSkull) {
     EXPECT_FALSE(Overlap(line, icon)) << "the count runs into the skull";
     EXPECT_GE(line.x, badge.x);
     EXPECT_LE(line.x + line.width, badge.x + badge.width) << "the count runs off its badge";
+    for (const GuiDraw& map : Gui::Draws()) {  // GUI rectangles count y from the top
+      ScreenRect drawn{map.rect.x, float(screen.height) - map.rect.y - map.rect.height, map.rect.width,
+                       map.rect.height};
+      EXPECT_FALSE(Overlap(badge, drawn)) << "the minimap covers the counter";
+    }
   }
 }
 
