@@ -42,6 +42,7 @@ void CarPhysics::SetEngine(bool on) {
       sound->StopEngine();
   }
   headlights->SetActive(on);
+  if (lamps) lamps->SetLit(on);
 }
 
 void CarPhysics::Update() {
@@ -130,6 +131,7 @@ void CarPhysics::Describe(ClassInfo<CarPhysics>& c) {
       .Field("jumpForce", &CarPhysics::jumpForce)
       .Field("drivingController", &CarPhysics::drivingController)
       .Field("headlights", &CarPhysics::headlights)
+      .Field("lamps", &CarPhysics::lamps)
       .Field("hoverAllowed", &CarPhysics::hoverAllowed)
       .Op("StartEngine", &CarPhysics::StartEngine)
       .Op("OffEngine", &CarPhysics::OffEngine);

@@ -7,6 +7,7 @@
 #include "character/camera_controller.h"
 #include "platform/engine.h"
 #include "platform/kits/car_controller.h"
+#include "platform/kits/car_lamps.h"
 #include "platform/physics.h"
 
 class CarPhysics : public Behaviour {
@@ -29,6 +30,7 @@ class CarPhysics : public Behaviour {
   Vec3 jumpForce;                          // N, one physics step's worth per press
   Ref<CarController> drivingController;
   Ref<GameObject> headlights;  // shown while the engine runs
+  Ref<CarLamps> lamps;         // optional: the lamps' glow, lit while the engine runs
   // The level lets this car hover: without it the F key does nothing (players' cars keep it off).
   bool hoverAllowed = false;
 

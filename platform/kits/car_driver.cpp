@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/kits/car_lamps.h"
 #include "platform/kits/world_probe.h"
 #include "platform/physics.h"
 
@@ -16,6 +17,8 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 void CarDriver::Start() {
   car_ = car ? car.Get() : GetGameObject().GetComponent<CarController>();
+  // A driven car shows its lamps.
+  if (CarLamps* lamps = car_ ? car_->GetComponent<CarLamps>() : nullptr) lamps->SetLit(true);
   // Start toward the route point nearest ahead of the car.
   if (!car_ || route.size() < 2) return;
   Vec3 at = car_->GetTransform().Position();

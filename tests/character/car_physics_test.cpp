@@ -15,7 +15,9 @@
 #include "character/wheel_rotation.h"
 #include "character/wing.h"
 #include "platform/input.h"
+#include "platform/kits/car_driver.h"
 #include "platform/kits/car_engine_sound.h"
+#include "platform/rendering.h"
 #include "tests/character/character_rig.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -189,7 +191,13 @@ TEST_F(DecorativeWheel, SpinsByTheFirstFrameTimeEveryFrameEvenWhilePaused) {
   EXPECT_NEAR(after.x, 0, 1e-5f);
 }
 
-class PlayerCarEngine : public RuntimeTest {};
+class PlayerCarEngine : public RuntimeTest {
+ protected:
+  // The material the car model's lamps wear: lit only while someone drives.
+  std::string LampMaterial(const std::string& car) {
+    return Get<MeshRenderer>(car + "/Model/Trim")->materials.at(0).name;
+  }
+};
 
 TEST_F(PlayerCarEngine, StartAndStopHandControlSoundAndHeadlights) {
   LoadScene(R"({"objects": [{"template": "DrivableSedan", "name": "Car"}]})");
@@ -197,7 +205,9 @@ TEST_F(PlayerCarEngine, StartAndStopHandControlSoundAndHeadlights) {
   auto& physics = *Get<CarPhysics>("Car");
   auto& controller = *Get<CarController>("Car");
   auto& sound = *Get<CarEngineSound>("Car");
+  const std::string dark = "models/car_trim_parked", lit = "models/car_trim";
   EXPECT_FALSE(Find("Car/Headlights")->ActiveSelf());
+  EXPECT_EQ(LampMaterial("Car"), dark) << "an empty car's lamps do not glow";
   EXPECT_EQ(physics.jumpForce.Length(), 0);  // a player's car does not jump
   physics.StartEngine();
   Frames(1);
@@ -205,12 +215,24 @@ TEST_F(PlayerCarEngine, StartAndStopHandControlSoundAndHeadlights) {
   EXPECT_TRUE(controller.controlled);
   EXPECT_TRUE(sound.IsRunning());
   EXPECT_TRUE(Find("Car/Headlights")->ActiveSelf());
+  EXPECT_EQ(LampMaterial("Car"), lit);
   physics.OffEngine();
   Frames(1);
   EXPECT_FALSE(physics.engineOn);
   EXPECT_FALSE(controller.controlled);
   EXPECT_FALSE(sound.IsRunning());
   EXPECT_FALSE(Find("Car/Headlights")->ActiveSelf());
+  EXPECT_EQ(LampMaterial("Car"), dark);
+}
+
+TEST_F(PlayerCarEngine, AComputerDriverLightsTheLampsOfTheCarItDrives) {
+  LoadScene(R"({"objects": [{"template": "DrivableHatchback", "name": "Parked"},
+    {"template": "DrivableHatchback", "name": "Driven", "position": [10, 0, 0]}]})");
+  Find("Driven")->AddComponent<CarDriver>();
+  Frames(2);
+  EXPECT_EQ(LampMaterial("Parked"), "models/car_trim_parked");
+  EXPECT_EQ(LampMaterial("Driven"), "models/car_trim");
+  EXPECT_FALSE(Find("Driven/Headlights")->ActiveSelf()) << "the beams stay with the engine switch";
 }
 
 class CarStrike : public RuntimeTest {
