@@ -248,7 +248,8 @@ uint8_t CharacterController::Move(Vec3 motion) {
 
 bool CharacterController::IsGrounded() const {
   PhysicsSystem* s = PhysicsOfRuntime();
-  return s && !body_.IsNull() && s->World().IsValid(body_) && s->World().IsGrounded(body_);
+  if (!s) return false;
+  return !body_.IsNull() && s->World().IsValid(body_) && s->World().IsGrounded(body_);
 }
 
 void CharacterController::Describe(ClassInfo<CharacterController>& c) {

@@ -173,7 +173,8 @@ class CharacterController : public Collider {
   // Moves the object by `motion` metres (world space) as far as the world lets it; returns what
   // it touched (CollisionFlags bits).
   uint8_t Move(Vec3 motion);
-  // Whether the last Move ended on walkable ground ("isGrounded" in the console).
+  // Whether the last Move ended on walkable ground ("isGrounded" in the console); before the first
+  // Move, and after the object is placed elsewhere, whether it stands on walkable ground there.
   bool IsGrounded() const;
   // The speed of the last Move, m/s (its displacement over the frame or fixed step it ran in).
   Vec3 Velocity() const { return velocity_; }

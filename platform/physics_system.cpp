@@ -188,6 +188,7 @@ void PhysicsSystem::MakeBody(Collider& c) {
     d.user = user;
     c.body_ = world_->CreateCharacter(d);
     link();
+    KeepCarriedApart(c);
     return;
   }
   phys::BodyDesc d;
@@ -214,6 +215,23 @@ void PhysicsSystem::MakeBody(Collider& c) {
   c.body_ = world_->CreateBody(d);
   link();
   if (rb && !c.body_.IsNull()) KeepPartsApart(*rb);
+  KeepCarriedApart(c);
+}
+
+void PhysicsSystem::KeepCarriedApart(Collider& c) {
+  // A character's own colliders and those of its children move with it: pushing it out of them
+  // would shove it along (or through the ground) every move.
+  if (c.body_.IsNull()) return;
+  auto* character = c.GetGameObject().GetComponentInParent<CharacterController>();
+  if (!character) return;
+  if (character != &c) {
+    if (!character->body_.IsNull()) world_->SetIgnoreCollision(character->body_, c.body_, true);
+    return;
+  }
+  for (Collider* part : c.GetGameObject().GetComponentsInChildren<Collider>())
+    if (part != &c && !part->body_.IsNull() &&
+        part->GetGameObject().GetComponentInParent<CharacterController>() == &c)
+      world_->SetIgnoreCollision(c.body_, part->body_, true);
 }
 
 void PhysicsSystem::KeepPartsApart(Rigidbody& rb) {

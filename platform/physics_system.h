@@ -52,6 +52,7 @@ class PhysicsSystem : public EngineSystem {
   void LinksChanged() { ++linksGeneration_; }
   void DropBody(Collider& collider);
   void KeepPartsApart(Rigidbody& rigidbody);
+  void KeepCarriedApart(Collider& collider);
   void Sync(Collider& collider);
   void WriteBack();
   void Deliver();

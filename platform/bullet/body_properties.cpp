@@ -36,7 +36,10 @@ void World::SetPose(BodyId id, Pose pose) {
     Log::Warning(kTag, "SetPose with a position that is not finite ignored");
     return;
   }
-  if (slot->type == BodyType::Character) pose.rotation = Quat::Identity();  // always upright
+  if (slot->type == BodyType::Character) {
+    pose.rotation = Quat::Identity();  // always upright
+    slot->character->placed = true;    // what it stood on before says nothing of where it is now
+  }
   // Setting the interpolation transform too keeps kinematic bodies from gaining speed by the jump.
   slot->body->setCenterOfMassTransform(ToBt(pose));
   slot->body->setInterpolationWorldTransform(ToBt(pose));

@@ -17,11 +17,13 @@ constexpr std::string_view kTag = "Physics";
 constexpr float kSkin = 0.01f;          // gap kept to surfaces so the next sweep starts clear
 constexpr float kShortestMove = 1e-5f;  // below this a sweep is not worth making
 constexpr int kSlideIterations = 4;
+constexpr float kGroundReach = 0.05f;  // ground this close below a character that has not moved holds it
 
 bool Blocks(const btCollisionObject* object, const btCollisionObject* self, uint32_t layerMask,
             const btBroadphaseProxy* proxy) {
+  // Pairs set to ignore each other (a character and the colliders it carries) never block.
   return object != self && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0 &&
-         (uint32_t(proxy->m_collisionFilterGroup) & layerMask) != 0;
+         (uint32_t(proxy->m_collisionFilterGroup) & layerMask) != 0 && self->checkCollideWith(object);
 }
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
@@ -113,6 +115,17 @@ struct Mover {
     } ray(above, below, &Body(), Mask());
     RayTest(*w.world, above, below, ray);
     return ray.hasHit() && Walkable(ray.m_hitNormalWorld.normalized());
+  }
+
+  // Whether walkable ground lies within `reach` below `pos` or the body already sinks into it.
+  bool GroundWithin(const btVector3& pos, btScalar reach) {
+    Hit hit;
+    if (Sweep(pos, pos - btVector3(0, reach, 0), hit) && Walkable(hit.normal)) return true;
+    Body().getWorldTransform().setOrigin(pos);
+    PenetrationCallback overlap(&Body(), Mask());
+    overlap.deepest = 0;
+    w.world->contactTest(&Body(), overlap);
+    return !overlap.push.isZero() && Walkable(overlap.push.normalized());
   }
 
   void Depenetrate(btVector3& pos) {
@@ -247,6 +260,7 @@ uint8_t World::MoveCharacter(BodyId id, Vec3 displacement) {
                 climbed > 0 ? across.normalized() : btVector3(0, 0, 0));
 
   state.grounded = (mover.touched & kTouchedBelow) != 0;
+  state.placed = false;
   // Only the world transform moves, so the step gives the body the speed of this move and the
   // dynamic bodies it runs into are pushed accordingly.
   slot->body->getWorldTransform().setOrigin(pos);
@@ -255,8 +269,17 @@ uint8_t World::MoveCharacter(BodyId id, Vec3 displacement) {
 }
 
 bool World::IsGrounded(BodyId id) const {
-  const BodySlot* slot = FindCharacter(*impl_, id, "IsGrounded");
-  return slot && slot->character->grounded;
+  BodySlot* slot = FindCharacter(*impl_, id, "IsGrounded");
+  if (!slot) return false;
+  const CharacterState& state = *slot->character;
+  if (!state.placed || !slot->enabled) return state.grounded;
+  // Not moved since it was put here: look at the ground under it instead of remembering a move
+  // that never happened (or happened somewhere else). The reach covers the gap a move leaves.
+  Mover mover{*impl_, *slot, std::cos(state.settings.slopeLimitDegrees * kDegToRad), 0};
+  btVector3 pos = slot->body->getWorldTransform().getOrigin();
+  bool grounded = mover.GroundWithin(pos, kGroundReach);
+  slot->body->getWorldTransform().setOrigin(pos);
+  return grounded;
 }
 
 CharacterSettings World::GetCharacterSettings(BodyId id) const {

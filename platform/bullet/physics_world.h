@@ -130,7 +130,8 @@ class World {
   // Moves the capsule by `displacement` metres, sliding along what it meets and climbing steps
   // up to the step offset; returns what it touched (CharacterContact bits).
   uint8_t MoveCharacter(BodyId character, Vec3 displacement);
-  // Whether the last move ended on ground no steeper than the slope limit.
+  // Whether the last move ended on ground no steeper than the slope limit; for a character not
+  // moved since it was made or placed, whether such ground lies just under it (or it sinks into it).
   bool IsGrounded(BodyId character) const;
   CharacterSettings GetCharacterSettings(BodyId character) const;
   bool SetCharacterSettings(BodyId character, const CharacterSettings& settings);

@@ -32,7 +32,8 @@ OwnedShape BuildShape(const ShapeDesc& desc);  // desc must pass World::ShapePro
 
 struct CharacterState {
   CharacterSettings settings;
-  bool grounded = false;
+  bool grounded = false;  // what the last move ended on
+  bool placed = true;     // put somewhere (made, or set) and not moved since: grounded is not known
 };
 
 struct BodySlot {

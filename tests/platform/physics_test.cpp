@@ -228,6 +228,24 @@ TEST_F(PhysicsComponents, CharacterWalksThroughATriggerAndStaysOnTheGround) {
   EXPECT_GT(Count("Gate stay Hero"), 10);
 }
 
+TEST_F(PhysicsComponents, CharacterIsNotPushedByTheSolidBoxItCarries) {
+  // The hero carries a solid box of its own that overlaps its capsule.
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Hero", "position": [0, 0.02, 0], "components": [{"type": "CharacterController", "center": [0, 1, 0]}],
+       "children": [{"name": "Shield", "components": [{"type": "BoxCollider", "size": [0.6, 1.6, 0.6], "center": [0, 0.9, 0]}]}]}]})");
+  Frames(2);
+  auto* hero = Get<CharacterController>("Hero");
+  for (int i = 0; i < 120; ++i) {  // 2 s at 2 m/s along x, held down on the ground
+    hero->Move(Vec3{2, -2, 0} * Time::DeltaTime());
+    Frames(1);
+  }
+  Vec3 at = Find("Hero")->GetTransform().Position();
+  EXPECT_NEAR(at.y, 0, 0.03f);
+  EXPECT_NEAR(at.x, 4, 0.1f);
+  EXPECT_NEAR(at.z, 0, 0.03f);
+  EXPECT_TRUE(hero->IsGrounded());
+}
+
 TEST_F(PhysicsComponents, MeshColliderFromABuiltInMeshHoldsABody) {
   LoadScene(R"({"objects": [
       {"name": "Floor", "scale": [2, 1, 2], "components": [{"type": "MeshCollider", "mesh": "mesh:plane"}]},

@@ -132,6 +132,33 @@ TEST_F(Character, IsPushedOutOfABodyThatMovedIntoIt) {
   EXPECT_NEAR(c.Feet().y, 0, 0.03f);
 }
 
+TEST_F(Character, KnowsTheGroundUnderItBeforeItsFirstMoveAndAfterBeingPlaced) {
+  AddFloor(world);
+  BodyDesc slope;  // 60 degrees, too steep to stand on, away at x = 20
+  slope.shape = ShapeDesc::Box({5, 0.5f, 5});
+  slope.pose.rotation = Quat::FromEulerDegrees({0, 0, 60});
+  slope.pose.position = Vec3{20, 5, 0} + slope.pose.rotation * Vec3{0, -0.5f, 0};
+  world.CreateBody(slope);
+  struct Case {
+    Vec3 feet;
+    bool grounded;
+  } cases[] = {{{0, 0, 0}, true},
+               {{0, 0.02f, 0}, true},
+               {{0, -0.05f, 0}, true},
+               {{0, 1, 0}, false},
+               {{20, 5.01f, 0}, false}};
+  for (const Case& c : cases) {
+    Walker fresh(world, c.feet);
+    EXPECT_EQ(world.IsGrounded(fresh.id), c.grounded) << c.feet.x << " " << c.feet.y;
+    world.DestroyBody(fresh.id);
+  }
+  Walker c(world, {0, 0, 0});
+  c.Walk({}, 5);
+  ASSERT_TRUE(world.IsGrounded(c.id));
+  world.SetPose(c.id, {{0, 4, 0}, Quat::Identity()});  // lifted into the air: no longer standing
+  EXPECT_FALSE(world.IsGrounded(c.id));
+}
+
 TEST_F(Character, RefusesBadSettingsAndNonCharacters) {
   CharacterDesc d;
   d.settings.radius = 0;
