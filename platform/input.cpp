@@ -63,6 +63,10 @@ const std::vector<Named>& KeyNames() {
                                 "joystick button 6", "joystick button 7",  "joystick button 8",
                                 "joystick button 9", "joystick button 10", "joystick button 11"};
     for (int i = 0; i < 12; ++i) n.push_back({pad[i], KeyCode(int(KeyCode::JoystickButton0) + i)});
+    n.insert(n.end(), {{"dpad up", KeyCode::DpadUp},
+                       {"dpad down", KeyCode::DpadDown},
+                       {"dpad left", KeyCode::DpadLeft},
+                       {"dpad right", KeyCode::DpadRight}});
     return n;
   }();
   return names;
@@ -200,7 +204,7 @@ bool GetButtonUp(std::string_view button) {
   return ButtonState(button, [](KeyCode k) { return GetKeyUp(k); });
 }
 
-bool BackKeyDown() { return GetKeyDown(KeyCode::Escape); }
+bool BackKeyDown() { return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::JoystickButton1); }
 
 bool AnyKey() {
   for (int k = 1; k < int(KeyCode::Count); ++k)

@@ -93,13 +93,18 @@ enum class KeyCode {
   JoystickButton9,
   JoystickButton10,
   JoystickButton11,
+  DpadUp,  // the gamepad's directional pad
+  DpadDown,
+  DpadLeft,
+  DpadRight,
   Count
 };
 
 // Key names as data and the console write them: "a".."z", "0".."9", "return", "escape", "tab",
 // "space", "backspace", "`" (or "backquote"), "left shift", "right shift", "left ctrl",
 // "right ctrl", "left alt", "right alt", "up", "down", "left", "right", "f1".."f12",
-// "mouse 0".."mouse 2", "joystick button 0".."joystick button 11". Case does not matter.
+// "mouse 0".."mouse 2", "joystick button 0".."joystick button 11", "dpad up", "dpad down",
+// "dpad left", "dpad right". Case does not matter.
 // KeyCode::None when the name is unknown.
 KeyCode KeyFromName(std::string_view name);
 std::string KeyName(KeyCode key);
@@ -144,7 +149,8 @@ bool GetButton(std::string_view button);
 bool GetButtonDown(std::string_view button);
 bool GetButtonUp(std::string_view button);
 
-// The back key: Escape on desktop; the device backend reports Android's back key as Escape.
+// The back key: Escape on desktop (the device backend reports Android's back key as Escape), and a
+// gamepad's B button (joystick button 1), which players press to go back in menus.
 bool BackKeyDown();
 bool AnyKey();  // any key or mouse button held
 bool AnyKeyDown();

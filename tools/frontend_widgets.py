@@ -135,3 +135,23 @@ def shape(name, mesh, pos, scale, material, rot=None, active=True):
     if rot:
         o["rotation"] = list(rot)
     return o
+
+
+def menu_navigation():
+    """The gamepad's and arrow keys' focus over a menu scene's buttons: the navigator and the frame it
+    draws round the focused button, on a canvas of its own above every other."""
+    thickness, colour = 6, "#FFD21E"
+
+    def bar(name, anchor_min, anchor_max, pivot, size):
+        return obj(name, [{"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+                           "pivot": list(pivot), "sizeDelta": list(size)},
+                          image(color=colour, raycast=False)])
+
+    frame = obj("Frame", [rect((100, 100), anchor=(0, 0), pivot=(0, 0))], [
+        bar("Top", (0, 1), (1, 1), (0.5, 1), (0, thickness)),
+        bar("Bottom", (0, 0), (1, 0), (0.5, 0), (0, thickness)),
+        bar("Left", (0, 0), (0, 1), (0, 0.5), (thickness, 0)),
+        bar("Right", (1, 0), (1, 1), (1, 0.5), (thickness, 0)),
+    ], active=False)
+    focus_canvas = obj("FocusCanvas", [dict(canvas_component(), sortingOrder=20)], [frame])
+    return [focus_canvas, obj("MenuNavigation", [{"type": "MenuNavigator", "frame": "FocusCanvas/Frame:RectTransform"}])]

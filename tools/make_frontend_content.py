@@ -12,7 +12,8 @@ import os
 from frontend_characters import (ENTRIES, SKINS, write_characters, write_cosmetics, write_environment,
                                  write_materials)
 from frontend_widgets import (CLICK, CONTENT, DIM, LEFT, RIGHT, TOP_LEFT, button, call, canvas_component,
-                              icon_button, image, label, obj, panel, rect, shape, sounds, write)
+                              icon_button, image, label, menu_navigation, obj, panel, rect, shape, sounds,
+                              write)
 
 MENU = "Menu"  # the object carrying MenuSystem, LevelSystem, StoreManager and the social behaviours
 
@@ -49,7 +50,7 @@ def write_boot():
         obj("Boot", [{"type": "startLoading", "loadingBar": "Canvas/LoadingBar/Fill:Image",
                       "PrivacyPanel": "Canvas/PrivacyPanel"}]),
         sounds(),
-    ]}
+    ] + menu_navigation()}
     write("scenes/Boot.json", scene, "The boot screen: a loading bar, then the privacy terms, then the menu.")
 
 
@@ -314,7 +315,7 @@ def write_menu():
         store_stage(),
         canvas,
         sounds(),
-    ]}
+    ] + menu_navigation()}
     write("scenes/MenuScene.json", scene, "The menu scene: main menu, settings, store, level selection.")
 
 

@@ -360,7 +360,7 @@ def write_main_menu():
         obj(MENU, [menu_component, {"type": "SceneLink", "sceneName": "MenuScene"}]),
         player_screen(),
         canvas,
-    ]}
+    ] + fc.menu_navigation()}
     write("scenes/MainMenu.json", scene, "The mission menu: heroes on cards, four missions and the 40-level grid.")
 
 

@@ -40,6 +40,14 @@ KeyCode PadButton(Uint8 button) {
       return KeyCode::JoystickButton9;
     case SDL_CONTROLLER_BUTTON_GUIDE:
       return KeyCode::JoystickButton10;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::DpadRight;
     default:
       return KeyCode::None;
   }
