@@ -137,9 +137,11 @@ def shape(name, mesh, pos, scale, material, rot=None, active=True):
     return o
 
 
-def menu_navigation():
+def menu_navigation(preferred=()):
     """The gamepad's and arrow keys' focus over a menu scene's buttons: the navigator and the frame it
-    draws round the focused button, on a canvas of its own above every other."""
+    draws round the focused button, on a canvas of its own above every other. PREFERRED lists the
+    buttons (paths from the scene root) where the focus starts on a screen: the first pressable one,
+    so each screen's main action is under the thumb."""
     thickness, colour = 6, "#FFD21E"
 
     def bar(name, anchor_min, anchor_max, pivot, size):
@@ -154,4 +156,7 @@ def menu_navigation():
         bar("Right", (1, 0), (1, 1), (1, 0.5), (thickness, 0)),
     ], active=False)
     focus_canvas = obj("FocusCanvas", [dict(canvas_component(), sortingOrder=20)], [frame])
-    return [focus_canvas, obj("MenuNavigation", [{"type": "MenuNavigator", "frame": "FocusCanvas/Frame:RectTransform"}])]
+    navigator = {"type": "MenuNavigator", "frame": "FocusCanvas/Frame:RectTransform"}
+    if preferred:
+        navigator["preferred"] = [path + ":Button" for path in preferred]
+    return [focus_canvas, obj("MenuNavigation", [navigator])]

@@ -50,7 +50,7 @@ def write_boot():
         obj("Boot", [{"type": "startLoading", "loadingBar": "Canvas/LoadingBar/Fill:Image",
                       "PrivacyPanel": "Canvas/PrivacyPanel"}]),
         sounds(),
-    ] + menu_navigation()}
+    ] + menu_navigation(["Canvas/PrivacyPanel/Box/Accept"])}
     write("scenes/Boot.json", scene, "The boot screen: a loading bar, then the privacy terms, then the menu.")
 
 
@@ -315,7 +315,10 @@ def write_menu():
         store_stage(),
         canvas,
         sounds(),
-    ] + menu_navigation()}
+    ] + menu_navigation([
+        "Canvas/MenuPanel/Play", "Canvas/StorePanel/Select", "Canvas/LevelSelectionPanel/Modes/Career",
+        "Canvas/LevelSelectionPanel/Mode1/Continue", "Canvas/QuitPanel/No", "Canvas/StorePanel/NotEnoughCash/Ok",
+    ])}
     write("scenes/MenuScene.json", scene, "The menu scene: main menu, settings, store, level selection.")
 
 

@@ -360,7 +360,10 @@ def write_main_menu():
         obj(MENU, [menu_component, {"type": "SceneLink", "sceneName": "MenuScene"}]),
         player_screen(),
         canvas,
-    ] + fc.menu_navigation()}
+    ] + fc.menu_navigation([
+        "Canvas/Play", "PlayerSelectionScreen/Cards/1/CardCanvas/Select", "Canvas/MissionSelectionScreen/Missions/Mission1",
+        "Canvas/LevelSelectionScreen/Mission1/Levels/Level1", "Canvas/ExitScreen/Box/No",
+    ])}
     write("scenes/MainMenu.json", scene, "The mission menu: heroes on cards, four missions and the 40-level grid.")
 
 
