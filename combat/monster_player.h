@@ -17,9 +17,7 @@ class MonsterPlayer : public Behaviour {
   Ref<AudioSource> JumpSound;  // the thud of each crack
   Ref<GameObject> Crack;       // the ground-crack decal moved under the monster and shown
 
-  // Contacts: a pair's first step of touching reports an enter, each step after it a stay; both
-  // count as a step of contact.
-  void OnTriggerEnter(Collider& touching) override { OnTriggerStay(touching); }
+  // Every physics step of contact, the first included, reports a stay.
   void OnTriggerStay(Collider& touching) override;
   void OnEnable() override { stoodSinceShown_ = false; }
   void Update() override;

@@ -19,9 +19,7 @@ class ThrowingCarModule : public Behaviour {
 
   void Start() override;
   void Update() override;
-  // Contacts: a pair's first step of touching reports an enter, each step after it a stay; both
-  // count as a step of contact.
-  void OnTriggerEnter(Collider& other) override { OnTriggerStay(other); }
+  // Every physics step of contact, the first included, reports a stay.
   void OnTriggerStay(Collider& other) override;
 
   static void Describe(ClassInfo<ThrowingCarModule>& c);

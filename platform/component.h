@@ -116,6 +116,12 @@ uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Behaviour::*)()>) mask |= kHookGui;
     if constexpr (!std::is_same_v<decltype(&T::OnRootMotion), void (Behaviour::*)()>) mask |= kHookRootMotion;
     if constexpr (!std::is_same_v<decltype(&T::OnIkPass), void (Behaviour::*)(int)>) mask |= kHookIkPass;
+    using ContactHook = void (Behaviour::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), ContactHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), ContactHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), ContactHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
+      mask |= kHookContacts;
   }
   return mask;
 }

@@ -4,6 +4,10 @@
 //
 // Every live scene shares one world, stepped once per fixed step (0.02 s of scaled time) after the
 // behaviours' FixedStep hooks; the trigger and collision hooks of both objects run right after it.
+// A trigger overlap calls OnTriggerStay in every fixed step it lasts, its first included; its first
+// step calls OnTriggerEnter just before that stay, and the first step without it OnTriggerExit.
+// In a step, exits come before enters and enters before the stays of older overlaps, so a body
+// passing from one volume into the next hears it leave the one before it enters the other.
 // A collider is a body in the world while it is enabled and its object active. With an enabled
 // Rigidbody on the same object the first collider there (a solid one before a trigger) is
 // simulated, dynamic or kinematic, and moves the object; other colliders of that object and its
@@ -70,6 +74,10 @@ class Collider : public Behaviour {
     bool useGravity = false, isKinematic = false, freezeRotation = false;
     bool operator==(const BodyFields&) const = default;
   } appliedFields_;
+  // The behaviours of this object that hear its trigger and collision reports, gathered again
+  // when the object's components change (listenersVersion_ is its ComponentsVersion() + 1 then).
+  std::vector<Behaviour*> listeners_;
+  uint64_t listenersVersion_ = 0;
 };
 
 class BoxCollider : public Collider {

@@ -56,6 +56,15 @@ class PhysicsSystem : public EngineSystem {
   void Sync(Collider& collider);
   void WriteBack();
   void Deliver();
+  // The behaviours of the collider's object, other than the collider, that hear its reports.
+  static const std::vector<Behaviour*>& ListenersOf(Collider& collider);
+  template <class F>
+  static void SendToObject(Collider& collider, const char* name, F hook);
+  template <class F>
+  static void SendBothWays(Collider& a, Collider& b, const char* name, F hook);
+  // Whether both colliders of a report are there and not being destroyed.
+  static bool BothHear(Collider* a, Collider* b);
+  Collider* ReportedCollider(phys::BodyId body) const;
 
   std::unique_ptr<phys::World> world_;
   std::vector<Collider*> colliders_;    // enabled colliders of active objects, in the order they joined

@@ -6,11 +6,12 @@
 #include <memory>
 #include <vector>
 
+namespace ObjectTable::detail {
+SlotView slotView;
+}
+
 namespace {
-struct Slot {
-  EngineObject* object = nullptr;
-  uint32_t generation = 1;
-};
+using ObjectTable::detail::Slot;
 // Slot 0 is reserved so that a zeroed ObjectId is always empty.
 struct Table {
   std::vector<Slot> slots{Slot{nullptr, 0}};
@@ -21,6 +22,7 @@ Table& TheTable() {
   static Table table;
   return table;
 }
+void ShowSlots(const Table& t) { ObjectTable::detail::slotView = {t.slots.data(), t.slots.size()}; }
 }  // namespace
 
 namespace ObjectTable {
@@ -33,6 +35,7 @@ ObjectId Acquire(EngineObject* object) {
   } else {
     index = uint32_t(t.slots.size());
     t.slots.push_back({});
+    ShowSlots(t);
   }
   t.slots[index].object = object;
   ++t.live;
@@ -49,13 +52,6 @@ void Release(ObjectId id) {
   if (++slot.generation == 0) slot.generation = 1;
   t.freeSlots.push_back(id.index);
   --t.live;
-}
-
-EngineObject* Lookup(ObjectId id) {
-  Table& t = TheTable();
-  if (id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 size_t LiveCount() { return TheTable().live; }

@@ -3,6 +3,7 @@
 // which the runtime catches at the hook that raised it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -29,9 +30,30 @@ class NullReferenceError : public std::runtime_error {
 namespace ObjectTable {
 ObjectId Acquire(EngineObject* object);
 void Release(ObjectId id);
-EngineObject* Lookup(ObjectId id);  // nullptr when the id is stale or empty
 size_t LiveCount();
 [[noreturn]] void ThrowNull(const std::type_info& type);
+
+namespace detail {
+struct Slot {
+  EngineObject* object = nullptr;
+  uint32_t generation = 1;
+};
+// Where the slots are now, moved whenever the table grows. Every Ref read looks here, so the
+// lookup below is inlined rather than called across libraries.
+struct SlotView {
+  const Slot* slots = nullptr;
+  size_t count = 0;
+};
+extern SlotView slotView;
+}  // namespace detail
+
+// nullptr when the id is stale or empty.
+inline EngineObject* Lookup(ObjectId id) {
+  const detail::SlotView& view = detail::slotView;
+  if (id.index >= view.count) return nullptr;
+  const detail::Slot& slot = view.slots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
 }  // namespace ObjectTable
 
 // Base of everything a Ref can point at.

@@ -256,6 +256,7 @@ enum HookBit : uint32_t {
   kHookGui = 1u << 3,
   kHookRootMotion = 1u << 4,  // the animation component's hooks, gathered per object
   kHookIkPass = 1u << 5,
+  kHookContacts = 1u << 6,  // any of the trigger and collision hooks
 };
 
 namespace Classes {

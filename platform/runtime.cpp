@@ -102,6 +102,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     return ra != rb ? ra < rb : std::string_view(a.name) < std::string_view(b.name);
   });
   for (const DeclaredSystem& d : declared) systems_.push_back(d.factory(*this));
+  static uint64_t runtimesMade = 0;
+  systemsSerial_ = ++runtimesMade;
 }
 
 Runtime::~Runtime() {
@@ -110,6 +112,7 @@ Runtime::~Runtime() {
   for (auto& o : resources_->objects_) o->destroyPending_ = true;
   resources_.reset();
   scheduler_.reset();
+  systemsSerial_ = 0;
   systems_.clear();
   if (settingsStore_) Settings::Use(nullptr);
   settingsStore_.reset();

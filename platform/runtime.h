@@ -174,11 +174,18 @@ class Runtime {
   std::vector<Scene*> LoadedScenes() const;
 
   // --- systems ---
+  // Asked many times a frame: each system class is searched for once per runtime, as a cast
+  // across the engine's and the game's libraries compares type names.
   template <class T>
   T* GetSystem() const {
+    static uint64_t foundFor = 0;  // the systemsSerial_ of the runtime `found` belongs to
+    static T* found = nullptr;
+    if (systemsSerial_ != 0 && foundFor == systemsSerial_) return found;
+    T* system = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((system = dynamic_cast<T*>(s.get()))) break;
+    if (systemsSerial_ != 0) foundFor = systemsSerial_, found = system;
+    return system;
   }
 
   Scheduler& GetScheduler() { return *scheduler_; }
@@ -240,6 +247,8 @@ class Runtime {
   std::unique_ptr<Scene> resources_;  // resource objects: never active, never updated
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // Distinct for each runtime once its systems are all made; 0 while they are made or torn down.
+  uint64_t systemsSerial_ = 0;
   // Dispatch lists in creation order; destroyed entries are null until the end of the frame.
   std::vector<Behaviour*> fixedList_, updateList_, afterList_, guiList_;
   std::vector<Behaviour*> startQueue_;

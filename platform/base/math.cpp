@@ -167,18 +167,6 @@ Mat4 Mat4::operator*(const Mat4& o) const {
   return r;
 }
 
-Vec4 Mat4::Transform(Vec4 p) const {
-  return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0] * p.w,
-          m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1] * p.w,
-          m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2] * p.w,
-          m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3] * p.w};
-}
-
-Vec3 Mat4::TransformPoint(Vec3 p) const {
-  Vec4 r = Transform({p.x, p.y, p.z, 1});
-  return {r.x, r.y, r.z};
-}
-
 Mat4 Mat4::Inverse() const {
   const float* a = &m[0][0];
   float inv[16];

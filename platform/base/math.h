@@ -123,8 +123,18 @@ struct Mat4 {
   // Perspective projection for a left-handed view (camera looks down +z), clip z in [-1, 1].
   static Mat4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
   Mat4 operator*(const Mat4& o) const;
-  Vec3 TransformPoint(Vec3 p) const;
-  Vec4 Transform(Vec4 p) const;
+  // Both run for every transform read and write: kept here so they are inlined.
+  Vec3 TransformPoint(Vec3 p) const {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+  }
+  Vec4 Transform(Vec4 p) const {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0] * p.w,
+            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1] * p.w,
+            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2] * p.w,
+            m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3] * p.w};
+  }
   Mat4 Inverse() const;  // general inverse; identity if singular
 };
 

@@ -106,8 +106,11 @@ class World {
   // Trigger reports cover every pair of a trigger and another body except two static ones
   // (neither can move into the other). Collision reports cover pairs of non-triggers of which at
   // least one is dynamic: an enter when they first touch, again only after they part.
-  // The next report of the last step, in a fixed order: trigger reports, then collisions.
-  // Reports naming a body destroyed since the step are skipped. False when none is left.
+  // A trigger pair reports an enter in the step it begins to overlap, a stay in each later step of
+  // overlap and an exit in the first step it no longer does.
+  // The next report of the last step, in a fixed order: trigger exits, trigger enters, trigger
+  // stays (each in the order of the bodies' handles), then collisions. Reports naming a body
+  // destroyed since the step are skipped. False when none is left.
   bool NextReport(Report& out);
 
   // ---- Queries (enabled bodies only; layerMask selects the bodies' layers)

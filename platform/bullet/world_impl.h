@@ -65,6 +65,8 @@ struct TouchingPair {
   BodyId other;
   Vec3 point;  // contact pairs: a point and the normal pointing from `second` to `first`
   Vec3 normal;
+  uint64_t seen = 0;   // the last step it was found touching
+  uint64_t since = 0;  // the step it began touching
   bool operator<(const TouchingPair& o) const {
     return first != o.first ? first < o.first : second < o.second;
   }
@@ -91,10 +93,15 @@ struct World::Impl {
   std::vector<uint32_t> freeSlots;
   size_t liveCount = 0;
 
-  std::vector<TouchingPair> triggerPairs, newTriggerPairs;
-  std::vector<TouchingPair> contactPairs, newContactPairs;
-  std::vector<Report> reports;
-  size_t nextReport = 0;
+  // The pairs touching now, sorted, kept from step to step: a step only adds the pairs that
+  // began touching (first gathered in `began*`) and drops those that parted.
+  std::vector<TouchingPair> triggerPairs, beganTriggers;
+  std::vector<TouchingPair> contactPairs, beganContacts;
+  uint64_t stepCount = 0;
+  // What the last step changed: trigger exits and enters, then collision enters. Stays are read
+  // straight from `triggerPairs`.
+  std::vector<Report> changes, collisions;
+  size_t nextChange = 0, nextStay = 0, nextCollision = 0;
   std::vector<BodyId> moved;
 
   explicit Impl(const WorldSettings& s);

@@ -8,7 +8,6 @@
 #include "platform/rendering.h"
 
 namespace {
-constexpr int kArrowHeadings = 16;      // arrow sprites, one per 22.5 degrees
 constexpr float kMinBuildingWidth = 2;  // metres: thinner tall boxes are poles and trees
 constexpr float kDotPixels = 10, kCarPixels = 9, kMarkerPixels = 12, kArrowPixels = 20;
 constexpr float kRimFraction = 0.92f;  // where an out-of-range marker sits: inside the rim by its own size
@@ -25,11 +24,6 @@ const Color kGround{0.18f, 0.2f, 0.23f, 0.85f};
 const Color kRim{0.95f, 0.95f, 0.95f, 0.9f};
 const Color kBuilding{0.55f, 0.57f, 0.62f, 0.95f};
 
-SpriteAsset Sprite(const std::string& name) {
-  SpriteAsset s;
-  s.name = name;
-  return s;
-}
 }  // namespace
 
 void MinimapItem::OnEnable() {
@@ -91,7 +85,8 @@ ScreenRect Minimap::ScreenArea() const {
   return {p.corner.x, float(Screen::Height()) - p.corner.y - p.size, p.size, p.size};
 }
 
-bool Minimap::ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out, bool pinToRim) const {
+bool Minimap::ToScreen(Vec3 world, Vec3 centre, float yaw, const Placement& p, Vec2& out,
+                       bool pinToRim) const {
   float dx = world.x - centre.x, dz = world.z - centre.z;
   float up = dx * std::sin(yaw) + dz * std::cos(yaw);
   float right = dx * std::cos(yaw) - dz * std::sin(yaw);
@@ -103,28 +98,41 @@ bool Minimap::ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out, bool pinTo
     up *= rim;
     right *= rim;
   }
-  Placement p = Place();
   float half = p.size / 2, scale = half / range;
   out = {p.corner.x + half + right * scale, p.corner.y + half - up * scale};
   return true;
 }
 
-std::vector<Minimap::ShownIcon> Minimap::Icons() {
-  std::vector<ShownIcon> icons;
-  Transform* hero = Target();
-  if (!hero) return icons;
-  Vec3 centre = hero->Position();
-  float yaw = ViewYaw(*hero);
+void Minimap::GatherIcons(const Transform& hero, const Placement& placement, std::vector<ShownIcon>& icons) {
+  icons.clear();
+  Vec3 centre = hero.Position();
+  float yaw = ViewYaw(hero);
   for (MinimapItem* item : MinimapItem::Shown()) {
     const GameObject& object = item->GetGameObject();
     if (item->removed || item->IsDestroyPending() || object.IsDestroyPending()) continue;
     Vec2 at;
     // A mission marker out of range still shows the way: it waits on the rim, in its direction.
     bool pin = item->icon == MinimapIcon::Marker || (pinEnemies && item->icon == MinimapIcon::Enemy);
-    if (ToScreen(object.GetTransform().Position(), centre, yaw, at, pin))
+    if (ToScreen(object.GetTransform().Position(), centre, yaw, placement, at, pin))
       icons.push_back({item->icon, at, &object});
   }
+}
+
+std::vector<Minimap::ShownIcon> Minimap::Icons() {
+  std::vector<ShownIcon> icons;
+  if (Transform* hero = Target()) GatherIcons(*hero, Place(), icons);
   return icons;
+}
+
+void Minimap::LoadSprites() {
+  if (sprites_.round) return;
+  sprites_.round = LoadTexture("round");
+  sprites_.white = LoadTexture("white");
+  char name[32];
+  for (int i = 0; i < kArrowHeadings; ++i) {
+    std::snprintf(name, sizeof(name), "minimap/arrow_%02d", i);
+    sprites_.arrows[size_t(i)] = LoadTexture(name);
+  }
 }
 
 void Minimap::Start() { BuildGrid(); }
@@ -187,7 +195,8 @@ bool Minimap::Building(float x, float z) const {
 
 void Minimap::OnGui() {
   Transform* hero = Target();
-  const auto [at, diameter] = Place();
+  const Placement placement = Place();
+  const auto [at, diameter] = placement;
   if (!hero || diameter <= 0 || range <= 0 || cellMetres <= 0) return;
   for (const Ref<GameObject>& panel : coveredBy)
     if (panel && panel->ActiveInHierarchy()) return;
@@ -197,8 +206,10 @@ void Minimap::OnGui() {
   // The arrow and icons are sized for a 200-pixel map and follow the map's own scale.
   const float k = diameter / 200;
   const float rim = 3 * k;
-  Gui::DrawTexture({at.x - rim, at.y - rim, diameter + 2 * rim, diameter + 2 * rim}, Sprite("round"), kRim);
-  Gui::DrawTexture({at.x, at.y, diameter, diameter}, Sprite("round"), kGround);
+  // The sprites are found once; drawing them is then only the draw list's work.
+  LoadSprites();
+  Gui::DrawTexture({at.x - rim, at.y - rim, diameter + 2 * rim, diameter + 2 * rim}, sprites_.round, kRim);
+  Gui::DrawTexture({at.x, at.y, diameter, diameter}, sprites_.round, kGround);
 
   // Buildings: the map's own grid of cells, sampled in the turned frame; a row's neighbouring
   // building cells are drawn as one strip. Cells whose centre is outside the disc are left out.
@@ -217,7 +228,7 @@ void Minimap::OnGui() {
       if (!solid && runStart >= 0) {
         Gui::DrawTexture({at.x + runStart * cellPixels, at.y + row * cellPixels,
                           (col - runStart) * cellPixels, cellPixels},
-                         Sprite("white"), kBuilding);
+                         sprites_.white, kBuilding);
         runStart = -1;
       }
     }
@@ -228,19 +239,18 @@ void Minimap::OnGui() {
   float relative = std::atan2(f.x, f.z) - yaw;
   int heading = int(std::lround(relative / (2 * kPi) * kArrowHeadings)) % kArrowHeadings;
   if (heading < 0) heading += kArrowHeadings;
-  char name[32];
-  std::snprintf(name, sizeof(name), "minimap/arrow_%02d", heading);
   Gui::DrawTexture({at.x + half - kArrowPixels * k / 2, at.y + half - kArrowPixels * k / 2, kArrowPixels * k,
                     kArrowPixels * k},
-                   Sprite(name));
+                   sprites_.arrows[size_t(heading)]);
 
   // Icons over the arrow, so an enemy at arm's length still shows.
-  for (const ShownIcon& icon : Icons()) {
+  GatherIcons(*hero, placement, icons_);
+  for (const ShownIcon& icon : icons_) {
     float pixels = k * (icon.icon == MinimapIcon::Enemy ? kDotPixels
                         : icon.icon == MinimapIcon::Car ? kCarPixels
                                                         : kMarkerPixels);
-    const char* sprite = icon.icon == MinimapIcon::Car ? "white" : "round";
-    Gui::DrawTexture({icon.screen.x - pixels / 2, icon.screen.y - pixels / 2, pixels, pixels}, Sprite(sprite),
+    const Texture* sprite = icon.icon == MinimapIcon::Car ? sprites_.white : sprites_.round;
+    Gui::DrawTexture({icon.screen.x - pixels / 2, icon.screen.y - pixels / 2, pixels, pixels}, sprite,
                      IconColor(icon.icon));
   }
 }

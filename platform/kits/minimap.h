@@ -5,6 +5,7 @@
 // range wait on the rim in their direction, so the way to the next objective always shows).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -79,14 +80,19 @@ class Minimap : public Behaviour {
  private:
   Transform* Target();
   float ViewYaw(const Transform& hero);
-  // Where a world point falls on screen, and whether it is inside the round map. With pinToRim, a
-  // point beyond the range is drawn on the rim in its direction instead of being left out.
-  bool ToScreen(Vec3 world, Vec3 centre, float yaw, Vec2& out, bool pinToRim = false) const;
   struct Placement {
     Vec2 corner;  // top left, pixels from the top left
     float size;   // diameter, pixels
   };
   Placement Place() const;
+  // Where a world point falls on the map placed at `p`, and whether it is inside the round map.
+  // With pinToRim, a point beyond the range is drawn on the rim in its direction instead of being
+  // left out.
+  bool ToScreen(Vec3 world, Vec3 centre, float yaw, const Placement& p, Vec2& out,
+                bool pinToRim = false) const;
+  // Replaces `icons` with those of the shown items around `hero`.
+  void GatherIcons(const Transform& hero, const Placement& placement, std::vector<ShownIcon>& icons);
+  void LoadSprites();
   void BuildGrid();
   bool Building(float x, float z) const;
 
@@ -94,4 +100,12 @@ class Minimap : public Behaviour {
   std::vector<uint8_t> grid_;
   int gridWidth_ = 0, gridDepth_ = 0;
   float gridMinX_ = 0, gridMinZ_ = 0;
+  // The sprites the map draws with, found on its first draw and kept by the run.
+  static constexpr int kArrowHeadings = 16;  // arrow sprites, one per 22.5 degrees
+  struct Sprites {
+    const Texture* round = nullptr;
+    const Texture* white = nullptr;
+    std::array<const Texture*, kArrowHeadings> arrows{};
+  } sprites_;
+  std::vector<ShownIcon> icons_;  // the last draw's icons, kept for their storage
 };

@@ -79,9 +79,60 @@ TEST_F(PhysicsComponents, TriggerHooksReachBothObjectsEvenWhenTimeCrawls) {
     EXPECT_EQ(Count("Ball enter Gate"), 1);
     EXPECT_EQ(Count("Gate exit Ball"), 1);
     EXPECT_EQ(Count("Ball exit Gate"), 1);
-    EXPECT_NEAR(Count("Gate stay Ball"), 9, 1);
+    EXPECT_NEAR(Count("Gate stay Ball"), 11, 1);  // each step of overlap, the first included
     EXPECT_EQ(Count("Gate stay Ball"), Count("Ball stay Gate"));
   }
+}
+
+// Frames of exactly one fixed step each, so a frame's hooks are one step's reports.
+class TriggerSteps : public PhysicsComponents {
+ protected:
+  RuntimeOptions MakeOptions() override {
+    RuntimeOptions o = PhysicsComponents::MakeOptions();
+    o.frameTime = 0.02;
+    return o;
+  }
+  // The hooks heard in the next step, in the order they ran.
+  std::string Step() {
+    contactLog.clear();
+    Frames(1);
+    std::string out;
+    for (const std::string& line : contactLog) out += (out.empty() ? "" : ", ") + line;
+    return out;
+  }
+};
+
+TEST_F(TriggerSteps, OverlapStaysOnEveryStepItLastsTheFirstIncluded) {
+  LoadScene(R"({"objects": [
+      {"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "ContactRecorder"}]},
+      {"name": "Next", "position": [5, 0, 0],
+       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "ContactRecorder"}]},
+      {"name": "Crate", "position": [20, 0, 0],
+       "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "Rigidbody", "isKinematic": true},
+                      {"type": "ContactRecorder"}]}]})");
+  const std::string inZone = "Zone stay Crate, Crate stay Zone";
+  EXPECT_EQ(Step(), "");
+  Transform& crate = Find("Crate")->GetTransform();
+  crate.SetPosition({0, 0, 0});  // put there by a script: the next step sees it there
+  EXPECT_EQ(Step(), "Zone enter Crate, Crate enter Zone, " + inZone);
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(Step(), inZone) << "step " << i;  // resting, unmoved
+
+  // Leaving play ends the overlap without exits; coming back enters afresh.
+  Get<BoxCollider>("Crate")->SetEnabled(false);
+  EXPECT_EQ(Step(), "");
+  Get<BoxCollider>("Crate")->SetEnabled(true);
+  EXPECT_EQ(Step(), "Zone enter Crate, Crate enter Zone, " + inZone);
+
+  // A behaviour added during the overlap hears the next step.
+  Find("Crate")->AddComponent<ContactRecorder>();
+  EXPECT_EQ(Step(), inZone + ", Crate stay Zone");
+
+  // Passing into the next volume: the old one hears the exit before the new one the enter.
+  crate.SetPosition({5, 0, 0});
+  EXPECT_EQ(Step(),
+            "Zone exit Crate, Crate exit Zone, Crate exit Zone, Next enter Crate, Crate enter Next, Crate "
+            "enter Next, "
+            "Next stay Crate, Crate stay Next, Crate stay Next");
 }
 
 TEST_F(PhysicsComponents, KinematicSwitchFreezesAndReleases) {
