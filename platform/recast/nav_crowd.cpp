@@ -222,7 +222,9 @@ bool NavCrowd::SetDestination(NavAgentHandle handle, Vec3 target) {
 void NavCrowd::PrepareStep(Agent& agent, float) {
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index);
   if (ag->state == DT_CROWDAGENT_STATE_INVALID) return;
-  bool halt = agent.stopped;
+  // An agent without a speed of its own only plans (something else carries it, a traffic car's
+  // planner): like a stopped one it has nothing to dodge or spread out with.
+  bool halt = agent.stopped || agent.settings.speed <= 0;
   float speed = agent.settings.speed;
   // Brake so as to come to rest at the stopping distance: the fastest speed from which the
   // agent's acceleration can still stop it in the distance left. Known only once the path's end
