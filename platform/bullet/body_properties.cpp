@@ -17,6 +17,11 @@ BodyType World::Type(BodyId id) const {
   return slot ? slot->type : BodyType::Static;
 }
 
+bool World::IsAwake(BodyId id) const {
+  const BodySlot* slot = impl_->Find(id, "IsAwake");
+  return slot && slot->enabled && slot->body->isActive();
+}
+
 uint64_t World::UserValue(BodyId id) const {
   const BodySlot* slot = impl_->Find(id, "UserValue");
   return slot ? slot->user : 0;
@@ -45,7 +50,7 @@ void World::SetPose(BodyId id, Pose pose) {
   slot->body->setInterpolationWorldTransform(ToBt(pose));
   if (slot->enabled) {
     impl_->world->updateSingleAabb(slot->body.get());
-    if (slot->type == BodyType::Dynamic) slot->body->activate(true);
+    if (slot->type != BodyType::Static) slot->body->activate(true);
   }
 }
 
@@ -62,7 +67,10 @@ void World::MoveKinematic(BodyId id, Pose pose) {
   }
   // Only the world transform moves: the step derives the body's velocity from the change.
   slot->body->setWorldTransform(ToBt(pose));
-  if (slot->enabled) impl_->world->updateSingleAabb(slot->body.get());
+  if (slot->enabled) {
+    impl_->world->updateSingleAabb(slot->body.get());
+    slot->body->activate(true);
+  }
 }
 
 bool World::SetShape(BodyId id, const ShapeDesc& shape) {

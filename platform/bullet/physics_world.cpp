@@ -123,9 +123,12 @@ void World::Impl::ApplyBodyState(BodySlot& slot) {
   if (slot.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   body.setCollisionFlags(flags);
 
-  // Triggers and caller-moved bodies never sleep, so that resting bodies inside a trigger are
-  // still seen and moved bodies keep their contacts fresh.
-  if (slot.trigger || (!dynamic && slot.type != BodyType::Static))
+  // Bodies moved by the caller sleep like dynamic ones once they have stood still for Bullet's
+  // deactivation time, and every move wakes them (MoveKinematic, SetPose): a pair of sleeping or
+  // static bodies is not tested again, and its last contacts stand, so an idle trigger still
+  // reports what rests inside it. Static triggers are never woken by a move of their own and
+  // characters move every step, so both stay awake.
+  if (slot.type == BodyType::Character || (slot.trigger && slot.type == BodyType::Static))
     body.forceActivationState(DISABLE_DEACTIVATION);
   else if (slot.type == BodyType::Static)
     body.forceActivationState(ISLAND_SLEEPING);

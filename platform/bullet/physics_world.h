@@ -51,6 +51,9 @@ class World {
   size_t BodyCount() const;
 
   BodyType Type(BodyId body) const;
+  // Whether the body takes part in the next step's contact tests: false for a body asleep (it
+  // and its contacts are kept as they were) and for static bodies, which only meet awake ones.
+  bool IsAwake(BodyId body) const;
   uint64_t UserValue(BodyId body) const;
   Pose GetPose(BodyId body) const;
   // Teleports the body: no speed is gained from the jump; a dynamic body keeps its velocity.

@@ -123,6 +123,47 @@ TEST_F(Reports, RestingBodyKeepsStayingWhileAsleep) {
   EXPECT_TRUE(w.MovedBodies().empty());  // it is indeed asleep
 }
 
+// A trigger riding a parked car: nothing moves, so it sleeps and stops testing its pairs, yet it
+// still reports what rests inside it, and a move wakes it for the very next step.
+TEST_F(Reports, IdleMovedBodiesSleepKeepTheirOverlapsAndWakeOnTheirNextMove) {
+  World w;
+  AddFloor(w);
+  BodyId zone = AddBox(w, {0, 1, 0}, {2, 1, 2}, BodyType::Kinematic, true);
+  BodyId crate = AddBox(w, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);
+  BodyId post = AddBox(w, {1.5f, 1, 0}, {0.2f, 1, 0.2f});
+  BodyId gate = AddBox(w, {20, 1, 0}, {1, 1, 1}, BodyType::Static, true);
+  BodyId cart = AddBox(w, {25, 1, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic);
+  std::string crateLine, postLine, cartLine;
+  auto step = [&] {
+    w.Step();
+    std::vector<Report> reports = DrainReports(w);
+    auto letters = [&](BodyId other) {
+      std::string l = PairLetters(reports, zone, other);
+      return l.empty() ? "-" : l;
+    };
+    crateLine += letters(crate);
+    postLine += letters(post);
+    std::string c = PairLetters(reports, gate, cart);
+    cartLine += c.empty() ? "-" : c;
+  };
+  for (int i = 0; i < 400; ++i) step();  // 8 s: long enough to sleep
+  EXPECT_EQ(crateLine, "E" + std::string(399, 'S'));
+  EXPECT_EQ(postLine, "E" + std::string(399, 'S'));
+  EXPECT_FALSE(w.IsAwake(zone));
+  EXPECT_FALSE(w.IsAwake(crate));
+  EXPECT_FALSE(w.IsAwake(cart));
+  EXPECT_FALSE(w.IsAwake(post));  // static: it only meets awake bodies
+
+  crateLine = postLine = cartLine = "";
+  w.MoveKinematic(zone, {{10, 1, 0}, {}});  // the car drives off
+  w.MoveKinematic(cart, {{20, 1, 0}, {}});  // a sleeping cart pushed into the gate
+  EXPECT_TRUE(w.IsAwake(zone));
+  step();
+  EXPECT_EQ(crateLine, "X");
+  EXPECT_EQ(postLine, "X");
+  EXPECT_EQ(cartLine, "E");
+}
+
 TEST_F(Reports, DisabledBodyExitsAndReentersItsTrigger) {
   World w;
   BodyId trigger = AddBox(w, {}, {2, 2, 2}, BodyType::Static, true);
