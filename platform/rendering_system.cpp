@@ -30,18 +30,18 @@ static bool IsStatic(const Renderer& r) {
   return mesh && mesh->isStatic;
 }
 void RenderingSystem::Add(Renderer& r) {
-  AddOnce(renderers_, r);
+  renderers_.Add(&r);
   if (IsStatic(r)) statics_.MarkDirty();
 }
 void RenderingSystem::Remove(Renderer& r) {
-  RemoveItem(renderers_, r);
+  renderers_.Remove(&r);
   if (IsStatic(r)) statics_.MarkDirty();
 }
 void RenderingSystem::Add(Light& l) { AddOnce(lights_, l); }
 void RenderingSystem::Remove(Light& l) { RemoveItem(lights_, l); }
-void RenderingSystem::Add(ParticleEffect& p) { AddOnce(particles_, p); }
+void RenderingSystem::Add(ParticleEffect& p) { particles_.Add(&p); }
 void RenderingSystem::Remove(ParticleEffect& p) {
-  RemoveItem(particles_, p);
+  particles_.Remove(&p);
   if (simulating_) removedWhileSimulating_.push_back(&p);
 }
 
@@ -59,7 +59,7 @@ void RenderingSystem::OnSceneLoaded(Scene& scene) {
 void RenderingSystem::Animate(float dt) {
   // Effects may stop or disable themselves (or others) while simulating: walk a copy, skipping
   // those removed on the way (few, where the effects are thousands).
-  std::vector<ParticleEffect*> effects = particles_;
+  std::vector<ParticleEffect*> effects = particles_.Items();
   simulating_ = true;
   removedWhileSimulating_.clear();
   for (ParticleEffect* p : effects)
@@ -79,7 +79,7 @@ RenderFrame RenderingSystem::BuildFrame() const {
   std::stable_sort(f.cameras.begin(), f.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   std::vector<const MeshRenderer*> statics;
-  for (const Renderer* r : renderers_) {
+  for (const Renderer* r : renderers_.Items()) {
     if (!r->IsVisible()) continue;
     if (IsStatic(*r))
       statics.push_back(static_cast<const MeshRenderer*>(r));
@@ -89,7 +89,7 @@ RenderFrame RenderingSystem::BuildFrame() const {
   for (const auto& merged : statics_.Merged(statics)) f.statics.push_back(merged.get());
   f.staticGeneration = statics_.Generation();
   for (const Light* l : lights_) f.lights.push_back(l);
-  for (const ParticleEffect* p : particles_)
+  for (const ParticleEffect* p : particles_.Items())
     if (p->IsAlive()) f.particles.push_back(p);
   f.sky = LoadMaterial(skybox);
   f.ambientLight = ambientLight;

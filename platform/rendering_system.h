@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/ordered_registry.h"
 #include "platform/rendering.h"
 #include "platform/rendering_static_batch.h"
 #include "platform/runtime.h"
@@ -59,7 +60,7 @@ class RenderingSystem : public EngineSystem {
   void Add(ParticleEffect& p);
   void Remove(ParticleEffect& p);
   const std::vector<Camera*>& Cameras() const { return cameras_; }
-  const std::vector<ParticleEffect*>& Particles() const { return particles_; }
+  const std::vector<ParticleEffect*>& Particles() const { return particles_.Items(); }
 
   // Screen and sky state (reached through Screen:: and RenderSettings::).
   int width = 1280, height = 720;
@@ -74,10 +75,11 @@ class RenderingSystem : public EngineSystem {
   Runtime& runtime_;
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Camera*> cameras_;
-  std::vector<Renderer*> renderers_;
+  // Thousands join and leave as scenes load and go; cameras and lights are a handful.
+  OrderedRegistry<Renderer> renderers_;
   mutable StaticBatcher statics_;  // rebuilt lazily by BuildFrame
   std::vector<Light*> lights_;
-  std::vector<ParticleEffect*> particles_;
+  OrderedRegistry<ParticleEffect> particles_;
   // While effects are simulated: those removed meanwhile, which the walk must skip.
   bool simulating_ = false;
   std::vector<ParticleEffect*> removedWhileSimulating_;

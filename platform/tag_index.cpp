@@ -1,7 +1,5 @@
 #include "platform/tag_index.h"
 
-#include <algorithm>
-
 #include "platform/game_object.h"
 
 void TagIndex::Add(GameObject& object) {
@@ -11,16 +9,15 @@ void TagIndex::Add(GameObject& object) {
     Remove(object);
     at = tagOf_.emplace(&object, object.Tag()).first;
   }
-  byTag_[at->second].push_back(&object);
+  byTag_[at->second].Add(&object);
 }
 
 void TagIndex::Remove(GameObject& object) {
   auto at = tagOf_.find(&object);
   if (at == tagOf_.end()) return;
   if (auto bucket = byTag_.find(at->second); bucket != byTag_.end()) {
-    auto& list = bucket->second;
-    list.erase(std::remove(list.begin(), list.end(), &object), list.end());
-    if (list.empty()) byTag_.erase(bucket);
+    bucket->second.Remove(&object);
+    if (bucket->second.Empty()) byTag_.erase(bucket);
   }
   tagOf_.erase(at);
 }
@@ -28,5 +25,5 @@ void TagIndex::Remove(GameObject& object) {
 const std::vector<GameObject*>& TagIndex::Objects(std::string_view tag) const {
   static const std::vector<GameObject*> kNone;
   auto bucket = byTag_.find(tag);
-  return bucket == byTag_.end() ? kNone : bucket->second;
+  return bucket == byTag_.end() ? kNone : bucket->second.Items();
 }

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/ordered_registry.h"
+
 class GameObject;
 
 class TagIndex {
@@ -21,6 +23,8 @@ class TagIndex {
   const std::vector<GameObject*>& Objects(std::string_view tag) const;
 
  private:
-  std::map<std::string, std::vector<GameObject*>, std::less<>> byTag_;
+  // Most objects share one tag ("Untagged"), and a scene's objects leave together: each leaves in
+  // the same time however many share its tag.
+  std::map<std::string, OrderedRegistry<GameObject>, std::less<>> byTag_;
   std::unordered_map<const GameObject*, std::string> tagOf_;  // the tag each object is filed under
 };
