@@ -277,18 +277,22 @@ size_t World::BodyCount() const { return impl_->liveCount; }
 
 void World::Step() {
   Impl& w = *impl_;
-  for (BodySlot& slot : w.slots)
-    if (slot.live && slot.enabled && slot.type == BodyType::Dynamic)
+  // Bullet's own list of the bodies in the world that are not static: a city of static colliders
+  // costs nothing here.
+  const auto& movable = w.world->getNonStaticRigidBodies();
+  for (int i = 0; i < movable.size(); ++i)
+    if (BodySlot& slot = w.slots[uint32_t(movable[i]->getUserIndex())]; slot.type == BodyType::Dynamic)
       slot.velocityBeforeStep = FromBt(slot.body->getLinearVelocity());
   // No sub-steps: exactly one simulation step of the fixed length per call.
   w.world->stepSimulation(w.settings.fixedStep, 0, w.settings.fixedStep);
   w.GatherReports();
   w.moved.clear();
-  for (uint32_t i = 0; i < w.slots.size(); ++i) {
-    const BodySlot& slot = w.slots[i];
-    if (slot.live && slot.enabled && slot.type == BodyType::Dynamic && slot.body->isActive())
-      w.moved.push_back(w.IdOf(i));
+  for (int i = 0; i < movable.size(); ++i) {
+    uint32_t index = uint32_t(movable[i]->getUserIndex());
+    if (w.slots[index].type == BodyType::Dynamic && movable[i]->isActive()) w.moved.push_back(w.IdOf(index));
   }
+  // In the order of the handles, whatever order the bodies joined the world in.
+  std::sort(w.moved.begin(), w.moved.end(), [](BodyId a, BodyId b) { return a.index < b.index; });
 }
 
 std::span<const BodyId> World::MovedBodies() const { return impl_->moved; }
