@@ -37,19 +37,21 @@ Status AnimationLibrary::LoadFolder(const fs::path& folder) {
     const char* sub;
     int which;
   };
+  // A faulty file costs its own assets (and those built on them) and no others.
+  std::string errors;
   for (Kind kind : {Kind{"rigs", 0}, Kind{"clips", 1}, Kind{"controllers", 2}}) {
     for (const fs::path& file : JsonFiles(folder / kind.sub)) {
       std::string text;
       std::string shown = (fs::path(kind.sub) / file.filename()).string();
-      if (!ReadText(file, text)) return Status::Fail(shown + ": cannot be read");
       std::string name = file.stem().string();
-      Status added = kind.which == 0   ? AddRig(text, shown, name)
-                     : kind.which == 1 ? AddClips(text, shown)
-                                       : AddController(text, shown, name);
-      if (!added) return added;
+      Status added = !ReadText(file, text) ? Status::Fail(shown + ": cannot be read")
+                     : kind.which == 0     ? AddRig(text, shown, name)
+                     : kind.which == 1     ? AddClips(text, shown)
+                                           : AddController(text, shown, name);
+      if (!added) errors += (errors.empty() ? "" : "\n") + added.Error();
     }
   }
-  return Status::Ok();
+  return errors.empty() ? Status::Ok() : Status::Fail(errors);
 }
 
 Status AnimationLibrary::AddRig(std::string_view text, const std::string& fileName, const std::string& name) {

@@ -15,8 +15,9 @@
 class AnimationLibrary {
  public:
   // Loads every asset under `folder` (rigs first, then clips, then controllers, files in name
-  // order). Fails with the first error (file, path in the file, field); assets read before
-  // the error stay loaded, the faulty file adds nothing.
+  // order). A faulty file adds nothing, and neither do the controllers built on a rig or clip it
+  // would have added; every other file loads. Fails when any file is faulty, with one line per
+  // faulty file (file, path in the file, field).
   Status LoadFolder(const std::filesystem::path& folder);
 
   // Adding single files from text (tests and tools). Same results as LoadFolder.

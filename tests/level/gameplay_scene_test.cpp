@@ -39,9 +39,11 @@ TEST_F(GameplayScene, SetsUpCareerLevelOne) {
   EXPECT_FALSE(Shown("Panels/LevelCompleteScreen"));
   // Nothing of the level's data is missing or wrong: no errors, and no warnings beyond the hero's
   // own skin, which a run that never passed through the store leaves as it is.
-  for (const LogLine& line : Log::Captured())
-    if (line.text.find("SkinController") == std::string::npos)
+  for (const LogLine& line : Log::Captured()) {
+    if (line.text.find("SkinController") == std::string::npos) {
       EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+    }
+  }
 }
 
 TEST_F(GameplayScene, SelectedPlayerPicksTheHero) {

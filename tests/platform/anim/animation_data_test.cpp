@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "tests/platform/anim/anim_fixture.h"
+#include "tests/platform/base/temp_folder.h"
 
 namespace {
 
@@ -118,6 +122,35 @@ TEST(AnimationData, RigNeedsEveryBoneOnce) {
       std::string::npos);
   EXPECT_EQ(library.FindRig("r"), nullptr);
   EXPECT_NE(library.LoadFolder("/nonexistent").Error().find("no such animation folder"), std::string::npos);
+}
+
+// One faulty file in a folder costs only what it would have added: the rest of the folder loads,
+// and the error names the faulty file alone.
+TEST(AnimationData, AFaultyFileCostsOnlyItsOwnAssets) {
+  TempFolder folder;
+  auto write = [&](const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((folder.path() / path).parent_path());
+    std::ofstream(folder.path() / path) << text;
+  };
+  const std::string bones = R"("spine": {"node": "S", "position": [0, 0, 0]})";
+  write("rigs/aa_broken.json", R"({ "bones": { )" + bones + " } }");  // read first, and faulty
+  for (const std::filesystem::path& file :
+       std::filesystem::directory_iterator(std::string(kAnimationContent) + "/rigs"))
+    std::filesystem::copy_file(file, folder.path() / "rigs" / file.filename());
+  write("clips/c.json", kClip);
+  write("controllers/good.json", R"({ "rig": "humanoid", "states": [{ "name": "A", "clip": "C.A" }] })");
+  write("controllers/on_broken.json",
+        R"({ "rig": "aa_broken", "states": [{ "name": "A", "clip": "C.A" }] })");
+
+  AnimationLibrary library;
+  std::string error = library.LoadFolder(folder.path()).Error();
+  EXPECT_NE(error.find("rigs/aa_broken.json: /bones: missing field \"hips\""), std::string::npos) << error;
+  EXPECT_NE(error.find("controllers/on_broken.json"), std::string::npos) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;  // two files, two lines
+  EXPECT_NE(library.FindRig("humanoid"), nullptr);
+  EXPECT_NE(library.FindClip("C.A"), nullptr);
+  EXPECT_NE(library.FindController("good"), nullptr);
+  EXPECT_EQ(library.FindController("on_broken"), nullptr);
 }
 
 // The shipped controllers speak the parameter names the game writes and carry the events the
