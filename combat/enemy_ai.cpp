@@ -42,10 +42,6 @@ long long CellKey(Vec3 a, Vec3 b) {
 }
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
-
-// The animator's parameters, set several times a frame by every fighter.
-const NameId kRun = NameId::Of("run"), kAttack = NameId::Of("attack"), kMove = NameId::Of("move"),
-             kShoot = NameId::Of("shoot"), kKnockedDown = NameId::Of("knockedDown");
 }  // namespace
 
 bool& EnemyAI::enemyshout = statics.enemyshout;
@@ -108,9 +104,9 @@ void EnemyAI::Update() {
     }
     target = runTo;
     HideBlood();
-    animator->SetBool(kRun, true);
-    animator->SetBool(kAttack, false);
-    animator->SetBool(kMove, false);
+    animator->SetBool(run_, true);
+    animator->SetBool(attack_, false);
+    animator->SetBool(move_, false);
     EnemyKnowFlag = true;
   } else if (engage && d < ar) {
     lastRow_ = Row::Attack;
@@ -118,29 +114,29 @@ void EnemyAI::Update() {
     Vec3 forward = self.Forward();
     target = own;
     if (Vec3 face = Flat(q - own); face.Length() > 1e-4f) self.SetForward(face);
-    animator->SetBool(kAttack, true);
-    animator->SetBool(kMove, false);
+    animator->SetBool(attack_, true);
+    animator->SetBool(move_, false);
     hitInfo = RaycastHit{};
     if (Physics::Raycast(origin, forward, hitInfo, kAimRayLength) && hitInfo.collider &&
         hitInfo.collider->GetGameObject().CompareTag(quarry->Tag()))
-      animator->SetBool(kShoot, true);
+      animator->SetBool(shoot_, true);
   } else if (engage && EnemyKnowFlag && d > fr) {
     lastRow_ = Row::Pursue;
     HideBlood();
     target = runTo;
-    animator->SetBool(kRun, true);
-    animator->SetBool(kMove, false);
-    animator->SetBool(kAttack, false);
+    animator->SetBool(run_, true);
+    animator->SetBool(move_, false);
+    animator->SetBool(attack_, false);
   } else if (alive) {
     lastRow_ = Row::Patrol;
     HideBlood();
     if (holding) {  // an objective replayed mid-fight stands a fighter down too
-      animator->SetBool(kRun, false);
-      animator->SetBool(kAttack, false);
-      animator->SetBool(kShoot, false);
+      animator->SetBool(run_, false);
+      animator->SetBool(attack_, false);
+      animator->SetBool(shoot_, false);
     }
     if (Moveable) {
-      animator->SetBool(kMove, true);
+      animator->SetBool(move_, true);
       if (Distance(own, Point1->GetTransform().Position()) < kTurnPointDistance && !changeDirection) {
         changeDirection = true;
         target = Point2->GetTransform().Position();
@@ -161,17 +157,17 @@ void EnemyAI::KnockedDownByCar(float seconds) {
   HealthController* health = Health_();
   if (Health <= 0 || deathSequenceStarted || (health && health->isDead) || seconds <= 0) return;
   knocked_.Start(seconds);
-  animator->SetBool(kKnockedDown, true);
-  animator->SetBool(kRun, false);
-  animator->SetBool(kAttack, false);
-  animator->SetBool(kShoot, false);
+  animator->SetBool(knockedDown_, true);
+  animator->SetBool(run_, false);
+  animator->SetBool(attack_, false);
+  animator->SetBool(shoot_, false);
   if (navMeshAgent) navMeshAgent->Stop();
 }
 
 bool EnemyAI::GetUpAfterKnockdown() {
   if (!knocked_.Down()) return true;
   if (!knocked_.GetsUp(Time::DeltaTime())) return false;
-  animator->SetBool(kKnockedDown, false);
+  animator->SetBool(knockedDown_, false);
   // A bullet may have killed it where it lay: the dead stay stopped.
   HealthController* health = Health_();
   bool alive = Health > 0 && !deathSequenceStarted && !(health && health->isDead);

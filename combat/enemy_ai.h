@@ -103,4 +103,7 @@ class EnemyAI : public Behaviour, public ShotReceiver, public CarHitReceiver {
   LevelIntro* introLevel_ = nullptr;
   bool hasAnswer_ = false;
   long long answerKey_ = 0;  // the quarry cell and own cell the answer was found for
+  // The animator's parameters, set several times a frame: kept with their places in its controller.
+  AnimatorParameter run_{"run"}, attack_{"attack"}, move_{"move"}, shoot_{"shoot"},
+      knockedDown_{"knockedDown"};
 };

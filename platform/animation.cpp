@@ -26,6 +26,7 @@ Transform* FindDescendant(const Transform& root, std::string_view name) {
 
 void Animation::OnEnable() {
   if (AnimationSystem* s = AnimationSystem::Current()) s->Add(this);
+  writtenValid_ = false;  // the nodes may have been moved while it was off
   Bind();
 }
 
@@ -58,6 +59,8 @@ bool Animation::Bind() {
 
 void Animation::BindNodes() {
   nodesBound_ = true;
+  writtenValid_ = false;
+  modelStale_ = true;
   const Rig& rig = *machine_->Controller().rig;
   std::string missing;
   for (int i = 0; i < kBoneCount; ++i) {
@@ -84,6 +87,14 @@ void Animation::SetBool(std::string_view name, bool value) {
 }
 void Animation::SetBool(NameId id, bool value) {
   if (Bind() && !machine_->SetBool(id, value)) WarnOnce(id, "bool", "#" + std::to_string(id.value));
+}
+void Animation::SetBool(AnimatorParameter& parameter, bool value) {
+  if (Bind() && !machine_->SetBool(parameter, value))
+    WarnOnce(parameter.id, "bool", "#" + std::to_string(parameter.id.value));
+}
+void Animation::SetFloat(AnimatorParameter& parameter, float value) {
+  if (Bind() && !machine_->SetFloat(parameter, value))
+    WarnOnce(parameter.id, "float", "#" + std::to_string(parameter.id.value));
 }
 void Animation::SetInt(std::string_view name, int value) {
   if (Bind() && !machine_->SetInt(name, value)) WarnOnce(NameId::Of(name), "int", name);
@@ -173,12 +184,12 @@ void Animation::SetLookAtWeight(float weight) { lookAtWeight_ = Clamp01(weight);
 Vec3 Animation::IkPosition(IkLimb limb) const {
   int i = static_cast<int>(limb);
   if (positionSet_[i]) return worldGoals_[i].position;
-  return GetTransform().TransformPoint(animatedModel_[ChainOf(limb).end].position);
+  return GetTransform().TransformPoint(AnimatedModel()[ChainOf(limb).end].position);
 }
 Quat Animation::IkRotation(IkLimb limb) const {
   int i = static_cast<int>(limb);
   if (rotationSet_[i]) return worldGoals_[i].rotation;
-  return GetTransform().Rotation() * animatedModel_[ChainOf(limb).end].rotation;
+  return GetTransform().Rotation() * AnimatedModel()[ChainOf(limb).end].rotation;
 }
 
 Transform* Animation::BoneTransform(HumanBone bone) const {
@@ -216,6 +227,7 @@ void Animation::Describe(ClassInfo<Animation>& c) {
       .Field("applyRootMotion", &Animation::applyRootMotion)
       .Field("speed", &Animation::speed)
       .Field("culling", &Animation::culling)
+      .Field("lodDistance", &Animation::lodDistance)
       .Op("SetTrigger", &Animation::SetTriggerByName)
       .Op("ResetTrigger", &Animation::ResetTriggerByName);
   c.fields.push_back(

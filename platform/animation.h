@@ -24,6 +24,15 @@
 // in AfterUpdate), one that came into its view is posed at once, so it never shows a stale pose. A character
 // without renderers is never seen. A behaviour that reads bones of a character that may be culled calls
 // PoseNow() first.
+//
+// Level of detail: a WhenUnseen character with a `lodDistance` that is seen only from farther than
+// that is posed every 2nd frame, and past twice that every 4th (characters take turns, so the
+// work is spread over the frames); steps (1) to (3) still run every frame, and it is posed on the
+// frame it comes within `lodDistance`. Skipped frames read as PoseSkipped(), as culled ones do.
+//
+// The rig nodes' local poses belong to the component: it keeps the pose it last wrote and touches
+// a node only when its bone's pose changed, so a node moved by anything else keeps that until its
+// bone next moves.
 #pragma once
 
 #include <array>
@@ -65,6 +74,9 @@ class Animation : public Behaviour {
   bool applyRootMotion = false;         // move the object by root motion no hook takes
   float speed = 1;                      // playback rate of every state, >= 0
   AnimationCulling culling = AnimationCulling::Always;
+  // Metres from the nearest camera beyond which a WhenUnseen character is posed at a reduced rate
+  // (see above); 0: every frame it is seen.
+  float lodDistance = 0;
 
   // --- parameters (the controller's names; a name it lacks logs one warning and is ignored;
   //     getters then answer false / 0) ---
@@ -83,6 +95,10 @@ class Animation : public Behaviour {
   // Pre-hashed forms (NameId::Of(name)) for per-frame writes.
   void SetBool(NameId id, bool value);
   void SetFloat(NameId id, float value);
+  // Kept forms for writes every frame: the parameter's place is found on the first write and
+  // kept until the controller changes (a missing one warns once, as by name).
+  void SetBool(AnimatorParameter& parameter, bool value);
+  void SetFloat(AnimatorParameter& parameter, float value);
   bool HasParameter(std::string_view name) const;
 
   // --- state ---
@@ -109,9 +125,11 @@ class Animation : public Behaviour {
   Transform* BoneTransform(HumanBone bone) const;
 
   // --- culling ---
-  // Whether the last update skipped the pose (the character was culled) and nothing posed it
-  // since.
-  bool PoseSkipped() const { return poseSkipped_; }
+  // Whether the last update skipped the pose (the character was culled, or far and not on its
+  // turn) and nothing posed it since.
+  bool PoseSkipped() const { return skipped_ != PoseSkip::None; }
+  // How often a character seen from `distance` metres is posed: every 1st, 2nd or 4th frame.
+  int PoseInterval(float distance) const;
   // Evaluates and writes the pose of the clips' present times when the last update skipped it
   // (IK hooks run for it as in an update); otherwise does nothing.
   void PoseNow();
@@ -122,9 +140,11 @@ class Animation : public Behaviour {
   void OnDisable() override;
   static void Describe(ClassInfo<Animation>& c);
 
-  // Called by the animation phase: one update, culled when `views` see nothing of the character.
-  void Step(float dt, const AnimationViews& views);
-  // Called before rendering: poses a character culled in the update that `views` now see.
+  // Called by the animation phase (`pass` counts its runs): one update, culled when `views` see
+  // nothing of the character.
+  void Step(float dt, const AnimationViews& views, uint32_t pass);
+  // Called before rendering: poses a character culled in the update that `views` now see, or one
+  // skipped for its distance that they now see near.
   void CatchUp(const AnimationViews& views);
 
  private:
@@ -136,14 +156,21 @@ class Animation : public Behaviour {
   void DispatchRootMotion();
   void DispatchIk();
   void ApplyPose();
-  bool Culled(const AnimationViews& views);
+  enum class PoseSkip { None, Unseen, Far };
+  PoseSkip SkipFor(const AnimationViews& views, uint32_t pass) const;
+  const ModelPose& AnimatedModel() const;
   void SetTriggerByName(const std::string& name);  // console forms of the operations
   void ResetTriggerByName(const std::string& name);
 
   std::string boundController_;
   std::unique_ptr<AnimationMachine> machine_;
   AnimationFrame frame_;
-  ModelPose animatedModel_;  // the pose before IK, in the object's space
+  // The pose before IK, in the object's space: made again only when read (IK goals, IkPosition)
+  // after a new pose was sampled.
+  mutable ModelPose animatedModel_;
+  mutable bool modelStale_ = true;
+  Pose written_;  // what ApplyPose last wrote to the nodes
+  bool writtenValid_ = false;
   Vec3 worldDeltaPosition_;
   Quat worldDeltaRotation_;
   bool inRootMotionHook_ = false;
@@ -155,7 +182,7 @@ class Animation : public Behaviour {
   float lookAtWeight_ = 0;
   std::array<Ref<Transform>, kBoneCount> nodes_;
   bool nodesBound_ = false;
-  bool poseSkipped_ = false;
+  PoseSkip skipped_ = PoseSkip::None;
   CharacterBounds bounds_;  // measured when the nodes are bound
   std::unordered_map<uint32_t, float> dampVelocity_;
   std::unordered_set<uint32_t> warned_;

@@ -90,12 +90,21 @@ bool AnimationViews::Gather(const std::vector<Camera*>& cameras) {
 }
 
 bool AnimationViews::Sees(const Transform& character, const CharacterBounds& bounds) const {
-  if (bounds.empty || views_.empty()) return false;
+  return SeenDistance(character, bounds) >= 0;
+}
+
+float AnimationViews::SeenDistance(const Transform& character, const CharacterBounds& bounds) const {
+  if (bounds.empty || views_.empty()) return -1;
   // Position and rotation rather than the world matrix: a moving character's matrix would be made
   // again for this alone.
   Vec3 scale = character.LossyScale();
   Vec3 centre = character.Position() + character.Rotation() * Scale(bounds.centre, scale);
   float radius = bounds.radius * MaxAbs(scale);
-  return std::any_of(views_.begin(), views_.end(),
-                     [&](const ViewVolume& v) { return v.Sees(centre, radius); });
+  float nearest = -1;
+  for (const ViewVolume& v : views_)
+    if (v.Sees(centre, radius)) {
+      float d = Distance(centre, v.position);
+      if (nearest < 0 || d < nearest) nearest = d;
+    }
+  return nearest;
 }

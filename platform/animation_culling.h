@@ -49,6 +49,9 @@ class AnimationViews {
   bool Gather(const std::vector<Camera*>& cameras);
   // Whether some camera may see the character; a character with no renderer is never seen.
   bool Sees(const Transform& character, const CharacterBounds& bounds) const;
+  // The distance (metres) from the nearest camera that may see the character to its bounds'
+  // centre, or a negative value when none may.
+  float SeenDistance(const Transform& character, const CharacterBounds& bounds) const;
 
  private:
   std::vector<ViewVolume> views_;

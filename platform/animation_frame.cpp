@@ -1,6 +1,7 @@
 // The per-frame work of the animation component and the phase that drives it.
 #include <algorithm>
 
+#include "platform/anim/quat_ops.h"
 #include "platform/animation.h"
 #include "platform/animation_system.h"
 #include "platform/base/log.h"
@@ -47,8 +48,9 @@ bool TakesPart(Behaviour* b) { return b && !b->IsDestroyPending() && b->IsActive
 void AnimationSystem::Animate(float dt) {
   GatherViews();
   iterating_ = true;
+  ++passes_;
   for (size_t i = 0; i < active_.size(); ++i)
-    if (Animation* a = active_[i]; a && !a->IsDestroyPending()) a->Step(dt, views_);
+    if (Animation* a = active_[i]; a && !a->IsDestroyPending()) a->Step(dt, views_, passes_);
   iterating_ = false;
   std::erase(active_, nullptr);
 }
@@ -102,44 +104,70 @@ REGISTER_SYSTEM(AnimationSystem);
 
 // --- the frame ----------------------------------------------------------------------------
 
-void Animation::Step(float dt, const AnimationViews& views) {
+void Animation::Step(float dt, const AnimationViews& views, uint32_t pass) {
   if (!Bind()) return;
   if (!nodesBound_) BindNodes();
   // Judged before root motion moves the object: the bounds' slack covers one frame's step.
-  bool culled = Culled(views);
+  PoseSkip skip = SkipFor(views, pass);
+  bool posing = skip == PoseSkip::None;
   machine_->SetSpeed(speed);
-  machine_->Update(dt, frame_, !culled);
-  if (!culled) ComputeModelPose(frame_.pose, animatedModel_);
+  machine_->Update(dt, frame_, posing);
+  if (posing) modelStale_ = true;
   Quat rotation = GetTransform().Rotation();
   worldDeltaPosition_ = rotation * frame_.deltaPosition;
-  worldDeltaRotation_ = (rotation * frame_.deltaRotation * rotation.Inverse()).Normalized();
+  worldDeltaRotation_ = frame_.deltaTurnDegrees == 0
+                            ? Quat::Identity()
+                            : (rotation * frame_.deltaRotation * rotation.Inverse()).Normalized();
 
   GatherHooks();
   DispatchEvents();
   DispatchRootMotion();
-  poseSkipped_ = culled;
-  if (culled) return;
+  skipped_ = skip;
+  if (!posing) return;
   GatherHooks();  // a root-motion hook may have added or removed a component
   DispatchIk();
   ApplyPose();
 }
 
-bool Animation::Culled(const AnimationViews& views) {
-  return culling == AnimationCulling::WhenUnseen && !views.Sees(GetTransform(), bounds_);
+int Animation::PoseInterval(float distance) const {
+  if (culling == AnimationCulling::Always || !(lodDistance > 0) || distance <= lodDistance) return 1;
+  return distance <= 2 * lodDistance ? 2 : 4;
+}
+
+Animation::PoseSkip Animation::SkipFor(const AnimationViews& views, uint32_t pass) const {
+  if (culling == AnimationCulling::Always) return PoseSkip::None;
+  float distance = views.SeenDistance(GetTransform(), bounds_);
+  if (distance < 0) return PoseSkip::Unseen;
+  // The component's own id sets its turn, so that far characters do not all pose on one frame.
+  auto every = static_cast<uint32_t>(PoseInterval(distance));
+  return (pass + Id().index) % every == 0 ? PoseSkip::None : PoseSkip::Far;
 }
 
 void Animation::CatchUp(const AnimationViews& views) {
-  if (poseSkipped_ && !Culled(views)) PoseNow();
+  if (skipped_ == PoseSkip::None) return;
+  float distance = views.SeenDistance(GetTransform(), bounds_);
+  if (distance < 0) return;
+  // One skipped for its distance waits for its turn unless the camera has come near it.
+  if (skipped_ == PoseSkip::Far && PoseInterval(distance) > 1) return;
+  PoseNow();
 }
 
 void Animation::PoseNow() {
-  if (!poseSkipped_ || !machine_ || IsDestroyPending()) return;
-  poseSkipped_ = false;
+  if (skipped_ == PoseSkip::None || !machine_ || IsDestroyPending()) return;
+  skipped_ = PoseSkip::None;
   machine_->SamplePose(frame_.pose);
-  ComputeModelPose(frame_.pose, animatedModel_);
+  modelStale_ = true;
   GatherHooks();
   DispatchIk();
   ApplyPose();
+}
+
+const ModelPose& Animation::AnimatedModel() const {
+  if (modelStale_) {
+    ComputeModelPose(frame_.pose, animatedModel_);
+    modelStale_ = false;
+  }
+  return animatedModel_;
 }
 
 void Animation::DispatchEvents() {
@@ -210,6 +238,7 @@ void Animation::DispatchIk() {
   lookAtWeight_ = 0;
   // Goals live for one pass: with no behaviour to set them there is no IK work at all.
   if (ikHooks_.empty()) return;
+  AnimatedModel();  // the unbent pose, for the hooks' IkPosition and IkRotation
   for (size_t i = 0; i < ikHooks_.size(); ++i) {
     Behaviour* b = ikHooks_[i].Get();
     if (TakesPart(b)) Runtime::Get().Guard(*b, "OnIkPass", [&] { b->OnIkPass(0); });
@@ -228,13 +257,16 @@ void Animation::DispatchIk() {
 }
 
 void Animation::ApplyPose() {
-  // A bone the pose leaves where it is keeps its transform's version, so that nothing below it
-  // (world matrices, bodies, renderers) is made again for it.
-  for (int i = 0; i < kBoneCount; ++i)
-    if (Transform* node = nodes_[i].Get()) {
-      const auto& bone = frame_.pose.bones[i];
-      Quat rotation = bone.rotation.Normalized();
-      if (!(node->LocalPosition() == bone.position) || !(node->LocalRotation() == rotation))
-        node->SetLocalPose(bone.position, rotation);
-    }
+  // A bone whose pose is the one last written is not touched: its node keeps its version, so
+  // nothing below it (world matrices, bodies, renderers) is made again, and the nodes (scattered
+  // in memory) are not even read. Most clips move only some of the bones.
+  for (int i = 0; i < kBoneCount; ++i) {
+    const ::BoneTransform& bone = frame_.pose.bones[i];
+    ::BoneTransform& last = written_.bones[i];
+    if (writtenValid_ && last.position == bone.position && last.rotation == bone.rotation) continue;
+    last = bone;
+    if (Transform* node = nodes_[i].Get())
+      node->SetLocalPose(bone.position, quat_ops::Normalize(bone.rotation));
+  }
+  writtenValid_ = true;
 }

@@ -37,6 +37,7 @@ class AnimationSystem : public EngineSystem {
   AnimationLibrary library_;
   bool loaded_ = false;
   bool iterating_ = false;
-  bool GatherViews();               // false: the cameras' views are as last gathered
+  uint32_t passes_ = 0;  // animation phases run, for the turns of characters posed at a reduced rate
+  bool GatherViews();    // false: the cameras' views are as last gathered
   std::vector<Animation*> active_;  // nullptr: removed while stepping
 };

@@ -293,11 +293,11 @@ void PhysicsSystem::PlaceIfMoved(Collider& c) {
   if (version == c.syncedVersion_) return;
   c.syncedVersion_ = version;
   phys::Pose pose{t.Position(), t.Rotation()};
-  if (world_->Type(c.body_) == phys::BodyType::Character)
-    pose.position += t.Rotation() * Scale(c.center, t.LossyScale());
+  phys::BodyType type = world_->Type(c.body_);
+  if (type == phys::BodyType::Character) pose.position += pose.rotation * Scale(c.center, t.LossyScale());
   // A kinematic body carried along pushes what it moves into; one put somewhere far away (a
   // respawn) is teleported, or it would fling whatever stands where it lands.
-  bool carried = world_->Type(c.body_) == phys::BodyType::Kinematic &&
+  bool carried = type == phys::BodyType::Kinematic &&
                  Distance(world_->GetPose(c.body_).position, pose.position) <= kLongestKinematicStep;
   if (carried)
     world_->MoveKinematic(c.body_, pose);

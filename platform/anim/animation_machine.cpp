@@ -42,6 +42,14 @@ int AnimationMachine::Slot(std::string_view name, ParameterType type, bool trigg
   return slot >= 0 && def_->parameters[slot].name == name ? slot : -1;
 }
 
+int AnimationMachine::Slot(AnimatorParameter& p, ParameterType type) const {
+  if (p.controller != def_.get()) {
+    p.controller = def_.get();
+    p.slot = Slot(p.id, type);
+  }
+  return p.slot;
+}
+
 bool AnimationMachine::WriteFloat(int slot, float value) {
   if (slot < 0 || !std::isfinite(value)) return false;
   values_[slot].floatValue = value;
@@ -62,6 +70,14 @@ bool AnimationMachine::SetBool(std::string_view name, bool value) {
   int slot = Slot(name, ParameterType::Bool);
   if (slot >= 0) values_[slot].boolValue = value;
   return slot >= 0;
+}
+bool AnimationMachine::SetBool(AnimatorParameter& parameter, bool value) {
+  int slot = Slot(parameter, ParameterType::Bool);
+  if (slot >= 0) values_[slot].boolValue = value;
+  return slot >= 0;
+}
+bool AnimationMachine::SetFloat(AnimatorParameter& parameter, float value) {
+  return WriteFloat(Slot(parameter, ParameterType::Float), value);
 }
 bool AnimationMachine::SetInt(NameId id, int value) {
   int slot = Slot(id, ParameterType::Int);

@@ -31,6 +31,15 @@ struct AnimationFrame {
   Quat deltaRotation;              // the same turn as a rotation
 };
 
+// A parameter that a caller writes every frame: its name's id and, once found, its place in the
+// controller it was found in, so that later writes neither hash nor search.
+struct AnimatorParameter {
+  explicit AnimatorParameter(std::string_view name) : id(NameId::Of(name)) {}
+  NameId id;
+  const ControllerDef* controller = nullptr;  // where `slot` was looked up; null: not yet
+  int slot = -1;                              // -1: that controller has no such parameter
+};
+
 class AnimationMachine {
  public:
   // At most this many events are reported per update (a longer burst means a runaway time
@@ -47,6 +56,8 @@ class AnimationMachine {
   bool SetTrigger(NameId id);  // stays set until a transition consumes it or it is reset
   bool ResetTrigger(NameId id);
   bool SetBool(std::string_view name, bool value);
+  bool SetBool(AnimatorParameter& parameter, bool value);
+  bool SetFloat(AnimatorParameter& parameter, float value);
   bool SetInt(std::string_view name, int value);
   bool SetFloat(std::string_view name, float value);
   bool SetTrigger(std::string_view name);
@@ -101,6 +112,7 @@ class AnimationMachine {
   // to ParameterType::Bool when `triggerAsBool`.
   int Slot(NameId id, ParameterType type, bool triggerAsBool = false) const;
   int Slot(std::string_view name, ParameterType type, bool triggerAsBool = false) const;
+  int Slot(AnimatorParameter& parameter, ParameterType type) const;
   bool WriteFloat(int slot, float value);
   std::optional<bool> ReadBool(int slot) const;
   void TryStartTransition();

@@ -1,11 +1,54 @@
 #include "platform/kits/face_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation_culling.h"
+#include "platform/per_run.h"
 #include "platform/rendering.h"
 
+namespace {
+
+// The main camera's view, made once a frame for all the markers rather than once for each.
+struct MainView {
+  uint64_t frame = ~uint64_t(0);
+  const Camera* camera = nullptr;
+  ViewVolume view;
+};
+PerRunValues<MainView> mainView;
+
+// Metres of room round a marker's anchor: the marker's own size, and the camera's turn later in
+// the frame (a follow camera moves in AfterUpdate too, before or after this).
+constexpr float kMarkerReach = 1.5f;
+
+const ViewVolume& ViewOf(const Camera& camera) {
+  MainView& v = mainView;
+  uint64_t frame = Time::FrameCount();
+  if (v.frame != frame || v.camera != &camera) {
+    v.frame = frame;
+    v.camera = &camera;
+    v.view = ViewVolume::Of(camera);
+  }
+  return v.view;
+}
+
+}  // namespace
+
 void FaceCamera::AfterUpdate() {
+  Camera* camera = Camera::Main();
+  if (!camera) return;
+  Transform& t = GetTransform();
+  // Judged by the parent's place (the character it floats over, placed this frame already) with
+  // the marker's offset as room, so that an unseen marker makes no world matrix of its own.
+  if (const Transform* anchor = t.Parent()) {
+    Vec3 scale = anchor->LossyScale();
+    float reach = kMarkerReach + t.LocalPosition().Length() *
+                                     std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    if (!ViewOf(*camera).Sees(anchor->Position(), reach)) return;
+  }
   // Parallel to the camera's view (not pointed at its position), so bars across the screen stay
   // level with each other rather than fanning out towards its edges.
-  if (Camera* camera = Camera::Main()) GetTransform().SetRotation(camera->GetTransform().Rotation());
+  t.SetRotation(camera->GetTransform().Rotation());
 }
 
 void FaceCamera::Describe(ClassInfo<FaceCamera>& c) { c.Inherit<Behaviour>(); }

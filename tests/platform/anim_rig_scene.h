@@ -41,4 +41,20 @@ inline Json Character(const std::string& name, const std::string& controller, bo
       {"children", RigNodes()}};
 }
 
+// A character at `position` whose hips carry a cube renderer, so that cameras can see it, with
+// the culling given ("Always" or "WhenUnseen").
+inline Json SeenCharacter(const std::string& name, const std::string& controller, Vec3 position,
+                          const std::string& culling, bool rootMotion, const std::string& probe) {
+  Json o = Character(name, controller, rootMotion, {}, probe);
+  o["position"] = {position.x, position.y, position.z};
+  o["components"][0]["culling"] = culling;
+  o["children"][0]["components"] = {{{"type", "MeshRenderer"}, {"mesh", "mesh:cube"}}};
+  return o;
+}
+
+// A camera at the origin looking down +z: everything at negative z is behind it.
+inline Json CameraAtOrigin() {
+  return {{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}};
+}
+
 }  // namespace anim_test

@@ -32,22 +32,15 @@ REGISTER_CLASS(CullProbe);
 // A character at `position` whose hips carry a cube renderer, culled or always animated.
 Json Fighter(const std::string& name, const std::string& controller, Vec3 position, AnimationCulling culling,
              bool rootMotion = false) {
-  Json o = anim_test::Character(name, controller, rootMotion, {}, "CullProbe");
-  o["position"] = {position.x, position.y, position.z};
-  o["components"][0]["culling"] = culling == AnimationCulling::Always ? "Always" : "WhenUnseen";
-  o["children"][0]["components"] = {{{"type", "MeshRenderer"}, {"mesh", "mesh:cube"}}};
-  return o;
-}
-
-// The camera stands at the origin looking down +z; everything at negative z is behind it.
-Json CameraObject() {
-  return {{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}};
+  return anim_test::SeenCharacter(name, controller, position,
+                                  culling == AnimationCulling::Always ? "Always" : "WhenUnseen", rootMotion,
+                                  "CullProbe");
 }
 
 class AnimationCullingTest : public RuntimeTest {
  protected:
   void Load(std::vector<Json> objects) {
-    objects.push_back(CameraObject());
+    objects.push_back(anim_test::CameraAtOrigin());
     LoadScene(Json{{"objects", objects}}.dump());
   }
   Quat Arm(const std::string& character) {

@@ -1,5 +1,5 @@
-// A marker that faces the camera: turned with it at every angle, whatever its parent's heading,
-// and still scaled along its own x (a health bar's fill).
+// A marker that faces the camera: turned with it from every side, whatever its parent's heading,
+// still scaled along its own x (a health bar's fill), and left alone while the camera cannot see it.
 #include "platform/kits/face_camera.h"
 
 #include "platform/rendering.h"
@@ -12,19 +12,47 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Bar", "position": [0, 2.2, 0], "scale": [0.5, 1, 1], "components": [{"type": "FaceCamera"}]}]}]})";
 }  // namespace
 
-class FaceCameraTest : public RuntimeTest {};
+class FaceCameraTest : public RuntimeTest {
+ protected:
+  // The camera 6 m from the bar on the side `yaw` degrees round it, `height` m up, aimed at it
+  // and then turned `away` degrees further.
+  void PlaceCamera(float yaw, float height, float away = 0) {
+    Transform& camera = Find("Camera")->GetTransform();
+    Vec3 bar{0, 2.2f, 0};
+    camera.SetPosition(bar + Quat::AngleAxis(yaw, Vec3::Up()) * Vec3{0, height, -6});
+    camera.LookAt(bar);
+    camera.SetRotation(Quat::AngleAxis(away, Vec3::Up()) * camera.Rotation());
+  }
+};
 
 TEST_F(FaceCameraTest, TurnsWithTheCameraAndKeepsItsFill) {
   LoadScene(kScene);
   ASSERT_NE(Find("Thug/Bar"), nullptr);
   Transform& camera = Find("Camera")->GetTransform();
   Transform& bar = Find("Thug/Bar")->GetTransform();
-  for (Vec3 angles : {Vec3{15, 0, 0}, Vec3{20, 90, 0}, Vec3{10, -135, 0}, Vec3{45, 200, 0}}) {
-    SCOPED_TRACE(angles.y);
-    camera.SetEulerAngles(angles);
+  for (float yaw : {0.0f, 90.0f, -135.0f, 200.0f}) {
+    SCOPED_TRACE(yaw);
+    PlaceCamera(yaw, 3);
     Frames(1);
     EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f) << "flat side towards the screen";
     EXPECT_GT(Dot(bar.Right(), camera.Right()), 0.999f) << "level across the screen";
     EXPECT_NEAR(bar.LocalScale().x, 0.5f, 1e-6f);
   }
+}
+
+// Out of the camera's view the bar keeps the turn it had; on the frame the camera sees it again it
+// faces the camera.
+TEST_F(FaceCameraTest, UnseenMarkerWaitsUntilItComesIntoView) {
+  LoadScene(kScene);
+  Transform& camera = Find("Camera")->GetTransform();
+  Transform& bar = Find("Thug/Bar")->GetTransform();
+  PlaceCamera(0, 3);
+  Frames(1);
+  Quat facing = bar.Rotation();
+  PlaceCamera(90, 3, 180);  // from another side, looking away from the bar
+  Frames(1);
+  EXPECT_GT(std::fabs(Dot(bar.Rotation(), facing)), 0.9999f) << "left as it was";
+  PlaceCamera(90, 3);
+  Frames(1);
+  EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
 }
