@@ -3,14 +3,16 @@
 void AnchorPlacement::Describe(ClassInfo<AnchorPlacement>& c) {
   c.Field("point", &AnchorPlacement::point)
       .Field("anchor", &AnchorPlacement::anchor)
-      .Field("offset", &AnchorPlacement::offset);
+      .Field("offset", &AnchorPlacement::offset)
+      .Field("turn", &AnchorPlacement::turn);
 }
 
 void LevelAnchors::OnCreate() {
   for (const AnchorPlacement& placement : placements) {
     const Transform& anchor = *placement.anchor;
-    placement.point->SetPositionAndRotation(anchor.Position() + anchor.TransformDirection(placement.offset),
-                                            anchor.Rotation());
+    placement.point->SetPositionAndRotation(
+        anchor.Position() + anchor.TransformDirection(placement.offset),
+        anchor.Rotation() * Quat::FromEulerDegrees({0, placement.turn, 0}));
   }
 }
 

@@ -13,6 +13,9 @@ struct AnchorPlacement {
   // Metres from the anchor in its own frame (x to its right, z ahead), for a point that belongs
   // beside the anchor rather than on it (a car's task point out on the road off a sidewalk spot).
   Vec3 offset;
+  // Degrees about the anchor's up axis that the point is turned from the anchor's heading (a start
+  // turned to look along its sidewalk, a car facing the other way in the lane across the road).
+  float turn = 0;
   static void Describe(ClassInfo<AnchorPlacement>& c);
 };
 

@@ -14,6 +14,7 @@ tools/make_city.py, as the level tests compare the records with the scene.
 Usage: tools/make_level_details.py [CONTENT_DIR]
 """
 import json
+import math
 import os
 import re
 import sys
@@ -60,8 +61,18 @@ def health_and_reward(enemy, content):
 
 
 def pose(path, placements, anchors):
-    anchor = anchors[placements[path]]
-    return {"position": anchor.get("position", [0, 0, 0]), "rotation": anchor.get("rotation", [0, 0, 0])}
+    """Where LevelAnchors puts a point: on its anchor, moved by the placement's offset in the
+    anchor's frame and turned by its turn (the city's anchors only turn about the vertical)."""
+    placement = placements[path]
+    anchor = anchors[placement["anchor"]]
+    position = anchor.get("position", [0, 0, 0])
+    rotation = anchor.get("rotation", [0, 0, 0])
+    x, y, z = placement.get("offset", [0, 0, 0])
+    yaw = math.radians(rotation[1])
+    position = [round(position[0] + x * math.cos(yaw) + z * math.sin(yaw), 3), round(position[1] + y, 3),
+                round(position[2] - x * math.sin(yaw) + z * math.cos(yaw), 3)]
+    rotation = [rotation[0], (rotation[1] + placement.get("turn", 0)) % 360, rotation[2]]
+    return {"position": position, "rotation": rotation}
 
 
 def level_details(number, record, objects, placements, anchors, content):
@@ -114,7 +125,7 @@ def main():
     placements = {}
     for node in objects.values():
         if (levels := first_component(node, "LevelAnchors")) is not None:
-            placements.update({p["point"]: p["anchor"] for p in levels["placements"]})
+            placements.update({p["point"]: p for p in levels["placements"]})
     setup = next(c for node in objects.values() if (c := first_component(node, "GameplayHandler")))
     folder = os.path.join(content, "resources", "LevelDetails")
     os.makedirs(folder, exist_ok=True)

@@ -216,7 +216,8 @@ TEST_F(CityScene, CareerLevelOneStandsOnTheCitysAnchors) {
     EXPECT_TRUE(same(at("Levels/Career1/Enemy" + std::to_string(i + 1)), spawn));
     EXPECT_TRUE(same(at("Levels/Career1/EnemyPoint" + std::to_string(i + 1)), spawn));
   }
-  // Career level 2 and the open world start elsewhere in the city, each on its own anchor.
-  EXPECT_TRUE(same(at("Levels/Career2/PlayerStart"), at("City/Anchors/Starts/Start2")));
+  // Career level 2 and the open world start elsewhere in the city, each by its own anchor (career
+  // level 2's start steps aside from the lamp post behind its anchor, so the camera has room).
+  EXPECT_LT(Distance(at("Levels/Career2/PlayerStart"), at("City/Anchors/Starts/Start2")), 2.0f);
   EXPECT_TRUE(same(at("Levels/Open2/CarStart"), at("City/Anchors/Starts/Car4")));
 }
