@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/quat_ops.h"
 #include "platform/game_object.h"
 #include "platform/mesh.h"
 #include "platform/rendering.h"
@@ -98,7 +99,7 @@ float AnimationViews::SeenDistance(const Transform& character, const CharacterBo
   // Position and rotation rather than the world matrix: a moving character's matrix would be made
   // again for this alone.
   Vec3 scale = character.LossyScale();
-  Vec3 centre = character.Position() + character.Rotation() * Scale(bounds.centre, scale);
+  Vec3 centre = character.Position() + quat_ops::Rotate(character.Rotation(), Scale(bounds.centre, scale));
   float radius = bounds.radius * MaxAbs(scale);
   float nearest = -1;
   for (const ViewVolume& v : views_)

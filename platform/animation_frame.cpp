@@ -114,7 +114,7 @@ void Animation::Step(float dt, const AnimationViews& views, uint32_t pass) {
   machine_->Update(dt, frame_, posing);
   if (posing) modelStale_ = true;
   Quat rotation = GetTransform().Rotation();
-  worldDeltaPosition_ = rotation * frame_.deltaPosition;
+  worldDeltaPosition_ = quat_ops::Rotate(rotation, frame_.deltaPosition);
   worldDeltaRotation_ = frame_.deltaTurnDegrees == 0
                             ? Quat::Identity()
                             : (rotation * frame_.deltaRotation * rotation.Inverse()).Normalized();

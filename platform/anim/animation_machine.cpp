@@ -10,6 +10,13 @@ constexpr const char* kTag = "Animation";
 
 AnimationMachine::AnimationMachine(std::shared_ptr<const ControllerDef> controller)
     : def_(std::move(controller)) {
+  bool anyStateTimed = false;
+  for (int index : def_->anyStateTransitions) anyStateTimed |= def_->transitions[index].hasExitTime;
+  for (const StateDef& state : def_->states) {
+    bool timed = anyStateTimed;
+    for (int index : state.transitions) timed |= def_->transitions[index].hasExitTime;
+    timedStates_.push_back(timed);
+  }
   Reset();
 }
 
@@ -21,6 +28,7 @@ void AnimationMachine::Reset() {
   next_ = Playhead{};
   blending_ = false;
   blendElapsed_ = blendSeconds_ = 0;
+  settled_ = false;
 }
 
 // --- Parameters ---------------------------------------------------------------------------
@@ -52,8 +60,19 @@ int AnimationMachine::Slot(AnimatorParameter& p, ParameterType type) const {
 
 bool AnimationMachine::WriteFloat(int slot, float value) {
   if (slot < 0 || !std::isfinite(value)) return false;
+  Unsettle(values_[slot].floatValue != value);
   values_[slot].floatValue = value;
   return true;
+}
+
+void AnimationMachine::WriteBool(int slot, bool value) {
+  Unsettle(values_[slot].boolValue != value);
+  values_[slot].boolValue = value;
+}
+
+void AnimationMachine::WriteInt(int slot, int value) {
+  Unsettle(values_[slot].intValue != value);
+  values_[slot].intValue = value;
 }
 
 std::optional<bool> AnimationMachine::ReadBool(int slot) const {
@@ -63,17 +82,17 @@ std::optional<bool> AnimationMachine::ReadBool(int slot) const {
 
 bool AnimationMachine::SetBool(NameId id, bool value) {
   int slot = Slot(id, ParameterType::Bool);
-  if (slot >= 0) values_[slot].boolValue = value;
+  if (slot >= 0) WriteBool(slot, value);
   return slot >= 0;
 }
 bool AnimationMachine::SetBool(std::string_view name, bool value) {
   int slot = Slot(name, ParameterType::Bool);
-  if (slot >= 0) values_[slot].boolValue = value;
+  if (slot >= 0) WriteBool(slot, value);
   return slot >= 0;
 }
 bool AnimationMachine::SetBool(AnimatorParameter& parameter, bool value) {
   int slot = Slot(parameter, ParameterType::Bool);
-  if (slot >= 0) values_[slot].boolValue = value;
+  if (slot >= 0) WriteBool(slot, value);
   return slot >= 0;
 }
 bool AnimationMachine::SetFloat(AnimatorParameter& parameter, float value) {
@@ -81,12 +100,12 @@ bool AnimationMachine::SetFloat(AnimatorParameter& parameter, float value) {
 }
 bool AnimationMachine::SetInt(NameId id, int value) {
   int slot = Slot(id, ParameterType::Int);
-  if (slot >= 0) values_[slot].intValue = value;
+  if (slot >= 0) WriteInt(slot, value);
   return slot >= 0;
 }
 bool AnimationMachine::SetInt(std::string_view name, int value) {
   int slot = Slot(name, ParameterType::Int);
-  if (slot >= 0) values_[slot].intValue = value;
+  if (slot >= 0) WriteInt(slot, value);
   return slot >= 0;
 }
 bool AnimationMachine::SetFloat(NameId id, float value) {
@@ -97,22 +116,22 @@ bool AnimationMachine::SetFloat(std::string_view name, float value) {
 }
 bool AnimationMachine::SetTrigger(NameId id) {
   int slot = Slot(id, ParameterType::Trigger);
-  if (slot >= 0) values_[slot].boolValue = true;
+  if (slot >= 0) WriteBool(slot, true);
   return slot >= 0;
 }
 bool AnimationMachine::SetTrigger(std::string_view name) {
   int slot = Slot(name, ParameterType::Trigger);
-  if (slot >= 0) values_[slot].boolValue = true;
+  if (slot >= 0) WriteBool(slot, true);
   return slot >= 0;
 }
 bool AnimationMachine::ResetTrigger(NameId id) {
   int slot = Slot(id, ParameterType::Trigger);
-  if (slot >= 0) values_[slot].boolValue = false;
+  if (slot >= 0) WriteBool(slot, false);
   return slot >= 0;
 }
 bool AnimationMachine::ResetTrigger(std::string_view name) {
   int slot = Slot(name, ParameterType::Trigger);
-  if (slot >= 0) values_[slot].boolValue = false;
+  if (slot >= 0) WriteBool(slot, false);
   return slot >= 0;
 }
 
@@ -203,6 +222,7 @@ bool AnimationMachine::ExitTimeReached(const TransitionDef& t) const {
 }
 
 void AnimationMachine::StartTransition(const TransitionDef& t) {
+  settled_ = false;
   for (const Condition& c : t.conditions)
     if (c.kind == ConditionKind::Trigger) values_[c.parameter].boolValue = false;
   Playhead fresh{t.to};
@@ -217,6 +237,9 @@ void AnimationMachine::StartTransition(const TransitionDef& t) {
 }
 
 void AnimationMachine::TryStartTransition() {
+  // Conditions alone give the answer they gave last time until a parameter or the state changes.
+  if (settled_ && !timedStates_[current_.state]) return;
+  settled_ = true;  // StartTransition unsettles it again
   for (int index : def_->anyStateTransitions) {
     const TransitionDef& t = def_->transitions[index];
     if (t.to == current_.state && !t.canTransitionToSelf) continue;
@@ -310,7 +333,10 @@ void AnimationMachine::UpdateCurves(float nextWeight) {
         value += nextWeight * def_->states[next_.state].clip->curves[nextSlot].Sample(SampleTime(next_));
     }
     curveValues_[i] = value;
-    if (def_->curveParameter[i] >= 0) values_[def_->curveParameter[i]].floatValue = value;
+    if (int slot = def_->curveParameter[i]; slot >= 0) {
+      Unsettle(values_[slot].floatValue != value);
+      values_[slot].floatValue = value;
+    }
   }
 }
 
@@ -335,6 +361,7 @@ void AnimationMachine::Update(float dt, AnimationFrame& out, bool withPose) {
   if (blending_ && nextWeight >= 1) {
     current_ = next_;
     blending_ = false;
+    settled_ = false;
   }
   out.deltaTurnDegrees = turn_;
   out.deltaRotation = Quat::AngleAxis(turn_, Vec3::Up());

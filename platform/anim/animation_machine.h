@@ -114,6 +114,9 @@ class AnimationMachine {
   int Slot(std::string_view name, ParameterType type, bool triggerAsBool = false) const;
   int Slot(AnimatorParameter& parameter, ParameterType type) const;
   bool WriteFloat(int slot, float value);
+  void WriteBool(int slot, bool value);
+  void WriteInt(int slot, int value);
+  void Unsettle(bool changed) { settled_ = settled_ && !changed; }
   std::optional<bool> ReadBool(int slot) const;
   void TryStartTransition();
   bool ConditionsHold(const TransitionDef& t) const;
@@ -135,5 +138,9 @@ class AnimationMachine {
   float speed_ = 1;
   float turn_ = 0;
   bool warnedDroppedEvents_ = false;
+  // No transition fired at the last try, and no parameter nor the state has changed since: a
+  // state whose transitions (and the any-state ones) have no exit time needs no new try.
+  bool settled_ = false;
+  std::vector<bool> timedStates_;  // per state: some transition it may take has an exit time
   Pose scratch_;
 };

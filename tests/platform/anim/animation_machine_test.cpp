@@ -91,6 +91,35 @@ TEST_F(MachineTest, TriggerMovesToItsStateOnceAndIsConsumed) {
   EXPECT_EQ(machine.CurrentStateName(), "Still");
 }
 
+// Walk's ways out test parameters alone, so a walker that stays in Walk stops trying them until a
+// parameter changes; each kind of write (by name, by kept place, a trigger) still gets its answer.
+TEST_F(MachineTest, StateWithoutExitTimesStillLeavesOnAParameterChange) {
+  Play(walker, 1, 0.1f, frame);
+  ASSERT_EQ(walker.CurrentStateName(), "Walk");
+  AnimatorParameter speed("speed");
+  EXPECT_TRUE(walker.SetFloat(speed, 0.5f));  // the value it has: nothing to try again
+  walker.Update(0.1f, frame);
+  EXPECT_EQ(walker.CurrentStateName(), "Walk");
+  EXPECT_TRUE(walker.SetFloat(speed, 0.05f));
+  walker.Update(0.1f, frame);
+  EXPECT_EQ(walker.CurrentStateName(), "Still");
+
+  walker.SetFloat("speed", 0.5f);
+  walker.SetBool("go", true);
+  Play(walker, 1, 0.1f, frame);
+  ASSERT_EQ(walker.CurrentStateName(), "Walk");
+  walker.SetFloat("speed", 0.0f);
+  walker.Update(0.1f, frame);
+  EXPECT_EQ(walker.CurrentStateName(), "Still");
+  Play(walker, 1, 0.1f, frame);
+  walker.SetFloat("speed", 0.5f);
+  Play(walker, 1, 0.1f, frame);
+  ASSERT_EQ(walker.CurrentStateName(), "Walk");
+  walker.SetTrigger("bow");
+  walker.Update(0.1f, frame);
+  EXPECT_EQ(walker.CurrentStateName(), "Bow");
+}
+
 TEST_F(MachineTest, BoolTransitionWaitsForExitTimeThenBlends) {
   machine.SetBool("go", true);
   machine.Update(0.2f, frame);  // normalised 0.2: before the exit time
