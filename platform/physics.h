@@ -78,6 +78,12 @@ class Collider : public Behaviour {
   // when the object's components change (listenersVersion_ is its ComponentsVersion() + 1 then).
   std::vector<Behaviour*> listeners_;
   uint64_t listenersVersion_ = 0;
+  // A static collider that has not changed for a while rests: the step leaves it alone until it or
+  // an ancestor moves (watched through `watched_`, its transform and their ancestors) or one of
+  // its fields is seen to change.
+  bool resting_ = false;
+  uint32_t quietSteps_ = 0;  // steps in a row it was looked at and found unchanged
+  std::vector<Transform*> watched_;
 };
 
 class BoxCollider : public Collider {

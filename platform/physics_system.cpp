@@ -15,41 +15,7 @@ constexpr const char* kTag = "Physics";
 // Metres per fixed step (100 m/s) beyond which a kinematic body's move is a teleport.
 constexpr float kLongestKinematicStep = 2.0f;
 
-bool TakesPart(const Behaviour* b) { return b && !b->IsDestroyPending() && b->IsActiveAndEnabled(); }
-
 }  // namespace
-
-const std::vector<Behaviour*>& PhysicsSystem::ListenersOf(Collider& c) {
-  GameObject& object = c.GetGameObject();
-  // Components are freed only at the end of a frame, and that changes the object's version, so
-  // the kept pointers are valid whenever the version still matches.
-  uint64_t version = object.ComponentsVersion() + 1;
-  if (c.listenersVersion_ != version) {
-    c.listenersVersion_ = version;
-    c.listeners_.clear();
-    for (const auto& component : object.Components()) {
-      auto* b = GameObject::CastComponent<Behaviour>(component.get());
-      // Classes that leave every contact hook as it is have nothing to hear.
-      const ClassInfoBase* info = b ? b->InfoIfSet() : nullptr;
-      if (b && (!info || (info->hookMask & kHookContacts))) c.listeners_.push_back(b);
-    }
-  }
-  return c.listeners_;
-}
-
-template <class F>
-void PhysicsSystem::SendToObject(Collider& c, const char* name, F hook) {
-  GameObject& object = c.GetGameObject();
-  if (object.IsDestroyPending() || !object.ActiveInHierarchy()) return;
-  // Hooks may add or remove components; what is added hears from the next report on, what is
-  // removed is only marked here and fails TakesPart.
-  const std::vector<Behaviour*>& listeners = ListenersOf(c);
-  for (size_t i = 0; i < listeners.size(); ++i) {
-    Behaviour* b = listeners[i];
-    if (!TakesPart(b)) continue;
-    Runtime::Get().Guard(*b, name, [&] { hook(*b); });
-  }
-}
 
 namespace {
 // The scene's "physics" settings, applied to the world; problems are logged one by one.
@@ -101,13 +67,23 @@ PhysicsSystem* PhysicsOfRuntime() {
   return Runtime::Exists() ? Runtime::Get().GetSystem<PhysicsSystem>() : nullptr;
 }
 
-PhysicsSystem::PhysicsSystem(Runtime& runtime) {
+PhysicsSystem::PhysicsSystem(Runtime& runtime) : runtime_(runtime) {
   phys::WorldSettings settings;
   settings.fixedStep = runtime.Time().fixedDeltaTime;
   world_ = std::make_unique<phys::World>(settings);
+  runtime.SetTransformWatcher(this);
 }
 
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() {
+  if (runtime_.GetTransformWatcher() == this) runtime_.SetTransformWatcher(nullptr);
+  // Colliders outliving the system keep no watches on transforms.
+  for (Collider* c : resting_.Items())
+    if (c) {
+      for (Transform* t : c->watched_) t->RemoveWatch();
+      c->watched_.clear();
+      c->resting_ = false;
+    }
+}
 
 void PhysicsSystem::OnSceneLoaded(Scene& scene) { ApplySceneSettings(scene.Settings(), *this, scene.Name()); }
 
@@ -130,7 +106,8 @@ void PhysicsSystem::Register(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
   c.needsBody_ = true;
-  colliders_.push_back(&c);
+  c.quietSteps_ = 0;
+  colliders_.Add(&c);
   anyPending_ = true;
   LinksChanged();  // a sibling may stop being its Rigidbody's primary
 }
@@ -140,7 +117,8 @@ void PhysicsSystem::Unregister(Collider& c) {
   c.registered_ = false;
   // Gone for both sides at once: its contacts end without exit reports, as if it never was.
   DropBody(c);
-  std::erase(colliders_, &c);
+  if (c.resting_) Wake(c);
+  colliders_.Remove(&c);
   LinksChanged();
 }
 
@@ -148,6 +126,7 @@ void PhysicsSystem::RebuildBodiesOf(GameObject& object) {
   LinksChanged();
   for (Collider* c : object.GetComponentsInChildren<Collider>(true))
     if (c->registered_) {
+      if (c->resting_) Wake(*c);
       c->needsBody_ = true;
       anyPending_ = true;
     }
@@ -156,8 +135,11 @@ void PhysicsSystem::RebuildBodiesOf(GameObject& object) {
 void PhysicsSystem::MakePendingBodies() {
   if (!anyPending_) return;
   anyPending_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    if (colliders_[i]->needsBody_ && !colliders_[i]->IsDestroyPending()) MakeBody(*colliders_[i]);
+  // By index: making a body may bring more colliders in, and none leaves meanwhile.
+  const std::vector<Collider*>& colliders = colliders_.Items();
+  for (size_t i = 0; i < colliders.size(); ++i)
+    if (colliders[i] && colliders[i]->needsBody_ && !colliders[i]->IsDestroyPending())
+      MakeBody(*colliders[i]);
 }
 
 phys::BodyId PhysicsSystem::BodyOf(Collider& c) {
@@ -308,6 +290,8 @@ void PhysicsSystem::PlaceIfMoved(Collider& c) {
 void PhysicsSystem::NoteMovedByPhysics(Collider& c) { c.syncedVersion_ = c.GetTransform().Version(); }
 
 void PhysicsSystem::Sync(Collider& c) {
+  const uint32_t quiet = c.quietSteps_;
+  c.quietSteps_ = 0;  // counted on below when nothing changed
   if (c.needsBody_) return MakeBody(c);
   Transform& t = c.GetTransform();
   // Only a moved transform can change the world scale; the pose itself is placed below.
@@ -316,6 +300,8 @@ void PhysicsSystem::Sync(Collider& c) {
     // Sizes changed: a fresh body is simplest and keeps the rules of MakeBody in one place.
     return MakeBody(c);
   }
+  bool unchanged = !moved && c.isTrigger == c.appliedTrigger_ &&
+                   c.GetGameObject().Layer() == c.appliedLayer_ && c.linksGeneration_ == linksGeneration_;
   if (c.body_.IsNull()) return;  // its shape is broken; said when it was made
   if (c.linksGeneration_ != linksGeneration_) RefreshLinks(c);
   if (c.isTrigger != c.appliedTrigger_) {
@@ -332,19 +318,27 @@ void PhysicsSystem::Sync(Collider& c) {
     if (type == phys::BodyType::Dynamic || type == phys::BodyType::Kinematic) ApplyRigidbody(*c.rigidbody_);
   }
   if (moved) PlaceIfMoved(c);
+  if (unchanged && MayRest(c)) c.quietSteps_ = quiet + 1;
 }
 
 void PhysicsSystem::FixedStep(float) {
   anyPending_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider& c = *colliders_[i];
+  LookOverResting();
+  std::vector<Collider*> toRest;
+  // By index: a step's hooks have not run yet, so colliders only join (at the end) meanwhile.
+  const std::vector<Collider*>& colliders = colliders_.Items();
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider* c = colliders[i];
+    if (!c) continue;
     // Destroyed this frame: out of the world now, not only when it is freed at the frame's end.
-    if (c.IsDestroyPending() || c.GetGameObject().IsDestroyPending()) {
-      DropBody(c);
+    if (c->IsDestroyPending() || c->GetGameObject().IsDestroyPending()) {
+      DropBody(*c);
       continue;
     }
-    Sync(c);
+    Sync(*c);
+    if (c->quietSteps_ >= kStepsBeforeRest) toRest.push_back(c);
   }
+  for (Collider* c : toRest) Rest(*c);
   world_->Step();
   WriteBack();
   Deliver();
@@ -357,56 +351,5 @@ void PhysicsSystem::WriteBack() {
     phys::Pose pose = world_->GetPose(body);
     c->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
     c->syncedVersion_ = c->GetTransform().Version();
-  }
-}
-
-Collider* PhysicsSystem::ReportedCollider(phys::BodyId body) const {
-  // Reports name only live bodies, and a body's slot is cleared when its collider lets it go.
-  return body.index < byBodyIndex_.size() ? byBodyIndex_[body.index] : nullptr;
-}
-
-bool PhysicsSystem::BothHear(Collider* a, Collider* b) {
-  return a && b && !a->IsDestroyPending() && !b->IsDestroyPending();
-}
-
-template <class F>
-void PhysicsSystem::SendBothWays(Collider& a, Collider& b, const char* name, F hook) {
-  SendToObject(a, name, [&](Behaviour& x) { hook(x, b); });
-  // A hook of the first object may have destroyed either; then the second hears nothing.
-  if (!BothHear(&a, &b)) return;
-  SendToObject(b, name, [&](Behaviour& x) { hook(x, a); });
-}
-
-void PhysicsSystem::Deliver() {
-  phys::Report r;
-  while (world_->NextReport(r)) {
-    Collider* a = ReportedCollider(r.a);
-    Collider* b = ReportedCollider(r.b);
-    // An object destroyed by an earlier hook of this step hears no more and is not heard of.
-    if (!BothHear(a, b)) continue;
-    switch (r.kind) {
-      case phys::ReportKind::TriggerEnter:
-        SendBothWays(*a, *b, "OnTriggerEnter",
-                     [](Behaviour& x, Collider& other) { x.OnTriggerEnter(other); });
-        // The first step of an overlap is a step of overlap like the others: it stays too.
-        if (BothHear(a, b))
-          SendBothWays(*a, *b, "OnTriggerStay",
-                       [](Behaviour& x, Collider& other) { x.OnTriggerStay(other); });
-        break;
-      case phys::ReportKind::TriggerStay:
-        SendBothWays(*a, *b, "OnTriggerStay", [](Behaviour& x, Collider& other) { x.OnTriggerStay(other); });
-        break;
-      case phys::ReportKind::TriggerExit:
-        SendBothWays(*a, *b, "OnTriggerExit", [](Behaviour& x, Collider& other) { x.OnTriggerExit(other); });
-        break;
-      case phys::ReportKind::CollisionEnter: {
-        Collision toA{Ref<Collider>(b), b->AttachedRigidbody(), r.relativeVelocity, r.point, r.normal};
-        Collision toB{Ref<Collider>(a), a->AttachedRigidbody(), -r.relativeVelocity, r.point, -r.normal};
-        SendToObject(*a, "OnCollisionEnter", [&](Behaviour& x) { x.OnCollisionEnter(toA); });
-        if (BothHear(a, b))
-          SendToObject(*b, "OnCollisionEnter", [&](Behaviour& x) { x.OnCollisionEnter(toB); });
-        break;
-      }
-    }
   }
 }

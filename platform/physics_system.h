@@ -6,11 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/ordered_registry.h"
 #include "platform/bullet/physics_world.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
 
-class PhysicsSystem : public EngineSystem {
+class PhysicsSystem : public EngineSystem, private TransformWatcher {
  public:
   explicit PhysicsSystem(Runtime& runtime);
   ~PhysicsSystem() override;
@@ -44,6 +45,9 @@ class PhysicsSystem : public EngineSystem {
   void PlaceIfMoved(Collider& collider);
   // Records that the physics moved the collider's transform itself.
   void NoteMovedByPhysics(Collider& collider);
+  // Static colliders at rest (a city's worth): left out of the step until something of theirs
+  // changes. Tests read it.
+  size_t RestingCount() const { return resting_.Size(); }
 
  private:
   void MakeBody(Collider& collider);
@@ -65,9 +69,21 @@ class PhysicsSystem : public EngineSystem {
   // Whether both colliders of a report are there and not being destroyed.
   static bool BothHear(Collider* a, Collider* b);
   Collider* ReportedCollider(phys::BodyId body) const;
+  // Resting: see Collider::resting_ and physics_resting.cpp.
+  static constexpr uint32_t kStepsBeforeRest = 50;  // a second at 50 Hz
+  static bool MayRest(const Collider& collider);
+  void Rest(Collider& collider);
+  void Wake(Collider& collider);
+  void WatchedTransformChanged(Transform& transform) override;
+  void LookOverResting();
 
+  Runtime& runtime_;
   std::unique_ptr<phys::World> world_;
-  std::vector<Collider*> colliders_;    // enabled colliders of active objects, in the order they joined
+  // Enabled colliders of active objects, in the order they joined: those the step brings up to
+  // date (resting ones leave for resting_ and come back at the end).
+  OrderedRegistry<Collider> colliders_;
+  OrderedRegistry<Collider> resting_;
+  size_t restingCursor_ = 0;            // where LookOverResting goes on from
   std::vector<Collider*> byBodyIndex_;  // the collider of each body slot of the world, or null
   uint64_t linksGeneration_ = 1;        // bumped whenever a collider or Rigidbody comes or goes
   bool anyPending_ = false;

@@ -120,6 +120,9 @@ class Runtime {
   void RequestQuit() { quitRequested_ = true; }
   // Adds each later frame's phase times to `record` (null: stop timing).
   void TimePhases(FramePhaseTimes* record) { phaseTimes_ = record; }
+  // The one watcher of watched transforms (the physics system), or null.
+  void SetTransformWatcher(TransformWatcher* watcher) { transformWatcher_ = watcher; }
+  TransformWatcher* GetTransformWatcher() const { return transformWatcher_; }
   bool QuitRequested() const { return quitRequested_; }
   // Set while the app is in the background: frames still tick the clock of nothing.
   TimeState& Time() { return time_; }
@@ -272,6 +275,7 @@ class Runtime {
   std::unique_ptr<class Random> random_;
   bool inFrame_ = false;
   FramePhaseTimes* phaseTimes_ = nullptr;
+  TransformWatcher* transformWatcher_ = nullptr;
   std::map<std::string, Json, std::less<>> templateCache_;
   std::map<std::string, Ref<GameObject>, std::less<>> resourceCache_;
   friend Random& Rng::Generator();

@@ -14,7 +14,16 @@ uint64_t NextVersion() {
 }
 }  // namespace
 
-void Transform::MarkChanged() { version_ = NextVersion(); }
+void Transform::MarkChanged() {
+  version_ = NextVersion();
+  if (watchCount_ > 0) TellWatcher();
+}
+
+void Transform::TellWatcher() {
+  if (!Runtime::Exists()) return;
+  if (TransformWatcher* watcher = Runtime::Get().GetTransformWatcher())
+    watcher->WatchedTransformChanged(*this);
+}
 
 uint64_t Transform::Version() const {
   uint64_t v = version_;

@@ -10,6 +10,16 @@
 
 enum class Space { Self, World };
 
+class Transform;
+// Told at once when a watched transform (see Transform::AddWatch) changes pose or parent.
+class TransformWatcher {
+ public:
+  virtual void WatchedTransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
  public:
   // Local pose (relative to the parent).
@@ -68,6 +78,11 @@ class Transform final : public Component {
   void SetSiblingIndex(int index);
   // Incremented by every change of this pose or an ancestor's, for components caching the world pose.
   uint64_t Version() const;
+  // Watches on this transform held by the runtime's transform watcher (the physics system watches
+  // the transforms above colliders at rest): while any is held, a change of this pose or parent
+  // tells the watcher at once. Each AddWatch is matched by one RemoveWatch.
+  void AddWatch() { ++watchCount_; }
+  void RemoveWatch() { --watchCount_; }
 
   static void Describe(ClassInfo<Transform>& c);
 
@@ -75,12 +90,14 @@ class Transform final : public Component {
   friend class Runtime;
   friend class SceneBuilder;
   void MarkChanged();
+  void TellWatcher();
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 1;
+  uint32_t watchCount_ = 0;
   // The world matrices, valid for the Version() they were made at (0: never made).
   mutable Mat4 localToWorld_;
   mutable Mat4 worldToLocal_;

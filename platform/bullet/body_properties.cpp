@@ -65,12 +65,10 @@ void World::MoveKinematic(BodyId id, Pose pose) {
     Log::Warning(kTag, "MoveKinematic with a position that is not finite ignored");
     return;
   }
-  // Only the world transform moves: the step derives the body's velocity from the change.
+  // Only the world transform moves: the step derives the body's velocity from the change, and
+  // brings its bounds up to date with every other awake body's.
   slot->body->setWorldTransform(ToBt(pose));
-  if (slot->enabled) {
-    impl_->world->updateSingleAabb(slot->body.get());
-    slot->body->activate(true);
-  }
+  if (slot->enabled) slot->body->activate(true);
 }
 
 bool World::SetShape(BodyId id, const ShapeDesc& shape) {

@@ -58,7 +58,8 @@ class World {
   Pose GetPose(BodyId body) const;
   // Teleports the body: no speed is gained from the jump; a dynamic body keeps its velocity.
   void SetPose(BodyId body, Pose pose);
-  // Kinematic bodies: reach `pose` during the next step, pushing dynamic bodies on the way.
+  // Kinematic bodies: reach `pose` during the next step, pushing dynamic bodies on the way. Its
+  // bounds follow in that step, so call it just before stepping: a query in between may miss it.
   void MoveKinematic(BodyId body, Pose pose);
   // Replaces the shape (for example after a change of size); false, with a log, if unusable.
   bool SetShape(BodyId body, const ShapeDesc& shape);

@@ -355,3 +355,49 @@ TEST_F(PhysicsComponents, BodiesFollowScriptMovesFieldWritesAndRigidbodiesComing
   EXPECT_FLOAT_EQ(Y("Shelf"), stopped);
   EXPECT_GT(stopped, 0.4f);
 }
+
+// A static collider left alone for a second rests, and the step no longer looks at it; each
+// change of its own still reaches its body: a move of it or of an ancestor at the next step, a
+// new parent (the old one destroyed in the same frame), a field written straight into it within
+// half a second, and a Rigidbody added to it.
+TEST_F(TriggerSteps, RestingStaticCollidersFollowEveryChangeOfTheirs) {
+  LoadScene(R"({"objects": [
+      {"name": "Block", "children": [
+        {"name": "Wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 1]}]}]},
+      {"name": "Shed", "position": [10, -5, 0], "components": [{"type": "BoxCollider"}]}]})");
+  PhysicsSystem& physics = *Rt().GetSystem<PhysicsSystem>();
+  // The distance down to the first surface under (x, 5, 0), or -1 for none.
+  auto drop = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 20) ? hit.distance : -1.0f;
+  };
+  auto settle = [&] {
+    Frames(60);
+    ASSERT_EQ(physics.RestingCount(), 2u);
+  };
+  settle();
+  EXPECT_NEAR(drop(0), 3, 1e-3);
+
+  Find("Block")->GetTransform().SetPosition({5, 0, 0});
+  Frames(1);
+  EXPECT_NEAR(drop(5), 3, 1e-3);
+  EXPECT_EQ(drop(0), -1);
+
+  settle();
+  Transform& wall = Find("Block/Wall")->GetTransform();
+  wall.SetParent(&Find("Shed")->GetTransform(), false);  // now at (10, -4, 0)
+  Destroy(Find("Block"));
+  Frames(1);
+  EXPECT_NEAR(drop(10), 8, 1e-3);
+  EXPECT_EQ(drop(5), -1);
+
+  settle();
+  Get<BoxCollider>("Shed/Wall")->size = {1, 4, 1};  // its top now at y = -2
+  Frames(26);
+  EXPECT_NEAR(drop(10), 7, 1e-3);
+
+  settle();
+  Find("Shed/Wall")->AddComponent<Rigidbody>();
+  Frames(20);
+  EXPECT_GT(drop(10), 7.5f);  // falling away below its old place
+}
