@@ -1,8 +1,9 @@
 // Every level's start, career and open world, as the player first sees it: the follow camera
 // stands back at (nearly) its full distance instead of being pulled in against a house front or a
 // lamp post behind the hero; the hero stands free on walkable ground, on the navigation mesh, clear
-// of every collider and off the kerbs; and in a career level he faces the nearest of the fighters
-// that wait to be found, with open ground ahead (the open world's facing is the guidance test's).
+// of every collider and off the kerbs, his car in the road beside; and in a career level he faces the nearest
+// of the fighters that wait to be found, with open ground ahead (the open world's facing is the guidance
+// test's).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -111,6 +112,16 @@ TEST_P(StartView, TheHeroStandsFreeOnTheMeshAndOffTheKerbs) {
     Vec3 around = at + Vec3{std::cos(angle), 0, std::sin(angle)} * kFootRing;
     EXPECT_NEAR(GroundUnder(around), ground, kLevelGround)
         << "a kerb or step beside the start, at " << Where(around);
+  }
+}
+
+TEST_P(StartView, ThePlayersCarStandsInTheRoad) {
+  // Its corners, from the middle of the car in its own frame: none up on a kerb or a sidewalk.
+  const Transform& car = Find("PlayerCar")->GetTransform();
+  for (Vec3 corner :
+       {Vec3{0.9f, 0, 2.1f}, Vec3{-0.9f, 0, 2.1f}, Vec3{0.9f, 0, -2.1f}, Vec3{-0.9f, 0, -2.1f}}) {
+    Vec3 at = car.Position() + car.TransformDirection(corner);
+    EXPECT_LT(GroundUnder(at), kLevelGround) << "a corner of the car stands on the kerb at " << Where(at);
   }
 }
 
