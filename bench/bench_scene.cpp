@@ -8,7 +8,8 @@
 // agent and the same boxes at the same 50 Hz step, with the step's contacts read.
 //
 // Two set-ups are measured. "Framework" is the level as its frame costs were first set out: the
-// level's controllers, HUD, camera and hero on the city, which is what the aims hold for. "Level"
+// level's controllers, HUD, camera, hero and hero's car on the city, which is what the aims hold
+// for. "Level"
 // is career level 1 as it plays now, with its own fighters, its parked cars and the traffic, which
 // later work added; it prints its own figures beside the first.
 #include <benchmark/benchmark.h>
@@ -95,13 +96,14 @@ RuntimeOptions GameplayOptions() {
 // Which of the game the Gameplay scene holds while a case runs (see the top of the file).
 enum Setup { kFramework = 0, kLevel = 1 };
 
-// Takes out what later work added to career level 1: the traffic and every car (parked,
-// drivable or the hero's) before the first frame, and the level's own fighters once the level has
-// placed them (a level with none would not be played). Two frames pass.
+// Takes out what later work added to career level 1: the traffic and the cars other than the
+// hero's own (the parked ones, lift and throw) before the first frame, and the level's own fighters
+// once the level has placed them (a level with none would not be played). Two frames pass.
 void KeepFrameworkOnly(Runtime& runtime) {
   for (TrafficSpawner* traffic : runtime.FindObjectsOfType<TrafficSpawner>()) traffic->spawnTraffic = false;
   for (CarController* car : runtime.FindObjectsOfType<CarController>(true))
-    runtime.Destroy(&car->GetGameObject());
+    if (car->GetGameObject().Name() != "PlayerCar") runtime.Destroy(&car->GetGameObject());
+  if (GameObject* liftAndThrow = runtime.Find("LiftAndThrow")) runtime.Destroy(liftAndThrow);
   runtime.RunFrames(1);
   for (GameObject* fighter : runtime.FindAllWithTag("Enemy")) runtime.Destroy(fighter);
   runtime.RunFrames(1);
