@@ -45,8 +45,14 @@ void CarPhysics::SetEngine(bool on) {
   if (lamps) lamps->SetLit(on);
 }
 
+Rigidbody& CarPhysics::Body() {
+  // Looked up once rather than every frame: every car on the street has this behaviour.
+  if (!body_) body_ = GetComponent<Rigidbody>();
+  return SceneLookup::Required(body_.Get());
+}
+
 void CarPhysics::Update() {
-  Rigidbody& body = SceneLookup::Required(GetComponent<Rigidbody>());
+  Rigidbody& body = Body();
   const Transform& pose = body.GetTransform();
   if (visual) visual->SetPositionAndRotation(pose.Position(), pose.Rotation());
   if (!engineOn) return;
@@ -108,7 +114,7 @@ void CarPhysics::TurnToHeading(Rigidbody& body) {
 void CarPhysics::OnCollisionEnter(const Collision& collision) {
   auto* struck = collision.GetGameObject().GetComponent<CharacterInteraction>();
   if (!struck) return;
-  Rigidbody& body = SceneLookup::Required(GetComponent<Rigidbody>());
+  Rigidbody& body = Body();
   if (body.Speed() > fatalSpeed) struck->character->ragdoll->killTrigger = true;
 }
 

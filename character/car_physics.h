@@ -49,4 +49,7 @@ class CarPhysics : public Behaviour {
   void PushByKeys(Rigidbody& body);
   void TurnToHeading(Rigidbody& body);
   void SetEngine(bool on);
+  Rigidbody& Body();
+
+  Ref<Rigidbody> body_;
 };

@@ -1,6 +1,7 @@
 #include "combat/traffic_car.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/scene_lookup.h"
@@ -17,10 +18,9 @@ constexpr float kShortestLookAhead = 4;    // metres
 constexpr float kTurnSpan = 12;            // metres over which bends add up to one turn
 constexpr float kTurnsEarly = 5;           // metres before a turn where its speed must be reached
 constexpr float kCarryMargin = 10;         // metres past physicsRadius before a car is carried
-constexpr float kCarriedAccel = 3;         // m/s² of a carried car gathering speed
-constexpr float kTightestTurn = 6;         // metres: the smallest turning circle radius when carried
 constexpr float kUpright = 0.95f;          // the body's up against the world's, to be carried
 constexpr float kResent = 0.01f;           // metres a destination must move to be sent again
+constexpr size_t kMostWayPoints = 8;       // the car, 4 steering corners, the route point and 2 beyond
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -40,21 +40,22 @@ Vec3 PointAlong(const std::vector<Vec3>& way, float metres) {
 // heading away from the way (in the middle of a corner). Turns are taken `early` metres before
 // they come, since the route point ahead changes that far before the car reaches it.
 float SpeedForTurns(const std::vector<Vec3>& way, Vec3 heading, float cruiseKmh, float turnKmh) {
-  std::vector<float> bend(way.size(), 0), at(way.size(), 0);  // radians, metres along the way
-  Vec3 first = way.size() > 1 ? way[1] - way[0] : Vec3{};
+  size_t n = std::min(way.size(), kMostWayPoints);
+  std::array<float, kMostWayPoints> bend{}, at{};  // radians, metres along the way
+  Vec3 first = n > 1 ? way[1] - way[0] : Vec3{};
   if (first.Length() > 0.1f && heading.Length() > 0.1f)
     bend[0] = std::acos(Clamp(Dot(heading.Normalized(), first.Normalized()), -1.0f, 1.0f));
-  for (size_t i = 1; i < way.size(); ++i) {
+  for (size_t i = 1; i < n; ++i) {
     at[i] = at[i - 1] + Distance(way[i - 1], way[i]);
-    if (i + 1 == way.size()) break;
+    if (i + 1 == n) break;
     Vec3 in = way[i] - way[i - 1], out = way[i + 1] - way[i];
     if (in.Length() > 0.1f && out.Length() > 0.1f)
       bend[i] = std::acos(Clamp(Dot(in.Normalized(), out.Normalized()), -1.0f, 1.0f));
   }
   float wanted = cruiseKmh;
-  for (size_t i = 0; i + 1 < way.size() && at[i] < kSlowDownDistance; ++i) {
+  for (size_t i = 0; i + 1 < n && at[i] < kSlowDownDistance; ++i) {
     float turn = 0;
-    for (size_t j = i; j + 1 < way.size() && at[j] - at[i] <= kTurnSpan; ++j) turn += bend[j];
+    for (size_t j = i; j + 1 < n && at[j] - at[i] <= kTurnSpan; ++j) turn += bend[j];
     float turnMs = Lerp(cruiseKmh, turnKmh, Clamp01(turn / (kPi / 2))) / 3.6f;
     float room = std::max(0.0f, at[i] - kTurnsEarly);
     wanted = std::min(wanted, 3.6f * std::sqrt(turnMs * turnMs + 2 * kBrakeDecel * room));
@@ -119,8 +120,9 @@ void TrafficCar::SendAgent(Vec3 to) {
   sentTo_ = to;
 }
 
-std::vector<Vec3> TrafficCar::PlannedWay() const {
-  std::vector<Vec3> way{Flat(GetTransform().Position())};
+const std::vector<Vec3>& TrafficCar::PlannedWay() {
+  std::vector<Vec3>& way = way_;
+  way.assign(1, Flat(GetTransform().Position()));
   Vec3 aimed = Flat(destination->GetTransform().Position());
   for (Vec3 corner : agent->SteeringCorners()) way.push_back(Flat(corner));
   // Until the agent has a plan, or once the plan ends at the route point, the route itself goes on.
@@ -138,7 +140,7 @@ std::vector<Vec3> TrafficCar::PlannedWay() const {
 void TrafficCar::SteerAlongPlan() {
   if (!driver_ || !steerPoint_) return;
   driver_->driving = !carried_ && !agent->IsStopped();
-  std::vector<Vec3> way = PlannedWay();
+  const std::vector<Vec3>& way = PlannedWay();
   // Slow through a turn, the car looks less far ahead, so that it keeps to the arc of the turn
   // instead of cutting in toward the kerb.
   float speed = car_ ? car_->speed / 3.6f : 0;
@@ -160,12 +162,13 @@ void TrafficCar::FixedStep() {
   float away = Distance(Flat(eye->GetTransform().Position()), Flat(GetTransform().Position()));
   if (carried_) {
     // Someone else made the body dynamic again (nothing should while nobody is near): let go.
-    if (!body_->isKinematic)
-      carried_ = false;
-    else if (away <= physicsRadius)
+    if (!body_->isKinematic) {
+      LetGo();
+    } else if (away <= physicsRadius) {
       Release();
-    else
-      Carry(Time::DeltaTime());
+    } else if (carry_.StepDue(GetTransform(), Time::DeltaTime())) {
+      Carry();
+    }
   } else if (away > physicsRadius + kCarryMargin && CanBeCarried()) {
     TakeUp();
   }
@@ -182,44 +185,29 @@ bool TrafficCar::CanBeCarried() const {
 }
 
 void TrafficCar::TakeUp() {
-  Vec3 forward = Flat(GetTransform().Forward());
-  heading_ = forward.Length() > 0.01f ? forward.Normalized() : Vec3::Forward();
-  carriedSpeed_ = std::max(0.0f, Dot(body_->Velocity(), heading_));
-  turnRate_ = 0;
-  rideHeight_ = GetTransform().Position().y;
+  carry_.Begin(GetTransform(), body_->Velocity());
   body_->SetKinematic(true);
   carried_ = true;
   driver_->driving = false;
 }
 
-void TrafficCar::Carry(float dt) {
-  // The driver's speed for the turns ahead, and a pursuit of the steering point: the curve that
-  // meets it, no tighter than the car can turn.
+void TrafficCar::Carry() {
+  // At the driver's speed for the turns ahead, toward the point it steers for (see Update).
   float wanted = canMove && !agent->IsStopped() ? driver_->cruiseSpeed / 3.6f : 0;
-  carriedSpeed_ =
-      MoveTowards(carriedSpeed_, wanted, (wanted > carriedSpeed_ ? kCarriedAccel : kBrakeDecel) * dt);
-  Transform& t = GetTransform();
-  Vec3 at = t.Position();
-  Vec3 toAim = steerPoint_ ? Flat(steerPoint_->GetTransform().Position() - at) : Vec3{};
-  turnRate_ = 0;
-  if (toAim.Length() > 0.5f) {
-    float error = SignedAngleDegrees(heading_, toAim, Vec3::Up()) * kDegToRad;
-    float curvature = 2 * std::sin(error) / toAim.Length();
-    float most = 1 / kTightestTurn;
-    turnRate_ = carriedSpeed_ * Clamp(curvature, -most, most);
-  }
-  heading_ = Flat(Quat::AngleAxis(turnRate_ * dt * kRadToDeg, Vec3::Up()) * heading_).Normalized();
-  at += heading_ * (carriedSpeed_ * dt);
-  t.SetPositionAndRotation({at.x, rideHeight_, at.z}, Quat::LookRotation(heading_));
-  car_->speed = carriedSpeed_ * 3.6f;
+  carry_.Move(GetTransform(), *car_, steerPoint_->GetTransform().Position(), wanted);
+  car_->speed = carry_.SpeedMs() * 3.6f;
 }
 
 void TrafficCar::Release() {
-  carried_ = false;
   body_->SetKinematic(false);
   // It drives on at the speed and turn it was carried with, so nothing jumps.
-  body_->SetVelocity(heading_ * carriedSpeed_);
-  body_->SetAngularVelocity(Vec3::Up() * turnRate_);
+  body_->SetVelocity(carry_.Velocity());
+  body_->SetAngularVelocity(carry_.Spin());
+  LetGo();
+}
+
+void TrafficCar::LetGo() {
+  carried_ = false;
   driver_->driving = !agent->IsStopped();
 }
 

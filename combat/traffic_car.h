@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "combat/traffic_carry.h"
 #include "platform/engine.h"
 #include "platform/kits/car_driver.h"
 #include "platform/navigation.h"
@@ -55,12 +56,13 @@ class TrafficCar : public Behaviour {
  private:
   void FollowRoute();
   void SteerAlongPlan();
-  std::vector<Vec3> PlannedWay() const;
+  const std::vector<Vec3>& PlannedWay();
   void SendAgent(Vec3 to);
   bool CanBeCarried() const;
   void TakeUp();
-  void Carry(float dt);
+  void Carry();
   void Release();
+  void LetGo();
 
   CarDriver* driver_ = nullptr;
   CarController* car_ = nullptr;
@@ -68,11 +70,7 @@ class TrafficCar : public Behaviour {
   Ref<GameObject> steerPoint_;  // what the driver drives toward
   bool sent_ = false;           // the agent has been sent to `sentTo_`
   Vec3 sentTo_;
-  // While carried: the level heading, speed (m/s), turn rate (rad/s, positive to the right) and
-  // the height the car rode at on its wheels when it was taken up.
   bool carried_ = false;
-  Vec3 heading_;
-  float carriedSpeed_ = 0;
-  float turnRate_ = 0;
-  float rideHeight_ = 0;
+  TrafficCarry carry_;
+  std::vector<Vec3> way_;  // the way last planned, kept so that planning allocates nothing
 };

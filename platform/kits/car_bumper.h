@@ -7,6 +7,7 @@
 // aside.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/kits/car_shoves.h"
@@ -14,15 +15,15 @@
 
 class CarController;
 
-struct CarFootprint {
-  float halfWidth = 0.9f;  // metres from the centre line to the body's side
-  float front = 2.1f;      // metres from the car's origin to its front bumper
-  float rear = 2.1f;       // metres from the car's origin to its rear bumper
-};
-
 // The car body's footprint in its own frame: its box collider where it has one, else the wheels'
 // span widened by the wheel radius.
 CarFootprint FootprintOf(const CarController& car);
+
+// The metres from the front bumper of `car` to the nearest walking body in its path within
+// `reach` metres (as wide as the car, plus the walker's radius and a little clearance; 0 for one
+// at or behind the bumper), or nothing. A car carried along its way as a kinematic body, which
+// the physics does not stop, asks this to stop for them.
+std::optional<float> WalkerAhead(const CarController& car, const CarFootprint& footprint, float reach);
 
 // Shoves the characters in the path of `car` going `forwardMs` (m/s along its forward axis,
 // negative backing up) through the next `dt` seconds; `pushing` is the way its pedals drive it

@@ -48,8 +48,15 @@ void CarController::OnDisable() { car_.Clear(); }
 
 bool CarController::EnsureVehicle() {
   PhysicsSystem* physics = PhysicsOfRuntime();
-  if (!physics || !body_ || !body_->Enabled() || body_->isKinematic || !body_->Primary()) return false;
-  phys::BodyId chassis = physics->BodyOf(*body_->Primary());
+  // A kinematic car (carried, or held) keeps its wheels for when it drives again.
+  if (physics && body_ && body_->isKinematic) return false;
+  Collider* primary = physics && body_ && body_->Enabled() ? body_->Primary() : nullptr;
+  // A car whose body left the world (its collider out of play) lets its wheels go with it.
+  if (!primary) {
+    car_.Clear();
+    return false;
+  }
+  phys::BodyId chassis = physics->BodyOf(*primary);
   if (car_.IsOn(chassis)) return true;
   if (chassis.IsNull() || wheels.empty()) return false;
   RaycastSuspension s;
@@ -61,6 +68,7 @@ bool CarController::EnsureVehicle() {
   for (const CarWheel& w : wheels)
     setup.push_back({w.position, wheelRadius, suspensionRest, suspensionTravel, w.steers});
   if (!car_.Build(physics->World(), chassis, setup, s)) return false;
+  footprint_ = FootprintOf(*this);
   // The wheels look through the car's own parts (its trigger volumes, its body panels).
   std::vector<phys::BodyId> parts;
   for (Collider* c : GetGameObject().GetComponentsInChildren<Collider>())
@@ -89,8 +97,7 @@ void CarController::FixedStep() {
     return ReportAsleep();
   Drive(dt);
   int pushing = gear > 0 && throttle > 0 ? 1 : gear < 0 && brake > 0 ? -1 : 0;
-  shoves_.Add(
-      ShoveCharactersFromPath(*this, FootprintOf(*this), car_.ForwardSpeedKmh() / kKmhPerMs, pushing, dt));
+  shoves_.Add(ShoveCharactersFromPath(*this, footprint_, car_.ForwardSpeedKmh() / kKmhPerMs, pushing, dt));
   car_.Update(dt);
   HoldRoll();
   RightIfFlipped(dt);

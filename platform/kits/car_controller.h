@@ -75,6 +75,8 @@ class CarController : public Behaviour {
   bool IsLeftAlone() const;
   bool IsAsleep() const { return car_.IsBuilt() && !car_.IsAwake(); }
   const RaycastCar& Vehicle() const { return car_; }
+  // The body's footprint, as measured when the car was put on its wheels.
+  const CarFootprint& Footprint() const { return footprint_; }
   // The character bodies lately shoved out of the car's path, oldest first.
   const std::vector<CarShove>& RecentShoves() const { return shoves_.Recent(); }
 
@@ -100,6 +102,7 @@ class CarController : public Behaviour {
 
   RaycastCar car_;
   CarShoveLog shoves_;
+  CarFootprint footprint_;
   Rigidbody* body_ = nullptr;
   float steerNow_ = 0;    // degrees
   float flippedFor_ = 0;  // seconds

@@ -26,6 +26,10 @@ void CarEngineSound::StartEngine() {
 void CarEngineSound::StopEngine() { running_ = false; }
 
 void CarEngineSound::Update() {
+  // Off, faded out and not skidding, nothing sounds and nothing needs mixing: the parked and the
+  // computer-driven cars (whose engines nobody starts) cost nothing here.
+  bool maySkid = car_ && car_->speed > 5 && car_->skid > skidFrom;
+  if (!running_ && level_ <= 0 && silent_ && !maySkid) return;
   float dt = Time::DeltaTime();
   sinceStart_ += dt;
   if (running_ && sinceStart_ >= starterDelay)
@@ -40,6 +44,7 @@ void CarEngineSound::Update() {
     skidSource->volume = slide * skidVolume;
     Hold(*skidSource, slide > 0);
   }
+  silent_ = !running_ && level_ <= 0 && !maySkid;
 }
 
 void CarEngineSound::Mix(float revs) {

@@ -41,4 +41,5 @@ class CarEngineSound : public Behaviour {
   bool running_ = false;
   float sinceStart_ = 0;
   float level_ = 0;
+  bool silent_ = false;  // the last mix left every source quiet with the engine off
 };

@@ -7,6 +7,13 @@
 
 #include "platform/physics.h"
 
+// The car body's outline on the ground, in its own frame (see FootprintOf in car_bumper.h).
+struct CarFootprint {
+  float halfWidth = 0.9f;  // metres from the centre line to the body's side
+  float front = 2.1f;      // metres from the car's origin to its front bumper
+  float rear = 2.1f;       // metres from the car's origin to its rear bumper
+};
+
 // One body the car shoved from its path.
 struct CarShove {
   Ref<Collider> body;

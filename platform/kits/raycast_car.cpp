@@ -56,6 +56,9 @@ struct RaycastCar::Parts {
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
+  // The chassis while its body is still in the world: a car whose collider leaves play loses
+  // the body under its vehicle until the controller clears or rebuilds it.
+  btRigidBody* LiveBody() const { return vehicle && world->IsValid(chassis) ? body : nullptr; }
 };
 
 RaycastCar::RaycastCar() : parts_(std::make_unique<Parts>()) {}
@@ -137,7 +140,7 @@ void RaycastCar::SetWheelGrip(int wheel, float frictionSlip) {
 }
 
 void RaycastCar::Update(float dt) {
-  if (parts_->vehicle) parts_->vehicle->updateVehicle(dt);
+  if (parts_->LiveBody()) parts_->vehicle->updateVehicle(dt);
 }
 
 RaycastWheelState RaycastCar::WheelContact(int wheel) const {
@@ -158,7 +161,7 @@ RaycastWheelState RaycastCar::WheelContact(int wheel) const {
 RaycastWheelState RaycastCar::Wheel(int wheel) const {
   RaycastWheelState state = WheelContact(wheel);
   btRaycastVehicle* v = parts_->vehicle.get();
-  if (!v || wheel < 0 || wheel >= v->getNumWheels()) return state;
+  if (!parts_->LiveBody() || wheel < 0 || wheel >= v->getNumWheels()) return state;
   btWheelInfo& info = v->getWheelInfo(wheel);
   // Placing the wheel clears its contact until the next cast; what the cast found still holds.
   v->updateWheelTransform(wheel, true);
@@ -169,14 +172,17 @@ RaycastWheelState RaycastCar::Wheel(int wheel) const {
   return state;
 }
 
-bool RaycastCar::IsAwake() const { return parts_->body && parts_->body->isActive(); }
+bool RaycastCar::IsAwake() const {
+  btRigidBody* body = parts_->LiveBody();
+  return body && body->isActive();
+}
 
 void RaycastCar::Wake() {
-  if (parts_->body) parts_->body->activate(true);
+  if (btRigidBody* body = parts_->LiveBody()) body->activate(true);
 }
 
 void RaycastCar::PushChassis(Vec3 force, Vec3 worldPoint) {
-  btRigidBody* body = parts_->body;
+  btRigidBody* body = parts_->LiveBody();
   if (body && body->isActive() && phys::IsFinite(force) && phys::IsFinite(worldPoint))
     body->applyForce(phys::ToBt(force), phys::ToBt(worldPoint) - body->getCenterOfMassPosition());
 }

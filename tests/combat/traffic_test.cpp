@@ -1,11 +1,13 @@
 // Traffic cars on a small walled loop: they follow their route round in order, stop behind a car
 // in their way, are carried cheaply while far from the camera, and a weapon turns one into its
 // wreck.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "combat/traffic_car.h"
+#include "combat/traffic_carry.h"
 #include "combat/traffic_spawner.h"
 #include "combat/weapon_damage.h"
 #include "platform/audio.h"
@@ -129,9 +131,11 @@ TEST_F(Traffic, PauseHaltsTheCarAndResumeDrivesOn) {
 }
 
 // Far from the camera the car is carried along its route as a kinematic body; once the camera is
-// near, it drives on on its wheels at the speed and place it had, without a jump.
+// near, it drives on on its wheels at the speed and place it had, without a jump. The camera looks
+// down on the whole yard, so the car is moved on every physics step.
 TEST_F(Traffic, AFarCarIsCarriedAlongItsRouteAndDrivesOnUnderPhysicsWhenNear) {
-  LoadScene(Yard(R"(, {"name": "Eye", "position": [-52, 3, 0], "components": [{"type": "Camera"}]})"));
+  LoadScene(Yard(
+      R"(, {"name": "Eye", "position": [-52, 150, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]})"));
   Frames(2);
   Driving().physicsRadius = 25;  // the west leg P0..P1 is within it, the rest of the loop beyond
   Rigidbody& body = *Car()->GetComponent<Rigidbody>();
@@ -173,4 +177,65 @@ TEST_F(Traffic, AFarCarIsCarriedAlongItsRouteAndDrivesOnUnderPhysicsWhenNear) {
   EXPECT_EQ(Driving().destination->Name(), "P2");  // up the west side, under physics
   for (int i = 0; i < car.Vehicle().WheelCount(); ++i)
     EXPECT_TRUE(car.Vehicle().WheelContact(i).onGround) << i;
+}
+
+// Out of the camera's sight a carried car moves in strides of a few physics steps; in sight, on
+// every step. Either way it keeps the same pace along its way.
+TEST_F(Traffic, AnUnseenCarriedCarMovesInStridesAtThePaceItKeepsInSight) {
+  struct Run {
+    int framesMoved = 0;
+    Vec3 reached;
+  };
+  auto run = [&](const std::string& eye) {
+    LoadScene(Yard(R"(, {"name": "Eye", "components": [{"type": "Camera"}], )" + eye + "}"));
+    Frames(2);
+    Driving().physicsRadius = 25;
+    Run r;
+    Vec3 last = Car()->GetTransform().Position();
+    for (int i = 0; i < 60 * 5; ++i) {
+      Frames(1);
+      EXPECT_TRUE(Driving().IsCarried());
+      Vec3 at = Car()->GetTransform().Position();
+      r.framesMoved += i >= 60 * 4 && Distance(at, last) > 1e-4f ? 1 : 0;  // in the last second
+      last = at;
+    }
+    r.reached = last;
+    return r;
+  };
+  Run seen = run(R"("position": [-52, 150, 0], "rotation": [90, 0, 0])");   // looking down on the yard
+  Run unseen = run(R"("position": [-52, 3, 0], "rotation": [0, 180, 0])");  // looking away from it
+  EXPECT_GE(seen.framesMoved, 48);                                          // 50 physics steps a second
+  EXPECT_LE(unseen.framesMoved, 50 / TrafficCarry::kUnseenStride + 1);
+  EXPECT_LT(Distance(seen.reached, unseen.reached), 1.5f);
+}
+
+// A carried car is kinematic, so nothing in the physics stops it: it stops short of a character
+// (the hero's capsule or a fighter's kinematic one) standing in its lane, waits while they stand
+// there, and drives on once they have gone.
+TEST_F(Traffic, ACarriedCarStopsShortOfACharacterInItsWayAndDrivesOnWhenItGoes) {
+  for (bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "a fighter's capsule" : "a character capsule");
+    const std::string body = kinematic ? R"({"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+                       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]})"
+                                       : R"({"type": "CharacterController", "center": [0, 1, 0]})";
+    // On the east leg, where the car heads from P2 to P3 and the camera is far.
+    LoadScene(Yard(R"(, {"name": "Eye", "position": [-52, 3, 0], "components": [{"type": "Camera"}]},
+                      {"name": "Walker", "position": [35, 0.05, 0], "components": [)" +
+                   body + "]}"));
+    Frames(2);
+    Driving().physicsRadius = 25;
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+      Frames(1);
+      ASSERT_TRUE(Driving().IsCarried());
+      closest = std::min(closest, Car()->GetTransform().Position().z);
+    }
+    const float front = 2.1f, walkerRadius = 0.4f;
+    EXPECT_GT(closest, front + walkerRadius) << "drove into the walker";
+    EXPECT_LT(closest, front + walkerRadius + 4) << "stopped far short";
+    EXPECT_LT(Car()->GetComponent<CarController>()->speed, 0.5f);
+    Find("Walker")->SetActive(false);
+    Frames(60 * 4);
+    EXPECT_LT(Car()->GetTransform().Position().z, -5.0f) << "drove on";
+  }
 }

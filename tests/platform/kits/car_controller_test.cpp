@@ -168,3 +168,23 @@ TEST_F(CarTrackTest, AParkedCarSleepsOnItsWheelsAndWakesWhenDisturbed) {
     EXPECT_GT(CarPose().Position().y, height - 0.05f);  // back on its wheels at once
   }
 }
+
+// A car whose collider leaves play loses the body under its wheels: nothing reads the old body
+// meanwhile, and with its collider back it stands on new wheels and drives on.
+TEST_F(CarTrackTest, ACarWhoseColliderComesBackDrivesOnNewWheels) {
+  LoadTrack("[" + CarAt("Car", -140, kStraightZ, 90) + "]");
+  CarController& car = Car();
+  car.throttle = 1;
+  RunFor(1.0);
+  auto* collider = Get<BoxCollider>("Car");
+  collider->SetEnabled(false);
+  Frames(30);
+  EXPECT_FALSE(car.HasWheels());
+  EXPECT_FALSE(car.IsAsleep());
+  collider->SetEnabled(true);
+  RunFor(2.0);
+  ASSERT_TRUE(car.HasWheels());
+  EXPECT_GT(car.speed, 20);
+  for (int i = 0; i < car.Vehicle().WheelCount(); ++i)
+    EXPECT_TRUE(car.Vehicle().WheelContact(i).onGround) << i;
+}
