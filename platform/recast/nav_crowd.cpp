@@ -7,6 +7,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -173,11 +174,8 @@ bool NavCrowd::SetDestination(NavAgentHandle handle, Vec3 target) {
     return false;
   }
   if (!IsSanePosition(target)) return false;
-  float center[3], extents[3], nearest[3];
-  ToDetour(target, center);
-  ToDetour(mesh_.SearchExtents(), extents);
-  dtPolyRef ref = 0;
-  mesh_.Query()->findNearestPoly(center, extents, &mesh_.Filter(), &ref, nearest);
+  float nearest[3];
+  dtPolyRef ref = NearestPoly(target, nearest);
   if (!ref) return false;
   agent->hasDestination = true;
   agent->destination = FromDetour(nearest);
@@ -217,6 +215,30 @@ bool NavCrowd::SetDestination(NavAgentHandle handle, Vec3 target) {
   }
   Replan(*agent, ref, nearest);
   return true;
+}
+
+std::uint32_t NavCrowd::NearestPoly(Vec3 target, float* nearest) {
+  Vec3 extents = mesh_.SearchExtents();
+  for (int i = 0; i < nearestCount_; ++i) {
+    const NearestAnswer& a = nearestAnswers_[size_t(i)];
+    if (a.target == target && a.extents == extents) {
+      dtVcopy(nearest, a.nearest);
+      return a.ref;
+    }
+  }
+  float center[3], box[3];
+  ToDetour(target, center);
+  ToDetour(extents, box);
+  dtPolyRef ref = 0;
+  mesh_.Query()->findNearestPoly(center, box, &mesh_.Filter(), &ref, nearest);
+  NearestAnswer& kept = nearestAnswers_[size_t(nearestNext_)];
+  kept.target = target;
+  kept.extents = extents;
+  kept.ref = ref;
+  dtVcopy(kept.nearest, nearest);
+  nearestNext_ = (nearestNext_ + 1) % int(nearestAnswers_.size());
+  nearestCount_ = std::min(nearestCount_ + 1, int(nearestAnswers_.size()));
+  return ref;
 }
 
 void NavCrowd::PrepareStep(Agent& agent, float) {
@@ -260,6 +282,7 @@ void NavCrowd::FinishStep(Agent& agent, float seconds) {
 }
 
 void NavCrowd::Update(float seconds) {
+  nearestCount_ = 0;  // the mesh may change between updates
   if (!crowd_ || !(seconds > 0)) return;
   int steps = static_cast<int>(std::ceil(std::min(seconds, 10.0f) / kMaxStep));
   float step = std::min(seconds, 10.0f) / float(steps);

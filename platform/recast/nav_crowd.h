@@ -3,6 +3,7 @@
 // removed. Units: metres, seconds, degrees for headings and turn rates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -114,6 +115,9 @@ class NavCrowd {
   void FinishStep(Agent& agent, float seconds);
   void Replan(Agent& agent, std::uint32_t targetRef, const float* target);
   void ReportOffMesh(Agent& agent);
+  // The mesh point and polygon nearest `target` (ref 0: none), answered once per update for each
+  // target: the agents chasing one quarry all give its position in the same frame.
+  std::uint32_t NearestPoly(Vec3 target, float* nearest);
 
   NavMesh& mesh_;
   dtCrowd* crowd_ = nullptr;
@@ -121,4 +125,11 @@ class NavCrowd {
   std::vector<std::unique_ptr<Agent>> slots_;
   std::vector<std::uint32_t> freeSlots_;
   int liveCount_ = 0;
+  struct NearestAnswer {
+    Vec3 target, extents;
+    std::uint32_t ref = 0;
+    float nearest[3] = {0, 0, 0};
+  };
+  std::array<NearestAnswer, 4> nearestAnswers_;  // since the last update; the oldest goes first
+  int nearestCount_ = 0, nearestNext_ = 0;
 };

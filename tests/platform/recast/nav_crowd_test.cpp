@@ -203,4 +203,29 @@ TEST_F(NavCrowdTest, SameInputGivesTheSameMotion) {
   EXPECT_EQ(simulate(), simulate());
 }
 
+
+// Many agents given their destinations in one frame, some sharing a target (as a crowd chasing one
+// quarry does), more distinct targets than the crowd keeps answers for, and one off the mesh: each
+// agent gets the point nearest its own target, frame after frame.
+TEST_F(NavCrowdTest, DestinationsGivenInOneFrameEachLandNearTheirOwnTarget) {
+  auto mesh = navtest::Bake(navtest::OpenGround());
+  NavCrowd crowd(*mesh, 16);
+  std::vector<NavAgentHandle> agents;
+  for (int i = 0; i < 12; ++i) agents.push_back(crowd.Add({float(i) - 6, 0, -10}, {}));
+  const Vec3 offMesh{500, 0, 500};
+  for (int frame = 0; frame < 3; ++frame) {
+    for (size_t i = 0; i < agents.size(); ++i) {
+      // Targets 0..5 by turns (i % 6), each moved a little every frame; every third agent shares
+      // the first target.
+      Vec3 target =
+          i % 3 == 0 ? Vec3{0, 0, 5 + float(frame)} : Vec3{float(i % 6) * 2 - 5, 0, float(frame) - 2};
+      ASSERT_TRUE(crowd.SetDestination(agents[i], target)) << i;
+      EXPECT_LT(Distance(crowd.Destination(agents[i]), target), 0.3f) << "agent " << i << " frame " << frame;
+      EXPECT_FALSE(crowd.SetDestination(agents[i], offMesh));
+      EXPECT_LT(Distance(crowd.Destination(agents[i]), target), 0.3f) << "kept after a refused one";
+    }
+    crowd.Update(kFrame);
+  }
+}
+
 }  // namespace
