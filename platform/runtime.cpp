@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <unordered_set>
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -354,9 +355,10 @@ void Runtime::OnComponentAdded(GameObject& object, Component& component) {
 
 void Runtime::InitialiseObjects(const std::vector<GameObject*>& objects) {
   for (GameObject* o : objects) o->live_ = true;
+  // A scene's thousands of objects: the look-up of a parent among them costs the same for each.
+  const std::unordered_set<const GameObject*> joining(objects.begin(), objects.end());
   for (GameObject* o : objects) {
-    if (o->transform_->Parent() &&
-        std::find(objects.begin(), objects.end(), &o->transform_->Parent()->GetGameObject()) != objects.end())
+    if (o->transform_->Parent() && joining.contains(&o->transform_->Parent()->GetGameObject()))
       continue;  // reached through its parent
     OnActiveChanged(*o);
   }
