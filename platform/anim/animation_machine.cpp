@@ -24,6 +24,7 @@ void AnimationMachine::Reset() {
   values_.clear();
   for (const ParameterDef& p : def_->parameters) values_.push_back(p.defaultValue);
   curveValues_.assign(def_->curveIds.size(), 0.0f);
+  curvesStale_ = false;
   current_ = Playhead{def_->defaultState};
   next_ = Playhead{};
   blending_ = false;
@@ -171,6 +172,14 @@ std::optional<ParameterType> AnimationMachine::TypeOf(NameId id) const {
 std::optional<float> AnimationMachine::CurveValue(NameId id) const {
   int index = def_->FindCurve(id);
   if (index < 0) return std::nullopt;
+  if (curvesStale_) {
+    // After an update the blend weight reads as it did in it (a finished blend has handed over to
+    // its target, which then counts alone, as at full weight).
+    float nextWeight = blending_ ? Clamp01(blendElapsed_ / blendSeconds_) : 0.0f;
+    for (size_t i = 0; i < curveValues_.size(); ++i)
+      if (def_->curveParameter[i] < 0) curveValues_[i] = CurveAt(i, nextWeight);
+    curvesStale_ = false;
+  }
   return curveValues_[index];
 }
 
@@ -320,23 +329,30 @@ float AnimationMachine::SampleTime(const Playhead& p) const {
   return std::min(p.time, def_->states[p.state].clip->duration);
 }
 
+float AnimationMachine::CurveAt(size_t i, float nextWeight) const {
+  float value = 0;
+  int slot = def_->states[current_.state].curveSlots[i];
+  if (slot >= 0)
+    value += (1 - nextWeight) * def_->states[current_.state].clip->curves[slot].Sample(SampleTime(current_));
+  if (blending_) {
+    int nextSlot = def_->states[next_.state].curveSlots[i];
+    if (nextSlot >= 0)
+      value += nextWeight * def_->states[next_.state].clip->curves[nextSlot].Sample(SampleTime(next_));
+  }
+  return value;
+}
+
+// Curves that drive a parameter are sampled now, since transitions may test them; the others
+// only when read (CurveValue), from the same playheads and blend.
 void AnimationMachine::UpdateCurves(float nextWeight) {
+  curvesStale_ = true;
   for (size_t i = 0; i < curveValues_.size(); ++i) {
-    float value = 0;
-    int slot = def_->states[current_.state].curveSlots[i];
-    if (slot >= 0)
-      value +=
-          (1 - nextWeight) * def_->states[current_.state].clip->curves[slot].Sample(SampleTime(current_));
-    if (blending_) {
-      int nextSlot = def_->states[next_.state].curveSlots[i];
-      if (nextSlot >= 0)
-        value += nextWeight * def_->states[next_.state].clip->curves[nextSlot].Sample(SampleTime(next_));
-    }
+    int parameter = def_->curveParameter[i];
+    if (parameter < 0) continue;
+    float value = CurveAt(i, nextWeight);
     curveValues_[i] = value;
-    if (int slot = def_->curveParameter[i]; slot >= 0) {
-      Unsettle(values_[slot].floatValue != value);
-      values_[slot].floatValue = value;
-    }
+    Unsettle(values_[parameter].floatValue != value);
+    values_[parameter].floatValue = value;
   }
 }
 

@@ -126,10 +126,12 @@ class AnimationMachine {
   void CollectEvents(const Playhead& p, float from, float to, bool loop, AnimationFrame& out);
   float SampleTime(const Playhead& p) const;
   void UpdateCurves(float nextWeight);
+  float CurveAt(size_t curve, float nextWeight) const;
 
   std::shared_ptr<const ControllerDef> def_;
   std::vector<ParameterValue> values_;
-  std::vector<float> curveValues_;
+  mutable std::vector<float> curveValues_;
+  mutable bool curvesStale_ = false;  // the curves no parameter follows are made again when read
   Playhead current_;
   Playhead next_;
   bool blending_ = false;

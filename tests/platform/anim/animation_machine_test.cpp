@@ -226,6 +226,25 @@ TEST_F(MachineTest, FloatCurveIsReadBackAndDrivesTheParameterOfItsName) {
   EXPECT_NEAR(*walker.GetFloat("weight"), 0.5f, 1e-4f);
 }
 
+// A curve that no parameter follows is read when asked, from the same playheads and blend: it
+// reads what the parameter-driven copy of it reads, through a blend and after it.
+TEST_F(MachineTest, CurveWithoutItsParameterReadsTheSameThroughABlend) {
+  std::string unfollowed = kController;
+  const std::string weight = R"("name": "weight", "type": "float")";
+  unfollowed.replace(unfollowed.find(weight), weight.size(), R"("name": "unused", "type": "float")");
+  Status added = library.AddController(unfollowed, "unfollowed.json", "unfollowed");
+  ASSERT_TRUE(added) << added.Error();
+  AnimationMachine plain{library.FindController("unfollowed")};
+  ASSERT_FALSE(plain.GetFloat("weight").has_value());
+  for (AnimationMachine* m : {&machine, &plain}) m->SetBool("go", true);
+  for (int i = 0; i < 12; ++i) {  // the blend into Walk starts after 0.5 s and lasts 0.2 s
+    machine.Update(0.07f, frame);
+    plain.Update(0.07f, frame);
+    EXPECT_FLOAT_EQ(*plain.CurveValue(NameId::Of("weight")), *machine.GetFloat("weight")) << i;
+  }
+  EXPECT_EQ(plain.CurrentStateName(), "Walk");
+}
+
 TEST_F(MachineTest, SpeedScalesPlaybackAndBadTimeStepsAdvanceNothing) {
   machine.SetSpeed(0.5f);
   machine.Update(0.4f, frame);
