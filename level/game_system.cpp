@@ -81,9 +81,7 @@ void GameSystem::LevelComplete() {
   LoadingPanel->SetActive(false);
   levelCompleteScreen->SetActive(true);
   if (GameObject* next = nextButton.Get()) next->SetActive(NextCareerLevel() > 0);
-  // A won level keeps no countdown: left running, it would fail the level behind the panel.
-  if (GameplayHandler* setup = GameplayHandler::instance.Get())
-    if (::GameTimer* timer = setup->LevelTimer()) timer->SetEnabled(false);
+  StopCountdown();
 
   AdvanceProgress();
   Money::AddToStored(ProgressKeys::TotalCash, kLevelReward);
@@ -126,6 +124,13 @@ void GameSystem::AdvanceProgress() {
   openNo = nextPlayable ? next : 1;
 }
 
+// An ended level keeps no countdown: left running, it would start the time-up over the level's
+// panel (the banner covering its buttons, the failure jingle again).
+void GameSystem::StopCountdown() {
+  if (GameplayHandler* setup = GameplayHandler::instance.Get())
+    if (::GameTimer* timer = setup->LevelTimer()) timer->SetEnabled(false);
+}
+
 void GameSystem::FadeScreen() { SceneLookup::Required(UIManager::Instance.Get()).ScreenFader(); }
 
 void GameSystem::Failed() { StartSequence(ShowPanel()); }
@@ -148,6 +153,7 @@ void GameSystem::LevelFailed() {
   LoadingPanel->SetActive(false);
   GameplayHandler::instance->VUICanvas->SetEnabled(false);
   levelFailedScreen->SetActive(true);
+  StopCountdown();
   // A second failure finds the hero already gone; the remaining steps still run.
   if (GameObject* hero = SelectedHero()) Destroy(hero);
   isFailed = false;

@@ -137,6 +137,7 @@ class GameSystem : public Behaviour, public HealthReports, public SpecialAttackS
   // The hero picked by "SelectedPlayer" from the set-up's list; nullptr when absent or destroyed.
   GameObject* SelectedHero() const;
   void AdvanceProgress();
+  void StopCountdown();
   // Stops the level's loops, plays `jingle` and pauses all audio once it has played (in real
   // time, so a paused or slowed game still hears it out).
   void EndWithJingle(AudioSource& jingle);

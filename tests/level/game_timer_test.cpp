@@ -67,6 +67,22 @@ TEST_F(LevelCountdown, DisablingKeepsTheCountAndEnablingGoesOn) {
   EXPECT_EQ(timer.finalcountdown, left - 1);
 }
 
+// A hero who falls with time left ends the level there: the countdown running out later must not
+// lay the time-up banner over the failed panel's buttons nor fail the level a second time.
+TEST_F(LevelCountdown, ALostLevelStopsItsCountdown) {
+  StartWithTimer(4);
+  KitHealth& hero = *Get<KitHealth>("Hero0");
+  hero.TakeDamage(hero.currentHealth);
+  Frames(1);
+  ASSERT_TRUE(Shown("Panels/LevelFailedScreen"));
+  RunFor(12);
+  EXPECT_FALSE(Level().LevelTimer()->Enabled());
+  EXPECT_FALSE(Shown("Panels/LevelFailText"));
+  EXPECT_FALSE(Shown("Panels/LoadingPanel"));
+  EXPECT_TRUE(Shown("Panels/LevelFailedScreen"));
+  EXPECT_EQ(Get<AudioSource>("Sounds/Fail")->PlayCount(), 1);
+}
+
 // An open-world level counts down from its own record, whatever career level was played last.
 TEST_F(LevelCountdown, OpenWorldLevelRunsAgainstItsOwnClock) {
   Load(1);

@@ -314,6 +314,9 @@ TEST_F(GameplayScene, TimeUpFailsTheLevelAfterSevenSeconds) {
   Settings::SetInt("TotalCash", 40);
   Load(1);
   Frames(1);
+  // The hero outlasts the thugs' blows: a fall would end the level, and its countdown, first.
+  KitHealth& hero = *Get<KitHealth>("Hero0");
+  hero.maxHealth = hero.currentHealth = 1e9f;
   RunFor(59);
   EXPECT_FALSE(Shown("Panels/LevelFailText"));
   RunFor(2.1);
