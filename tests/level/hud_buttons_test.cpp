@@ -1,6 +1,6 @@
 // The level's on-screen buttons as a thumb meets them: the buttons that can be up at the same time
 // never cover one another, on a 16:9 screen and on the taller phones, each action wears an icon of
-// its own, and the minimap keeps out from over the panels.
+// its own, the minimap keeps out from over the panels, and the panels keep their buttons on a card.
 #include <set>
 #include <sstream>
 
@@ -121,4 +121,44 @@ TEST_F(HudButtons, TheMinimapStandsDownWhileAPanelCoversTheHud) {
   }
   Frames(1);
   EXPECT_FALSE(Gui::Draws().empty()) << "back once the panel has gone";
+}
+
+// The pause, result and feedback panels stand on a card of their own: each button wears a button
+// face, lies whole on the card and covers no other, on every screen, so none sits over the dimmed
+// touch controls around it.
+TEST_F(HudButtons, PanelButtonsStandOnTheirCard) {
+  auto inside = [](const ScreenRect& r, const ScreenRect& card) {
+    return r.x >= card.x && r.y >= card.y && r.x + r.width <= card.x + card.width &&
+           r.y + r.height <= card.y + card.height;
+  };
+  for (const ScreenSize& screen : kScreens) {
+    Screen::SetSize(screen.width, screen.height);
+    Restart();
+    Load(1);
+    Frames(1);
+    for (const char* panel : {"Panels/PauseScreen", "Panels/LevelCompleteScreen", "Panels/LevelFailedScreen",
+                              "Panels/FeedbackPanel", "Panels/ThanksPanel"}) {
+      SCOPED_TRACE(std::string(panel) + " at " + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      Find(panel)->SetActive(true);
+      ASSERT_NE(Find(std::string(panel) + "/Box"), nullptr) << "the panel has no card";
+      ScreenRect card = Rect(std::string(panel) + "/Box");
+      std::vector<std::pair<std::string, ScreenRect>> buttons;
+      for (Transform* child : Find(panel)->GetTransform().Children()) {
+        GameObject& object = child->GetGameObject();
+        if (!object.GetComponent<Button>()) continue;
+        std::string path = std::string(panel) + "/" + object.Name();
+        EXPECT_NE(Get<Image>(path)->SpriteName(), "") << path << " is a bare rectangle";
+        EXPECT_TRUE(inside(Rect(path), card)) << path << " leaves its card";
+        for (const auto& [other, rect] : buttons)
+          EXPECT_FALSE(Overlap(Rect(path), rect)) << path << " covers " << other;
+        buttons.emplace_back(path, Rect(path));
+      }
+      EXPECT_GE(buttons.size(), 1u);
+      EXPECT_TRUE(card.x >= 0 && card.y >= 0 && card.x + card.width <= screen.width &&
+                  card.y + card.height <= screen.height)
+          << "the card leaves the screen";
+      Find(panel)->SetActive(false);
+    }
+  }
 }

@@ -66,3 +66,15 @@ TEST_F(LevelPanels, RewardFigureAndTimerBar) {
   EXPECT_FLOAT_EQ(Hud().timeBar->FillAmount(), 0.0f);
   EXPECT_FALSE(Shown("Panels/LevelFailedScreen")) << "the timer bar never ends the level";
 }
+
+// Nothing in a level starts the timer bar's sequence, so a bar shown beside the countdown would
+// stand full while the clock runs down: the HUD shows it only while it moves.
+TEST_F(LevelPanels, NoTimerBarStandsStillBesideTheCountdown) {
+  float before = Hud().timeBar->FillAmount();
+  RunFor(3);
+  if (Shown("GameScreen/GameplayUI/TimeBar")) {
+    EXPECT_LT(Hud().timeBar->FillAmount(), before);
+  }
+  EXPECT_EQ(Shown("GameScreen/GameplayUI/TimeFrame"), Shown("GameScreen/GameplayUI/TimeBar"));
+  EXPECT_EQ(Shown("GameScreen/GameplayUI/TimeIcon"), Shown("GameScreen/GameplayUI/TimeBar"));
+}
