@@ -64,11 +64,12 @@ class Collider : public Behaviour {
   int appliedLayer_ = 0;
   uint64_t syncedVersion_ = 0;  // the transform's version the body was last placed at
   // Links kept between steps instead of being looked up in each: the Rigidbody driving or carrying
-  // this collider and whether this collider is its primary, valid while linksGeneration_ matches
-  // the system's; and the Rigidbody fields last given to the body.
+  // this collider and whether this collider is its primary, valid while linksValid_ (cleared when
+  // a Rigidbody above it or a collider beside its Rigidbody comes or goes); and the Rigidbody
+  // fields last given to the body.
   Rigidbody* rigidbody_ = nullptr;
   bool primary_ = false;
-  uint64_t linksGeneration_ = 0;
+  bool linksValid_ = false;
   struct BodyFields {
     float mass = 0, drag = 0, angularDrag = 0;
     bool useGravity = false, isKinematic = false, freezeRotation = false;

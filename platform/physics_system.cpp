@@ -97,7 +97,7 @@ Collider::BodyFields PhysicsSystem::BodyFieldsOf(const Rigidbody& rb) {
 }
 
 void PhysicsSystem::RefreshLinks(Collider& c) {
-  c.linksGeneration_ = linksGeneration_;
+  c.linksValid_ = true;
   c.rigidbody_ = c.AttachedRigidbody();
   c.primary_ = c.rigidbody_ && c.rigidbody_->Primary() == &c;
 }
@@ -109,7 +109,7 @@ void PhysicsSystem::Register(Collider& c) {
   c.quietSteps_ = 0;
   colliders_.Add(&c);
   anyPending_ = true;
-  LinksChanged();  // a sibling may stop being its Rigidbody's primary
+  RelinkPartsOf(c.AttachedRigidbody());  // a sibling may stop being its Rigidbody's primary
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
@@ -119,14 +119,21 @@ void PhysicsSystem::Unregister(Collider& c) {
   DropBody(c);
   if (c.resting_) Wake(c);
   colliders_.Remove(&c);
-  LinksChanged();
+  RelinkPartsOf(c.AttachedRigidbody());  // a sibling may become its Rigidbody's primary
+}
+
+void PhysicsSystem::RelinkPartsOf(Rigidbody* rb) {
+  // Only the colliders on a Rigidbody's own object can be its primary.
+  if (!rb) return;
+  for (const auto& component : rb->GetGameObject().Components())
+    if (auto* c = GameObject::CastComponent<Collider>(component.get())) c->linksValid_ = false;
 }
 
 void PhysicsSystem::RebuildBodiesOf(GameObject& object) {
-  LinksChanged();
   for (Collider* c : object.GetComponentsInChildren<Collider>(true))
     if (c->registered_) {
       if (c->resting_) Wake(*c);
+      c->linksValid_ = false;  // its Rigidbody may be another now
       c->needsBody_ = true;
       anyPending_ = true;
     }
@@ -247,8 +254,7 @@ void PhysicsSystem::KeepPartsApart(Rigidbody& rb) {
 
 void PhysicsSystem::ApplyRigidbodyIfChanged(Rigidbody& rb, const Collider& primary) {
   if (primary.registered_ && !primary.needsBody_ && !primary.body_.IsNull() && primary.primary_ &&
-      primary.rigidbody_ == &rb && primary.linksGeneration_ == linksGeneration_ &&
-      BodyFieldsOf(rb) == primary.appliedFields_)
+      primary.rigidbody_ == &rb && primary.linksValid_ && BodyFieldsOf(rb) == primary.appliedFields_)
     return;
   ApplyRigidbody(rb);
 }
@@ -301,12 +307,12 @@ void PhysicsSystem::Sync(Collider& c) {
     return MakeBody(c);
   }
   bool unchanged = !moved && c.isTrigger == c.appliedTrigger_ &&
-                   c.GetGameObject().Layer() == c.appliedLayer_ && c.linksGeneration_ == linksGeneration_;
+                   c.GetGameObject().Layer() == c.appliedLayer_ && c.linksValid_;
   if (c.body_.IsNull()) return;  // its shape is broken; said when it was made
-  if (c.linksGeneration_ != linksGeneration_) RefreshLinks(c);
+  if (!c.linksValid_) RefreshLinks(c);
   if (c.isTrigger != c.appliedTrigger_) {
     c.appliedTrigger_ = c.isTrigger;
-    LinksChanged();  // a solid collider is preferred as its Rigidbody's primary
+    RelinkPartsOf(c.rigidbody_);  // a solid collider is preferred as its Rigidbody's primary
     if (world_->Type(c.body_) != phys::BodyType::Character) world_->SetTrigger(c.body_, c.isTrigger);
   }
   if (int layer = c.GetGameObject().Layer(); layer != c.appliedLayer_) {

@@ -53,7 +53,9 @@ class PhysicsSystem : public EngineSystem, private TransformWatcher {
   void MakeBody(Collider& collider);
   void RefreshLinks(Collider& collider);
   static Collider::BodyFields BodyFieldsOf(const Rigidbody& rigidbody);
-  void LinksChanged() { ++linksGeneration_; }
+  // The colliders whose links (their Rigidbody, whether they are its primary) may have changed
+  // make them again at their next use: those on `rigidbody`'s object (null: none).
+  void RelinkPartsOf(Rigidbody* rigidbody);
   void DropBody(Collider& collider);
   void KeepPartsApart(Rigidbody& rigidbody);
   void KeepCarriedApart(Collider& collider);
@@ -85,7 +87,6 @@ class PhysicsSystem : public EngineSystem, private TransformWatcher {
   OrderedRegistry<Collider> resting_;
   size_t restingCursor_ = 0;            // where LookOverResting goes on from
   std::vector<Collider*> byBodyIndex_;  // the collider of each body slot of the world, or null
-  uint64_t linksGeneration_ = 1;        // bumped whenever a collider or Rigidbody comes or goes
   bool anyPending_ = false;
 };
 
