@@ -203,7 +203,6 @@ TEST_F(NavCrowdTest, SameInputGivesTheSameMotion) {
   EXPECT_EQ(simulate(), simulate());
 }
 
-
 // Many agents given their destinations in one frame, some sharing a target (as a crowd chasing one
 // quarry does), more distinct targets than the crowd keeps answers for, and one off the mesh: each
 // agent gets the point nearest its own target, frame after frame.
