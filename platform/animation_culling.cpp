@@ -42,7 +42,7 @@ ViewVolume ViewVolume::Of(const Camera& camera) {
 }
 
 bool ViewVolume::Sees(Vec3 centre, float radius) const {
-  Vec3 p = toCamera * (centre - position);
+  Vec3 p = quat_ops::Rotate(toCamera, centre - position);
   if (p.z < nearPlane - radius || p.z > farPlane + radius) return false;
   // Signed distances past the side planes, which pass through the camera's position.
   if (std::fabs(p.x) * cosX - p.z * sinX > radius) return false;
