@@ -100,8 +100,12 @@ void GameplayHandler::PlayerParent() {
 
 void GameplayHandler::Show_Objectives() { StartSequence(ObjectiveSequence()); }
 
+// A career objective is typed over a screen without controls. An open-world mission types its
+// own as the screen comes back from the fade, with the thugs it wakes standing by: they too wait
+// until the player has read it.
 bool GameplayHandler::IntroShowing() const {
-  return Objective_Panel && Objective_Panel->ActiveInHierarchy() && GameScreen && !GameScreen->Enabled();
+  if (!Objective_Panel || !Objective_Panel->ActiveInHierarchy()) return false;
+  return IsOpenWorld() || (GameScreen && !GameScreen->Enabled());
 }
 
 Sequence GameplayHandler::ObjectiveSequence() {

@@ -1,8 +1,11 @@
 // A fair start: while the opening objective is typed over a gameplay screen without controls, the
-// enemies hold off, and once the screen is back they come for the hero as usual.
+// enemies hold off, and once the screen is back they come for the hero as usual; an open-world
+// mission's thugs wait for its objective too.
 #include "combat/enemy_ai.h"
+#include "combat/open_world_manager.h"
 #include "combat/patrol_guard.h"
 #include "platform/kits/kit_health.h"
+#include "progress/game_manager.h"
 #include "tests/level/gameplay_fixture.h"
 
 class FairStart : public GameplayScene {
@@ -65,5 +68,31 @@ TEST_F(FairStart, AGuardWalksItsRoundWhileTheObjectiveIsUpThenStrikes) {
     guards.front()->GetTransform().SetPosition(hero.Position() + hero.Forward() * 1.0f);
     Frames(1);
   }
+  EXPECT_LT(HeroHealth().currentHealth, full);
+}
+
+// Open-world level 3 wakes its thugs at the start point, under the fade, as its objective is
+// typed: they wait until it has gone, then fight.
+TEST_F(FairStart, AnOpenWorldMissionsThugsWaitForItsObjective) {
+  LevelSystemStatics::OpenWorld_Level_No = 3;
+  Load(1);
+  GameManager::Instance->Game_Mode = GameMode::OpenWorld;
+  Frames(1);
+  Find("Levels/Open3/Mission")->GetComponent<OpenWorldManager>()->StartPoint_Reached();
+  GameObject& panel = *Find("Panels/ObjectivePanel");
+  int frames = 0;
+  while (!panel.ActiveInHierarchy() && frames++ < 60 * 5) Frames(1);
+  ASSERT_TRUE(panel.ActiveInHierarchy());
+  std::vector<EnemyAI*> fighters = FightersCloseBy(1.0f);
+  ASSERT_EQ(fighters.size(), 3u);
+  float full = HeroHealth().currentHealth;
+  for (frames = 0; panel.ActiveInHierarchy() && frames < 60 * 20; ++frames) {
+    Frames(1);
+    for (EnemyAI* fighter : fighters) ASSERT_EQ(fighter->LastRow(), EnemyAI::Row::Patrol) << frames;
+  }
+  ASSERT_FALSE(panel.ActiveInHierarchy());
+  EXPECT_GT(frames, 60 * 5);
+  EXPECT_FLOAT_EQ(HeroHealth().currentHealth, full);
+  RunFor(3);
   EXPECT_LT(HeroHealth().currentHealth, full);
 }
