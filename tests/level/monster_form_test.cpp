@@ -1,7 +1,7 @@
 // The monster form and the special attack's recharge in the real gameplay scene: the transform
 // button swaps the hero for the monster, whose jump crushes a fighter beside it (not a stand
 // beside it), the kill counts, and the crack lies on the street under it; the special button's
-// cover shows the recharge.
+// cover shows the recharge; the monster's bar follows its health.
 #include "combat/health_controller.h"
 #include "platform/input.h"
 #include "platform/kits/hero_motor.h"
@@ -65,4 +65,24 @@ TEST_F(MonsterForm, TheSpecialButtonShowsItsRechargeUnderACoverThatDrains) {
   EXPECT_NEAR(cover.FillAmount(), 0.4f, 0.01f);
   Frames(410);
   EXPECT_FALSE(cover.GetGameObject().ActiveSelf()) << "recharged after about 1000 frames";
+}
+
+// The monster's bar tells what the monster has left, from the first frame and in either form:
+// full while it waits, down by the blows it takes, and the same once the hero is back.
+TEST_F(MonsterForm, ItsBarFollowsTheMonstersHealth) {
+  Load(1);
+  Frames(2);
+  Image& bar = *Get<Image>("GameScreen/GameplayUI/MonsterHealth");
+  EXPECT_FLOAT_EQ(bar.FillAmount(), 1.0f);
+  RunFor(8.5);
+  ASSERT_EQ(Click("GameScreen/GameplayUI/Transform1"), "");
+  Frames(2);
+  KitHealth& monster = *Get<KitHealth>("Monster");
+  monster.TakeDamage(monster.maxHealth / 4);
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar.FillAmount(), 0.75f);
+  ASSERT_EQ(Click("GameScreen/GameplayUI/Transform2"), "");
+  Frames(2);
+  EXPECT_FALSE(Shown("Monster"));
+  EXPECT_FLOAT_EQ(bar.FillAmount(), 0.75f);
 }
