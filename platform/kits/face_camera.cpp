@@ -38,17 +38,28 @@ void FaceCamera::AfterUpdate() {
   Camera* camera = Camera::Main();
   if (!camera) return;
   Transform& t = GetTransform();
+  const Transform* anchor = t.Parent();
+  Quat view = camera->GetTransform().Rotation();
+  Quat parent = anchor ? anchor->Rotation() : Quat::Identity();
+  // Nothing turned since it last faced the camera: it still does.
+  if (facing_ && view == facedCamera_ && parent == facedParent_) return;
   // Judged by the parent's place (the character it floats over, placed this frame already) with
   // the marker's offset as room, so that an unseen marker makes no world matrix of its own.
-  if (const Transform* anchor = t.Parent()) {
+  if (anchor) {
     Vec3 scale = anchor->LossyScale();
     float reach = kMarkerReach + t.LocalPosition().Length() *
                                      std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    if (!ViewOf(*camera).Sees(anchor->Position(), reach)) return;
+    if (!ViewOf(*camera).Sees(anchor->Position(), reach)) {
+      facing_ = false;
+      return;
+    }
   }
   // Parallel to the camera's view (not pointed at its position), so bars across the screen stay
   // level with each other rather than fanning out towards its edges.
-  t.SetRotation(camera->GetTransform().Rotation());
+  t.SetRotation(view);
+  facing_ = true;
+  facedCamera_ = view;
+  facedParent_ = parent;
 }
 
 void FaceCamera::Describe(ClassInfo<FaceCamera>& c) { c.Inherit<Behaviour>(); }

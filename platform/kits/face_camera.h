@@ -2,7 +2,8 @@
 // marker over a head (an enemy's health bar) then reads full width from any angle instead of
 // edge-on. The object keeps its own local scale, so a bar that shrinks along its x still
 // shrinks across the screen. A marker the camera cannot see is left as it is until it comes
-// into view (on that frame it faces the camera again), so a crowd off screen costs little.
+// into view (on that frame it faces the camera again), and one whose camera and parent have not
+// turned since it last faced the camera is not turned again, so a crowd costs little.
 #pragma once
 
 #include "platform/engine.h"
@@ -11,4 +12,8 @@ class FaceCamera : public Behaviour {
  public:
   void AfterUpdate() override;
   static void Describe(ClassInfo<FaceCamera>& c);
+
+ private:
+  bool facing_ = false;  // turned to the camera at facedCamera_, its parent then at facedParent_
+  Quat facedCamera_, facedParent_;
 };

@@ -55,4 +55,10 @@ TEST_F(FaceCameraTest, UnseenMarkerWaitsUntilItComesIntoView) {
   PlaceCamera(90, 3);
   Frames(1);
   EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
+
+  // The camera holds still while the thug turns: the bar still faces the camera.
+  Find("Thug")->GetTransform().SetEulerAngles({0, -40, 0});
+  Frames(1);
+  EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
+  EXPECT_GT(Dot(bar.Right(), camera.Right()), 0.999f);
 }
