@@ -19,7 +19,6 @@ constexpr float kTurnSpan = 12;            // metres over which bends add up to 
 constexpr float kTurnsEarly = 5;           // metres before a turn where its speed must be reached
 constexpr float kCarryMargin = 10;         // metres past physicsRadius before a car is carried
 constexpr float kUpright = 0.95f;          // the body's up against the world's, to be carried
-constexpr float kResent = 0.01f;           // metres a destination must move to be sent again
 constexpr size_t kMostWayPoints = 8;       // the car, 4 steering corners, the route point and 2 beyond
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -83,7 +82,8 @@ void TrafficCar::Start() {
   body_ = GetGameObject().GetComponent<Rigidbody>();
   if (!agent) agent = GetGameObject().GetComponentInChildren<NavAgent>();
   SceneLookup::Required(agent.Get());
-  SendAgent(agentDestination->GetTransform().Position());
+  referenceAt_ = reference->GetTransform().Position();
+  SendAgent(referenceAt_);
   canMove = true;
   pointCount = targertArray.empty() ? 0 : std::clamp(startPoint, 0, int(targertArray.size()) - 1);
 }
@@ -94,6 +94,8 @@ void TrafficCar::Update() {
     if (driver_) driver_->driving = false;
     return;
   }
+  // A carried car follows its route as it is moved, out of the crowd (see Carry).
+  if (carried_) return;
   agent->Follow(GetTransform().Position());
   FollowRoute();
   SteerAlongPlan();
@@ -104,9 +106,12 @@ void TrafficCar::FollowRoute() {
   destination = targertArray[size_t(pointCount)];
   Transform& aimed = SceneLookup::Required(destination.Get()).GetTransform();
   if (canMove) {
-    // The agent is sent where the reference point stood last frame, then the point moves on.
-    SendAgent(agentDestination->GetTransform().Position());
-    agentDestination->GetTransform().SetPosition(aimed.Position());
+    // The agent is sent where the reference point was put last frame, then the point moves on.
+    // The point rides along with the car, so where it was put (the route point then aimed at) is
+    // what counts: a car on its way is not sent the same route point again every frame.
+    if (!carried_) SendAgent(referenceAt_);
+    referenceAt_ = aimed.Position();
+    agentDestination->GetTransform().SetPosition(referenceAt_);
   }
   distance = Distance(GetTransform().Position(), aimed.Position());
   if (distance < targetSwitchDistance && pointCount != count) ++pointCount;
@@ -114,8 +119,8 @@ void TrafficCar::FollowRoute() {
 }
 
 void TrafficCar::SendAgent(Vec3 to) {
-  // A plan is made once per destination; the agent keeps it while it is carried along.
-  if (sent_ && Distance(to, sentTo_) < kResent) return;
+  // A plan is made once per destination; the agent keeps it while it rides along with the car.
+  if (sent_ && to == sentTo_) return;
   sent_ = agent->SetDestination(to);
   sentTo_ = to;
 }
@@ -124,7 +129,9 @@ const std::vector<Vec3>& TrafficCar::PlannedWay() {
   std::vector<Vec3>& way = way_;
   way.assign(1, Flat(GetTransform().Position()));
   Vec3 aimed = Flat(destination->GetTransform().Position());
-  for (Vec3 corner : agent->SteeringCorners()) way.push_back(Flat(corner));
+  // A carried car is out of the crowd (see TakeUp): its way is the route's own.
+  if (!carried_)
+    for (Vec3 corner : agent->SteeringCorners()) way.push_back(Flat(corner));
   // Until the agent has a plan, or once the plan ends at the route point, the route itself goes on.
   if (way.size() == 1 || Distance(way.back(), aimed) < kEndReached) {
     if (Distance(way.back(), aimed) >= kEndReached) way.push_back(aimed);
@@ -189,10 +196,15 @@ void TrafficCar::TakeUp() {
   body_->SetKinematic(true);
   carried_ = true;
   driver_->driving = false;
+  // Out of the crowd while carried: the car follows the route's own points, and nothing plans
+  // for it until it comes near again.
+  agent->SetEnabled(false);
 }
 
 void TrafficCar::Carry() {
-  // At the driver's speed for the turns ahead, toward the point it steers for (see Update).
+  // The route is followed, and the way to steer along worked out, as often as the car is moved.
+  FollowRoute();
+  SteerAlongPlan();
   float wanted = canMove && !agent->IsStopped() ? driver_->cruiseSpeed / 3.6f : 0;
   carry_.Move(GetTransform(), *car_, steerPoint_->GetTransform().Position(), wanted);
   car_->speed = carry_.SpeedMs() * 3.6f;
@@ -209,6 +221,11 @@ void TrafficCar::Release() {
 void TrafficCar::LetGo() {
   carried_ = false;
   driver_->driving = !agent->IsStopped();
+  // Back in the crowd where the car is, planning for the route point it now aims at.
+  agent->SetEnabled(true);
+  agent->Follow(GetTransform().Position());
+  sent_ = false;
+  SendAgent(referenceAt_);
 }
 
 void TrafficCar::PauseMovement() {

@@ -70,6 +70,7 @@ class TrafficCar : public Behaviour {
   Ref<GameObject> steerPoint_;  // what the driver drives toward
   bool sent_ = false;           // the agent has been sent to `sentTo_`
   Vec3 sentTo_;
+  Vec3 referenceAt_;  // where `agentDestination` was put last (it rides along with the car since)
   bool carried_ = false;
   TrafficCarry carry_;
   std::vector<Vec3> way_;  // the way last planned, kept so that planning allocates nothing

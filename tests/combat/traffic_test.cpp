@@ -53,14 +53,20 @@ TEST_F(Traffic, DrivesItsRouteRoundInOrderAndAgain) {
   EXPECT_EQ(Driving().RouteLength(), 4);
   std::vector<std::string> aimed;
   int sinceChange = 0;
+  Vec3 firstSent;
   for (int frame = 0; frame < 60 * 45 && aimed.size() < 6; ++frame) {
     Frames(1);
     std::string name = Driving().destination->Name();
     if (aimed.empty() || aimed.back() != name) aimed.push_back(name), sinceChange = 0;
-    // The agent plans for each route point in turn, sent a frame after the car takes it up.
+    // The agent plans for each route point in turn, sent a frame after the car takes it up, and
+    // keeps that plan while the car drives on toward the same point.
+    Vec3 sent = Driving().agent->Destination();
     if (++sinceChange == 3) {
-      Vec3 sent = Driving().agent->Destination(), point = Driving().destination->GetTransform().Position();
+      Vec3 point = Driving().destination->GetTransform().Position();
       EXPECT_LT(Distance(Vec3{sent.x, 0, sent.z}, Vec3{point.x, 0, point.z}), 1.5f) << name;
+      firstSent = sent;
+    } else if (sinceChange > 3) {
+      ASSERT_EQ(sent, firstSent) << name << ": sent again " << sinceChange << " frames on";
     }
   }
   // From P3 (ahead of where it was placed) round the loop and on to P3 a second time.
@@ -130,9 +136,10 @@ TEST_F(Traffic, PauseHaltsTheCarAndResumeDrivesOn) {
   EXPECT_GT(Distance(halted, Car()->GetTransform().Position()), 5.0f);
 }
 
-// Far from the camera the car is carried along its route as a kinematic body; once the camera is
-// near, it drives on on its wheels at the speed and place it had, without a jump. The camera looks
-// down on the whole yard, so the car is moved on every physics step.
+// Far from the camera the car is carried along its route as a kinematic body, out of the crowd;
+// once the camera is near, it drives on on its wheels at the speed and place it had, without a
+// jump, planning with the crowd again. The camera looks down on the whole yard, so the car is
+// moved on every physics step.
 TEST_F(Traffic, AFarCarIsCarriedAlongItsRouteAndDrivesOnUnderPhysicsWhenNear) {
   LoadScene(Yard(
       R"(, {"name": "Eye", "position": [-52, 150, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]})"));
@@ -143,6 +150,7 @@ TEST_F(Traffic, AFarCarIsCarriedAlongItsRouteAndDrivesOnUnderPhysicsWhenNear) {
   for (int i = 0; i < 60 * 3 && !Driving().IsCarried(); ++i) Frames(1);
   ASSERT_TRUE(Driving().IsCarried());
   EXPECT_TRUE(body.isKinematic);
+  EXPECT_FALSE(Driving().agent->IsOnMesh()) << "a carried car plans with nobody";
   float rideHeight = Car()->GetTransform().Position().y;
 
   std::vector<std::string> aimed;
@@ -161,6 +169,9 @@ TEST_F(Traffic, AFarCarIsCarriedAlongItsRouteAndDrivesOnUnderPhysicsWhenNear) {
   ASSERT_FALSE(Driving().IsCarried()) << "never came near";
   EXPECT_EQ(aimed, (std::vector<std::string>{"P3", "P0", "P1"}));  // round the east and south sides
   EXPECT_FALSE(body.isKinematic);
+  EXPECT_TRUE(Driving().agent->IsOnMesh());
+  Vec3 planned = Driving().agent->Destination(), p1 = Find("Loop/P1")->GetTransform().Position();
+  EXPECT_LT(Distance(Vec3{planned.x, 0, planned.z}, p1), 1.5f) << "planning for the point it aims at";
   EXPECT_GT(lastKmh, 15);
   EXPECT_NEAR(body.Velocity().Length() * 3.6f, lastKmh, 2);
 
