@@ -1,9 +1,8 @@
 // Turns its object to face the main camera every frame, after the camera has moved: a flat
 // marker over a head (an enemy's health bar) then reads full width from any angle instead of
 // edge-on. The object keeps its own local scale, so a bar that shrinks along its x still
-// shrinks across the screen. A marker the camera cannot see is left as it is until it comes
-// into view (on that frame it faces the camera again), and one whose camera and parent have not
-// turned since it last faced the camera is not turned again, so a crowd costs little.
+// shrinks across the screen. A marker whose camera and parent have not turned since it last faced
+// the camera still faces it and is not turned again.
 #pragma once
 
 #include "platform/engine.h"

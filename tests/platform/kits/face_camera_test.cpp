@@ -1,5 +1,6 @@
 // A marker that faces the camera: turned with it from every side, whatever its parent's heading,
-// still scaled along its own x (a health bar's fill), and left alone while the camera cannot see it.
+// still scaled along its own x (a health bar's fill), and turned again whenever the camera or the parent
+// turns.
 #include "platform/kits/face_camera.h"
 
 #include "platform/rendering.h"
@@ -40,20 +41,14 @@ TEST_F(FaceCameraTest, TurnsWithTheCameraAndKeepsItsFill) {
   }
 }
 
-// Out of the camera's view the bar keeps the turn it had; on the frame the camera sees it again it
-// faces the camera.
-TEST_F(FaceCameraTest, UnseenMarkerWaitsUntilItComesIntoView) {
+// Facing kept while nothing turns: the camera holding still while the thug turns, and the camera
+// turning back to where it was, each turn the bar again.
+TEST_F(FaceCameraTest, KeptFacingFollowsTheParentAndTheCamera) {
   LoadScene(kScene);
   Transform& camera = Find("Camera")->GetTransform();
   Transform& bar = Find("Thug/Bar")->GetTransform();
-  PlaceCamera(0, 3);
-  Frames(1);
-  Quat facing = bar.Rotation();
-  PlaceCamera(90, 3, 180);  // from another side, looking away from the bar
-  Frames(1);
-  EXPECT_GT(std::fabs(Dot(bar.Rotation(), facing)), 0.9999f) << "left as it was";
   PlaceCamera(90, 3);
-  Frames(1);
+  Frames(2);
   EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
 
   // The camera holds still while the thug turns: the bar still faces the camera.
@@ -61,4 +56,9 @@ TEST_F(FaceCameraTest, UnseenMarkerWaitsUntilItComesIntoView) {
   Frames(1);
   EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
   EXPECT_GT(Dot(bar.Right(), camera.Right()), 0.999f);
+  PlaceCamera(0, 3);
+  Frames(1);
+  PlaceCamera(90, 3);
+  Frames(1);
+  EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
 }
