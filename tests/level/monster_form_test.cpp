@@ -68,12 +68,16 @@ TEST_F(MonsterForm, TheSpecialButtonShowsItsRechargeUnderACoverThatDrains) {
 }
 
 // The monster's bar tells what the monster has left, from the first frame and in either form:
-// full while it waits, down by the blows it takes, and the same once the hero is back.
+// full while it waits, down by the blows it takes, and the same once the hero is back; drawn in
+// its own colour, not dimmed as a slider that cannot be pressed.
 TEST_F(MonsterForm, ItsBarFollowsTheMonstersHealth) {
   Load(1);
   Frames(2);
-  Image& bar = *Get<Image>("GameScreen/GameplayUI/MonsterHealth");
+  Image& bar = *Get<Image>("GameScreen/GameplayUI/MonsterHealth/Fill");
   EXPECT_FLOAT_EQ(bar.FillAmount(), 1.0f);
+  // The slider is not for pressing: a graphic it owned would be drawn in its disabled tint.
+  EXPECT_EQ(bar.GetGameObject().GetComponent<Selectable>(), nullptr);
+  EXPECT_EQ(Get<Slider>("GameScreen/GameplayUI/MonsterHealth")->targetGraphic.Get(), nullptr);
   RunFor(8.5);
   ASSERT_EQ(Click("GameScreen/GameplayUI/Transform1"), "");
   Frames(2);
