@@ -286,7 +286,7 @@ void PhysicsSystem::PlaceIfMoved(Collider& c) {
   // A kinematic body carried along pushes what it moves into; one put somewhere far away (a
   // respawn) is teleported, or it would fling whatever stands where it lands.
   bool carried = type == phys::BodyType::Kinematic &&
-                 Distance(world_->GetPose(c.body_).position, pose.position) <= kLongestKinematicStep;
+                 Distance(world_->GetPosition(c.body_), pose.position) <= kLongestKinematicStep;
   if (carried)
     world_->MoveKinematic(c.body_, pose);
   else

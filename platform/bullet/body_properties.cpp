@@ -34,6 +34,11 @@ Pose World::GetPose(BodyId id) const {
   return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
 }
 
+Vec3 World::GetPosition(BodyId id) const {
+  const BodySlot* slot = impl_->Find(id, "GetPosition");
+  return slot ? FromBt(slot->body->getWorldTransform().getOrigin()) : Vec3{};
+}
+
 void World::SetPose(BodyId id, Pose pose) {
   BodySlot* slot = impl_->Find(id, "SetPose");
   if (!slot) return;

@@ -56,6 +56,7 @@ class World {
   bool IsAwake(BodyId body) const;
   uint64_t UserValue(BodyId body) const;
   Pose GetPose(BodyId body) const;
+  Vec3 GetPosition(BodyId body) const;  // GetPose().position, without making the rotation
   // Teleports the body: no speed is gained from the jump; a dynamic body keeps its velocity.
   void SetPose(BodyId body, Pose pose);
   // Kinematic bodies: reach `pose` during the next step, pushing dynamic bodies on the way. Its
