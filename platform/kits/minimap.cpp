@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kits/car_entry.h"
 #include "platform/kits/world_probe.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -60,7 +61,11 @@ Color Minimap::IconColor(MinimapIcon icon) {
   return Color::White();
 }
 
-Transform* Minimap::Target() { return WorldProbe::FollowedTarget(target.Get(), targetTag); }
+Transform* Minimap::Target() {
+  if (CarEntry* entry = carEntry.Get())
+    if (CarController* car = entry->DrivenCar()) return &car->GetTransform();
+  return WorldProbe::FollowedTarget(target.Get(), targetTag);
+}
 
 float Minimap::ViewYaw(const Transform& hero) {
   const Transform* facing = view ? view.Get() : nullptr;
@@ -258,6 +263,7 @@ void Minimap::OnGui() {
 void Minimap::Describe(ClassInfo<Minimap>& c) {
   c.Inherit<Behaviour>()
       .Field("target", &Minimap::target)
+      .Field("carEntry", &Minimap::carEntry)
       .Field("targetTag", &Minimap::targetTag)
       .Field("view", &Minimap::view)
       .Field("range", &Minimap::range)

@@ -12,6 +12,8 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
+class CarEntry;
+
 enum class MinimapIcon { Enemy, Car, Marker };
 template <>
 struct EnumNames<MinimapIcon> {
@@ -45,6 +47,9 @@ class Minimap : public Behaviour {
   // --- designer-set ---
   Ref<Transform> target;  // the hero; empty or hidden: the first shown object of targetTag
   std::string targetTag = "Player";
+  // The player's way in and out of cars (optional): while the player drives, the map centres on
+  // the driven car, since the hero waits out of play.
+  Ref<CarEntry> carEntry;
   Ref<Transform> view;  // whose heading is "up"; empty: the main camera
   float range = 60.0f;  // metres from the centre to the rim
   // Without a RectTransform on the map's object: the top-left corner (pixels from the top left) and

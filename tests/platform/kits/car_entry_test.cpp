@@ -3,6 +3,7 @@
 #include "platform/kits/car_entry.h"
 
 #include "platform/input.h"
+#include "platform/kits/minimap.h"
 #include "platform/kits/world_probe.h"
 #include "tests/platform/kits/car_track.h"
 
@@ -130,4 +131,26 @@ TEST_F(CarEntryTest, ExitBesideAWallPlacesTheHeroOnTheFreeSide) {
     EXPECT_LT(Distance(hero, CarPose().Position()), 3) << wall;
     EXPECT_FALSE(WorldProbe::SphereBlocked(hero + Vec3{0, 0.9f, 0}, 0.4f, &Hero())) << wall;
   }
+}
+
+// While the hero waits out of play in the car, a map told of the kit centres on the driven car.
+TEST_F(CarEntryTest, AMapToldOfTheKitCentresOnTheDrivenCar) {
+  LoadTrack("[" + CarAt("Car", -100, -45, 90) + ", " + Driving(-100, -42.5f) + R"(,
+      {"name": "North"},
+      {"name": "Map", "components": [{"type": "Minimap", "carEntry": "Input:CarEntry", "view": "North",
+        "range": 60, "corner": [0, 0], "size": 200}]},
+      {"name": "Marker", "position": [-100, 0, -75], "components": [{"type": "MinimapItem", "icon": "Marker"}]}])");
+  Frames(30);
+  auto markerY = [&] {
+    for (const Minimap::ShownIcon& icon : Get<Minimap>("Map")->Icons())
+      if (icon.icon == MinimapIcon::Marker) return icon.screen.y;
+    return -1.0f;
+  };
+  EXPECT_NEAR(markerY(), 100 + 32.5f / 60 * 100, 0.5f);  // on foot: 32.5 m behind the hero
+  SimulatedInput::Tap(KeyCode::E);
+  Frames(2);
+  ASSERT_EQ(Kit().DrivenCar(), &Car());
+  ASSERT_FALSE(Hero().ActiveInHierarchy());
+  float fromCar = -75 - CarPose().Position().z;  // metres along z from the car to the marker
+  EXPECT_NEAR(markerY(), 100 - fromCar / 60 * 100, 0.5f);
 }
