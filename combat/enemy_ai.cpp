@@ -95,6 +95,7 @@ void EnemyAI::Update() {
   // While the level's objective is up the player has no controls: nobody engages yet.
   bool holding = alive && HoldsOff();
   bool engage = alive && !holding;
+  lineOfFire_ = false;  // aimed again in the attack row below
 
   if (engage && d < fr && d > ar) {
     lastRow_ = Row::Chase;
@@ -117,9 +118,9 @@ void EnemyAI::Update() {
     animator->SetBool(attack_, true);
     animator->SetBool(move_, false);
     hitInfo = RaycastHit{};
-    if (Physics::Raycast(origin, forward, hitInfo, kAimRayLength) && hitInfo.collider &&
-        hitInfo.collider->GetGameObject().CompareTag(quarry->Tag()))
-      animator->SetBool(shoot_, true);
+    lineOfFire_ = Physics::Raycast(origin, forward, hitInfo, kAimRayLength) && hitInfo.collider &&
+                  hitInfo.collider->GetGameObject().CompareTag(quarry->Tag());
+    if (lineOfFire_) animator->SetBool(shoot_, true);
   } else if (engage && EnemyKnowFlag && d > fr) {
     lastRow_ = Row::Pursue;
     HideBlood();
@@ -278,7 +279,9 @@ void EnemyAI::EnemyShooting(float /*a*/) {
       CallLater("HideTracer", kTracerSeconds);
     }
   }
-  HurtHero(kShotDamage);
+  // Once it has opened fire a gunman keeps shooting, but a shot whose aim meets a car, a wall or
+  // anything else before the hero ends there, as its tracer shows.
+  if (lineOfFire_) HurtHero(kShotDamage);
 }
 
 void EnemyAI::EnemyPunch(float /*a*/) { HurtHero(punchDamage); }

@@ -95,8 +95,9 @@ class EnemyAI : public Behaviour, public ShotReceiver, public CarHitReceiver {
   bool GetUpAfterKnockdown();  // false while it still lies
 
   Row lastRow_ = Row::None;
-  KnockdownClock knocked_;  // lying after a car's hit
-  float fullHealth_ = 100;  // Health as it started
+  bool lineOfFire_ = false;  // the last aiming ray, in this frame's attack row, met the quarry
+  KnockdownClock knocked_;   // lying after a car's hit
+  float fullHealth_ = 100;   // Health as it started
   // The level's intro (found at start): while it shows, the fighter patrols and never engages.
   // introLevel_ is read only while intro_, the same object, is alive.
   Ref<Behaviour> intro_;

@@ -168,6 +168,27 @@ TEST_F(Fighter, AShotTakesFiveOffTheHeroFloorsAtZeroAndPlaysTheHerosDeath) {
   EXPECT_EQ(Sounds() - before, 3) << "the shot, the hurt and the hero's death";
 }
 
+// A gunman that opened fire keeps shooting, but a car pulled in between takes the shots: the
+// tracer ends on it and the hero loses nothing.
+TEST_F(Fighter, AShotThatMeetsACarOnItsWayHurtsNobody) {
+  LoadScene(FightScene(5, 80));
+  Frames(2);
+  KitHealth& hero = *Get<KitHealth>("Hero");
+  Ai().EnemyShooting(0);
+  EXPECT_FLOAT_EQ(hero.currentHealth, 95);
+  Find("Car")->GetTransform().SetPosition({0, 0, 2.5f});  // across the line of fire
+  Frames(2);
+  Ai().EnemyShooting(0);
+  EXPECT_FLOAT_EQ(hero.currentHealth, 95);
+  EXPECT_TRUE(Get<Animation>("Fighter")->GetBool("shoot")) << "it goes on shooting";
+  Transform& tracer = Find("Fighter/Tracer")->GetTransform();
+  EXPECT_LT(tracer.LocalScale().z, 2.5f) << "the tracer ends on the car";
+  Find("Car")->GetTransform().SetPosition({3, 0, 80});
+  Frames(2);
+  Ai().EnemyShooting(0);
+  EXPECT_FLOAT_EQ(hero.currentHealth, 90);
+}
+
 TEST_F(Fighter, PathTestsAreSpreadOverFramesAndEveryFighterStillGetsItsDestination) {
   std::string crowd;
   // An arc 11 m in front of the hero: every one of them between its attack and follow radii.
