@@ -42,7 +42,7 @@ void PatrolGuard::Update() {
       stopped_ = true;
       ai->on = false;
       ai->StopAllSequences();
-      animator->SetBool("move", false);
+      animator->SetBool(move_, false);
       // The route goes now, not with the body: it is no longer below the guard.
       if (GameObject* points = route.Get(); points && !points->GetTransform().Parent()) Destroy(points);
     }
@@ -52,7 +52,7 @@ void PatrolGuard::Update() {
   KeepTarget();
   Vec3 velocity{};
   if (auto* body = GetComponent<CharacterController>()) velocity = body->Velocity();
-  animator->SetBool("move", Vec3{velocity.x, 0, velocity.z}.Length() > kWalkingSpeed);
+  animator->SetBool(move_, Vec3{velocity.x, 0, velocity.z}.Length() > kWalkingSpeed);
 
   // Each tick of the AI's attack clock is one strike, while the target is in sight and in reach.
   float tick = ai->LastShotFired();
@@ -78,7 +78,7 @@ void PatrolGuard::KnockedDownByCar(float seconds) {
   knocked_.Start(seconds);
   ai->on = false;
   animator->SetBool("knockedDown", true);
-  animator->SetBool("move", false);
+  animator->SetBool(move_, false);
 }
 
 bool PatrolGuard::GetUpAfterKnockdown() {

@@ -52,4 +52,5 @@ class PatrolGuard : public Behaviour, public ShotReceiver, public CarHitReceiver
   // is alive.
   Ref<Behaviour> intro_;
   LevelIntro* introLevel_ = nullptr;
+  AnimatorParameter move_{"move"};  // written every frame: its place in the controller is kept
 };
