@@ -54,10 +54,17 @@ void NavAgent::AfterStep(NavCrowd& crowd) {
   if (!crowd.IsOnMesh(handle_)) return;
   Transform& t = GetTransform();
   Vec3 position = crowd.Position(handle_);
-  if (!(position == t.Position())) t.SetPosition(position);
+  bool moved = !(position == t.Position());
   Vec3 v = crowd.Velocity(handle_);
   if (updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
-    t.SetRotation(Quat::FromEulerDegrees({0, crowd.Heading(handle_), 0}));
+    // One write for both: a walking agent changes its pose once a frame.
+    Quat heading = Quat::AngleAxis(crowd.Heading(handle_), Vec3::Up());
+    if (moved)
+      t.SetPositionAndRotation(position, heading);
+    else
+      t.SetRotation(heading);
+  } else if (moved) {
+    t.SetPosition(position);
   }
   writtenVersion_ = t.Version();
 }
