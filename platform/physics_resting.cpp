@@ -16,10 +16,14 @@ constexpr size_t kStepsToLookOverAllResting = 25;
 }  // namespace
 
 bool PhysicsSystem::MayRest(const Collider& c) {
-  // Only static colliders rest: bodies that move, characters and what rides on them are brought
-  // up to date every step.
+  // Only static colliders rest: bodies that move and characters are brought up to date every
+  // step, and a static collider carried along by a moving parent never stays unchanged for long.
   return !c.rigidbody_ && !c.body_.IsNull() && !c.broken_ && !c.needsBody_ &&
          !dynamic_cast<const CharacterController*>(&c);
+}
+
+bool PhysicsSystem::FlagsChanged(const Collider& c) {
+  return c.isTrigger != c.appliedTrigger_ || c.GetGameObject().Layer() != c.appliedLayer_;
 }
 
 void PhysicsSystem::Rest(Collider& c) {
@@ -64,9 +68,7 @@ void PhysicsSystem::LookOverResting() {
   for (size_t n = 0; n < share; ++n) {
     if (restingCursor_ >= resting.size()) restingCursor_ = 0;
     Collider* c = resting[restingCursor_++];
-    if (c->ShapeSignature() != c->shapeSignature_ || c->isTrigger != c->appliedTrigger_ ||
-        c->GetGameObject().Layer() != c->appliedLayer_)
-      changed.push_back(c);
+    if (c->ShapeSignature() != c->shapeSignature_ || FlagsChanged(*c)) changed.push_back(c);
   }
   for (Collider* c : changed) Wake(*c);
 }

@@ -306,8 +306,7 @@ void PhysicsSystem::Sync(Collider& c) {
     // Sizes changed: a fresh body is simplest and keeps the rules of MakeBody in one place.
     return MakeBody(c);
   }
-  bool unchanged = !moved && c.isTrigger == c.appliedTrigger_ &&
-                   c.GetGameObject().Layer() == c.appliedLayer_ && c.linksValid_;
+  bool unchanged = !moved && !FlagsChanged(c) && c.linksValid_;
   if (c.body_.IsNull()) return;  // its shape is broken; said when it was made
   if (!c.linksValid_) RefreshLinks(c);
   if (c.isTrigger != c.appliedTrigger_) {

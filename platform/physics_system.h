@@ -74,6 +74,8 @@ class PhysicsSystem : public EngineSystem, private TransformWatcher {
   // Resting: see Collider::resting_ and physics_resting.cpp.
   static constexpr uint32_t kStepsBeforeRest = 50;  // a second at 50 Hz
   static bool MayRest(const Collider& collider);
+  // The trigger flag or the object's layer differ from what the body was given.
+  static bool FlagsChanged(const Collider& collider);
   void Rest(Collider& collider);
   void Wake(Collider& collider);
   void WatchedTransformChanged(Transform& transform) override;

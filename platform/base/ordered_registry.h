@@ -24,6 +24,7 @@ class OrderedRegistry {
     index_.erase(at);
     if (index_.empty()) {
       items_.clear();
+      holes_ = 0;
     } else {
       ++holes_;
     }

@@ -291,8 +291,6 @@ void World::Step() {
     uint32_t index = uint32_t(movable[i]->getUserIndex());
     if (w.slots[index].type == BodyType::Dynamic && movable[i]->isActive()) w.moved.push_back(w.IdOf(index));
   }
-  // In the order of the handles, whatever order the bodies joined the world in.
-  std::sort(w.moved.begin(), w.moved.end(), [](BodyId a, BodyId b) { return a.index < b.index; });
 }
 
 std::span<const BodyId> World::MovedBodies() const { return impl_->moved; }
