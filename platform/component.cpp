@@ -4,7 +4,10 @@
 #include "platform/runtime.h"
 #include "platform/scheduler.h"
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+void Component::Attach(GameObject& object) {
+  gameObject_ = &object;
+  transform_ = &object.GetTransform();
+}
 
 std::string Component::DebugName() const {
   return (gameObject_ ? gameObject_->Path() : std::string("?")) + ":" + (info_ ? info_->name : "?");

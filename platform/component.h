@@ -27,7 +27,9 @@ class Sequence;
 class Component : public EngineObject {
  public:
   GameObject& GetGameObject() const { return *gameObject_; }
-  Transform& GetTransform() const;
+  // Kept beside the object: the transform is read by most hooks every frame, and an object's
+  // transform never changes.
+  Transform& GetTransform() const { return *transform_; }
   const ClassInfoBase& Info() const { return *info_; }
   const ClassInfoBase* InfoIfSet() const { return info_; }  // null only while being made
   const std::string& ClassName() const { return info_->name; }
@@ -43,7 +45,10 @@ class Component : public EngineObject {
   friend class GameObject;
   friend class Runtime;
   friend class SceneBuilder;
+  // Set once, when the component is attached to its object.
+  void Attach(GameObject& object);
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
   const ClassInfoBase* info_ = nullptr;
   bool destroyPending_ = false;
 };

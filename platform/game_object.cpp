@@ -28,9 +28,9 @@ const ClassInfoBase& ClassInfoOrDie(const std::type_info& type) {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto transform = TransformMaker::Make();
-  transform->gameObject_ = this;
-  transform->info_ = Classes::Find(typeid(Transform));
   transform_ = transform.get();
+  transform->Attach(*this);
+  transform->info_ = Classes::Find(typeid(Transform));
   components_.push_back(std::move(transform));
 }
 
@@ -46,7 +46,9 @@ void GameObject::SetLayer(int layer) {
     Log::Error("GameObject", "layer " + std::to_string(layer) + " of " + Path() + " is outside 0..31");
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  if (live_ && Runtime::Exists()) Runtime::Get().OnLayerChanged(*this);
 }
 
 void GameObject::SetActive(bool active) {
@@ -68,7 +70,7 @@ Component* GameObject::AddComponent(const ClassInfoBase& info) {
     return nullptr;
   }
   std::unique_ptr<Component> component = info.create();
-  component->gameObject_ = this;
+  component->Attach(*this);
   component->info_ = &info;
   Component* raw = component.get();
   components_.push_back(std::move(component));

@@ -316,6 +316,11 @@ void SetQueriesHitTriggers(bool hit) {
   if (PhysicsSystem* s = PhysicsOfRuntime()) s->queriesHitTriggers = hit;
 }
 
+uint64_t SceneryVersion() {
+  PhysicsSystem* s = ReadySystem();
+  return s ? s->World().SceneryVersion() : 0;
+}
+
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
              TriggerQuery triggers) {
   PhysicsSystem* s = ReadySystem();

@@ -62,7 +62,9 @@ class Collider : public Behaviour {
   Vec3 appliedScale_;
   bool appliedTrigger_ = false;
   int appliedLayer_ = 0;
+  bool layerChanged_ = false;   // its object was told to move to another layer since then
   uint64_t syncedVersion_ = 0;  // the transform's version the body was last placed at
+  bool movedByStep_ = false;    // the last step moved its object (an awake dynamic body)
   // Links kept between steps instead of being looked up in each: the Rigidbody driving or carrying
   // this collider and whether this collider is its primary, valid while linksValid_ (cleared when
   // a Rigidbody above it or a collider beside its Rigidbody comes or goes); and the Rigidbody
@@ -79,9 +81,9 @@ class Collider : public Behaviour {
   // when the object's components change (listenersVersion_ is its ComponentsVersion() + 1 then).
   std::vector<Behaviour*> listeners_;
   uint64_t listenersVersion_ = 0;
-  // A static collider that has not changed for a while rests: the step leaves it alone until it or
-  // an ancestor moves (watched through `watched_`, its transform and their ancestors) or one of
-  // its fields is seen to change.
+  // A static collider that has not changed for a while rests, and so does one whose body the world
+  // has put to sleep: the step leaves it alone until it or an ancestor moves (watched through
+  // `watched_`, its transform and their ancestors) or one of its fields is seen to change.
   bool resting_ = false;
   uint32_t quietSteps_ = 0;  // steps in a row it was looked at and found unchanged
   std::vector<Transform*> watched_;
@@ -249,6 +251,11 @@ bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = kAllLa
               TriggerQuery triggers = TriggerQuery::Default);
 bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask = kAllLayers,
               TriggerQuery triggers = TriggerQuery::Default);
+// Changes whenever the solid colliders that never move (no Rigidbody above them, not characters,
+// not triggers) change as queries see them: one made or gone, moved, reshaped, given another layer,
+// or turned into a trigger or back. A query against those alone answers the same while it stands.
+// 0 without physics.
+uint64_t SceneryVersion();
 // The colliders overlapping the sphere, each once.
 std::vector<Ref<Collider>> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = kAllLayers,
                                          TriggerQuery triggers = TriggerQuery::Default);

@@ -1,7 +1,9 @@
-// Static colliders at rest: left out of the physics step until something of theirs changes. A
-// collider rests once it has stayed unchanged for a second; the transforms it hangs from are
-// watched, so that a move, a new scale or a new parent of any brings it back at once, and a share
-// of the resting ones is looked over each step for fields written straight into them.
+// Colliders at rest: left out of the physics step until something of theirs changes. A static
+// collider rests once it has stayed unchanged for a second, and so does the collider of a body the
+// world has put to sleep (an idle kinematic body, or a dynamic one that came to rest). The
+// transforms it hangs from are watched, so that a move, a new scale or a new parent of any brings
+// it back at once (a sleeping body the world wakes moves its object, which does the same), and a
+// share of the resting ones is looked over each step for fields written straight into them.
 #include <algorithm>
 #include <vector>
 
@@ -15,15 +17,20 @@ namespace {
 constexpr size_t kStepsToLookOverAllResting = 25;
 }  // namespace
 
-bool PhysicsSystem::MayRest(const Collider& c) {
-  // Only static colliders rest: bodies that move and characters are brought up to date every
-  // step, and a static collider carried along by a moving parent never stays unchanged for long.
-  return !c.rigidbody_ && !c.body_.IsNull() && !c.broken_ && !c.needsBody_ &&
-         !dynamic_cast<const CharacterController*>(&c);
+bool PhysicsSystem::MayRest(const Collider& c) const {
+  // Characters are moved by their controllers every step; a body that is awake moves its object.
+  // A collider carried along by a moving parent never stays unchanged for long.
+  if (c.body_.IsNull() || c.broken_ || c.needsBody_ || dynamic_cast<const CharacterController*>(&c))
+    return false;
+  return !c.rigidbody_ || !world_->IsAwake(c.body_);
 }
 
 bool PhysicsSystem::FlagsChanged(const Collider& c) {
-  return c.isTrigger != c.appliedTrigger_ || c.GetGameObject().Layer() != c.appliedLayer_;
+  return c.isTrigger != c.appliedTrigger_ || c.layerChanged_;
+}
+
+bool PhysicsSystem::BodyFieldsChanged(const Collider& c) {
+  return c.primary_ && c.rigidbody_ && !(BodyFieldsOf(*c.rigidbody_) == c.appliedFields_);
 }
 
 void PhysicsSystem::Rest(Collider& c) {
@@ -68,7 +75,8 @@ void PhysicsSystem::LookOverResting() {
   for (size_t n = 0; n < share; ++n) {
     if (restingCursor_ >= resting.size()) restingCursor_ = 0;
     Collider* c = resting[restingCursor_++];
-    if (c->ShapeSignature() != c->shapeSignature_ || FlagsChanged(*c)) changed.push_back(c);
+    if (c->ShapeSignature() != c->shapeSignature_ || FlagsChanged(*c) || BodyFieldsChanged(*c))
+      changed.push_back(c);
   }
   for (Collider* c : changed) Wake(*c);
 }

@@ -87,6 +87,14 @@ PhysicsSystem::~PhysicsSystem() {
 
 void PhysicsSystem::OnSceneLoaded(Scene& scene) { ApplySceneSettings(scene.Settings(), *this, scene.Name()); }
 
+void PhysicsSystem::OnLayerChanged(GameObject& object) {
+  for (const auto& component : object.Components())
+    if (auto* c = GameObject::CastComponent<Collider>(component.get()); c && c->registered_) {
+      c->layerChanged_ = true;
+      if (c->resting_) Wake(*c);
+    }
+}
+
 Collider* PhysicsSystem::ColliderOf(phys::BodyId body) const {
   if (body.index >= byBodyIndex_.size() || !world_->IsValid(body)) return nullptr;
   return byBodyIndex_[body.index];
@@ -126,7 +134,10 @@ void PhysicsSystem::RelinkPartsOf(Rigidbody* rb) {
   // Only the colliders on a Rigidbody's own object can be its primary.
   if (!rb) return;
   for (const auto& component : rb->GetGameObject().Components())
-    if (auto* c = GameObject::CastComponent<Collider>(component.get())) c->linksValid_ = false;
+    if (auto* c = GameObject::CastComponent<Collider>(component.get())) {
+      c->linksValid_ = false;
+      if (c->resting_) Wake(*c);  // the step makes its links again
+    }
 }
 
 void PhysicsSystem::RebuildBodiesOf(GameObject& object) {
@@ -172,6 +183,7 @@ void PhysicsSystem::MakeBody(Collider& c) {
   c.appliedScale_ = scale;
   c.appliedTrigger_ = c.isTrigger;
   c.appliedLayer_ = c.GetGameObject().Layer();
+  c.layerChanged_ = false;
   c.syncedVersion_ = t.Version();
   phys::ShapeDesc shape;
   std::string error;
@@ -306,19 +318,24 @@ void PhysicsSystem::Sync(Collider& c) {
     // Sizes changed: a fresh body is simplest and keeps the rules of MakeBody in one place.
     return MakeBody(c);
   }
-  bool unchanged = !moved && !FlagsChanged(c) && c.linksValid_;
   if (c.body_.IsNull()) return;  // its shape is broken; said when it was made
+  // A body the last step moved is awake: it cannot rest, and is not asked.
+  bool unchanged = !moved && !c.movedByStep_ && !FlagsChanged(c) && c.linksValid_ && !BodyFieldsChanged(c);
+  c.movedByStep_ = false;
   if (!c.linksValid_) RefreshLinks(c);
   if (c.isTrigger != c.appliedTrigger_) {
     c.appliedTrigger_ = c.isTrigger;
     RelinkPartsOf(c.rigidbody_);  // a solid collider is preferred as its Rigidbody's primary
     if (world_->Type(c.body_) != phys::BodyType::Character) world_->SetTrigger(c.body_, c.isTrigger);
   }
-  if (int layer = c.GetGameObject().Layer(); layer != c.appliedLayer_) {
-    c.appliedLayer_ = layer;
-    world_->SetLayer(c.body_, layer);
+  if (c.layerChanged_) {
+    c.layerChanged_ = false;
+    if (int layer = c.GetGameObject().Layer(); layer != c.appliedLayer_) {
+      c.appliedLayer_ = layer;
+      world_->SetLayer(c.body_, layer);
+    }
   }
-  if (c.primary_ && !(BodyFieldsOf(*c.rigidbody_) == c.appliedFields_)) {
+  if (BodyFieldsChanged(c)) {
     phys::BodyType type = world_->Type(c.body_);
     if (type == phys::BodyType::Dynamic || type == phys::BodyType::Kinematic) ApplyRigidbody(*c.rigidbody_);
   }
@@ -335,8 +352,9 @@ void PhysicsSystem::FixedStep(float) {
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider* c = colliders[i];
     if (!c) continue;
-    // Destroyed this frame: out of the world now, not only when it is freed at the frame's end.
-    if (c->IsDestroyPending() || c->GetGameObject().IsDestroyPending()) {
+    // Destroyed this frame (destroying an object marks its components too): out of the world
+    // now, not only when it is freed at the frame's end.
+    if (c->IsDestroyPending()) {
       DropBody(*c);
       continue;
     }
@@ -356,5 +374,6 @@ void PhysicsSystem::WriteBack() {
     phys::Pose pose = world_->GetPose(body);
     c->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
     c->syncedVersion_ = c->GetTransform().Version();
+    c->movedByStep_ = true;
   }
 }

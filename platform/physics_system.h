@@ -18,6 +18,8 @@ class PhysicsSystem : public EngineSystem, private TransformWatcher {
 
   // Reads the scene's "physics" settings (see physics.h); bad entries are logged and skipped.
   void OnSceneLoaded(Scene& scene) override;
+  // The object's colliders take the new layer at the next step, resting or not.
+  void OnLayerChanged(GameObject& object) override;
   // Brings bodies up to date, steps the world, moves the objects of dynamic bodies and runs the
   // trigger and collision hooks of the step.
   void FixedStep(float dt) override;
@@ -73,9 +75,12 @@ class PhysicsSystem : public EngineSystem, private TransformWatcher {
   Collider* ReportedCollider(phys::BodyId body) const;
   // Resting: see Collider::resting_ and physics_resting.cpp.
   static constexpr uint32_t kStepsBeforeRest = 50;  // a second at 50 Hz
-  static bool MayRest(const Collider& collider);
-  // The trigger flag or the object's layer differ from what the body was given.
+  bool MayRest(const Collider& collider) const;
+  // The trigger flag differs from what the body was given, or the object was told to move to
+  // another layer since.
   static bool FlagsChanged(const Collider& collider);
+  // The fields of the Rigidbody whose body this collider is differ from what the body was given.
+  static bool BodyFieldsChanged(const Collider& collider);
   void Rest(Collider& collider);
   void Wake(Collider& collider);
   void WatchedTransformChanged(Transform& transform) override;

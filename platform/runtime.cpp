@@ -339,6 +339,10 @@ void Runtime::OnTagChanged(GameObject& object) {
   if (object.activeInHierarchy_ && !object.destroyPending_) tags_.Add(object);
 }
 
+void Runtime::OnLayerChanged(GameObject& object) {
+  for (auto& s : systems_) s->OnLayerChanged(object);
+}
+
 void Runtime::OnEnabledChanged(Behaviour& b) {
   if (!b.gameObject_ || !b.GetGameObject().activeInHierarchy_ || b.IsDestroyPending()) return;
   SetActiveAndEnabled(b, b.enabled_);

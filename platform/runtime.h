@@ -47,6 +47,8 @@ class EngineSystem {
   virtual void Animate(float /*dt*/) {}  // after sequences and delayed calls
   virtual void Render() {}               // before the GUI pass
   virtual void EndOfFrame() {}
+  // An object in play moved to another layer (GameObject::SetLayer), at once.
+  virtual void OnLayerChanged(GameObject& /*object*/) {}
 };
 
 namespace Systems {
@@ -214,6 +216,7 @@ class Runtime {
   void OnEnabledChanged(Behaviour& behaviour);
   void OnComponentAdded(GameObject& object, Component& component);
   void OnTagChanged(GameObject& object);
+  void OnLayerChanged(GameObject& object);
   void MoveToScene(GameObject& root, Scene& scene);
 
  private:

@@ -197,7 +197,7 @@ bool SceneBuilder::ReadComponent(const Json& data, GameObject& object) {
   if (type == "Transform") return Fail("the transform is set by \"position\", \"rotation\" and \"scale\"");
   if (!info->create) return Fail("class \"" + type + "\" is not a component");
   std::unique_ptr<Component> component = info->create();
-  component->gameObject_ = &object;
+  component->Attach(object);
   component->info_ = info;
   Component* raw = component.get();
   object.components_.push_back(std::move(component));

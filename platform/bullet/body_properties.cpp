@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kTag = "Physics";
 }  // namespace
 
+uint64_t World::SceneryVersion() const { return impl_->sceneryVersion; }
+
 BodyType World::Type(BodyId id) const {
   const BodySlot* slot = impl_->Find(id, "Type");
   return slot ? slot->type : BodyType::Static;
@@ -42,6 +44,7 @@ Vec3 World::GetPosition(BodyId id) const {
 void World::SetPose(BodyId id, Pose pose) {
   BodySlot* slot = impl_->Find(id, "SetPose");
   if (!slot) return;
+  impl_->NoteSceneryChange(*slot);
   if (!IsFinite(pose.position)) {
     Log::Warning(kTag, "SetPose with a position that is not finite ignored");
     return;
@@ -79,6 +82,7 @@ void World::MoveKinematic(BodyId id, Pose pose) {
 bool World::SetShape(BodyId id, const ShapeDesc& shape) {
   BodySlot* slot = impl_->Find(id, "SetShape");
   if (!slot) return false;
+  impl_->NoteSceneryChange(*slot);
   if (slot->type == BodyType::Character) {
     Log::Warning(kTag, "a character's shape is set by SetCharacterSettings");
     return false;
@@ -108,6 +112,7 @@ bool World::IsEnabled(BodyId id) const {
 void World::SetEnabled(BodyId id, bool enabled) {
   BodySlot* slot = impl_->Find(id, "SetEnabled");
   if (!slot || slot->enabled == enabled) return;
+  impl_->NoteSceneryChange(*slot);
   slot->enabled = enabled;
   if (enabled) {
     impl_->ApplyBodyState(*slot);
@@ -125,6 +130,7 @@ bool World::IsTrigger(BodyId id) const {
 void World::SetTrigger(BodyId id, bool trigger) {
   BodySlot* slot = impl_->Find(id, "SetTrigger");
   if (!slot || slot->trigger == trigger) return;
+  if (slot->type == BodyType::Static) ++impl_->sceneryVersion;  // a solid comes or goes
   if (slot->type == BodyType::Character) {
     Log::Warning(kTag, "a character cannot be a trigger");
     return;
@@ -143,6 +149,7 @@ int World::Layer(BodyId id) const {
 void World::SetLayer(BodyId id, int layer) {
   BodySlot* slot = impl_->Find(id, "SetLayer");
   if (!slot || slot->layer == layer) return;
+  impl_->NoteSceneryChange(*slot);
   if (!ValidLayer(layer)) {
     Log::Warning(kTag, "layer " + std::to_string(layer) + " is not 0 to 31; left unchanged");
     return;

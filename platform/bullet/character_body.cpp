@@ -218,7 +218,7 @@ BodyId World::CreateCharacter(const CharacterDesc& desc) {
   impl_->InstallShape(slot, BuildShape(ShapeDesc::Capsule(desc.settings.radius, desc.settings.height)));
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.shape.shape.get());
   slot.body = std::make_unique<btRigidBody>(info);
-  slot.body->setUserIndex(int(id.index));
+  impl_->Label(*slot.body, id);
   slot.body->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), ToBt(desc.position)));
   impl_->ApplyBodyState(slot);
   if (slot.enabled) impl_->AddToWorld(slot);

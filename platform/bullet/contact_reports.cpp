@@ -75,9 +75,9 @@ Report TriggerReport(ReportKind kind, const TouchingPair& p) {
   return r;
 }
 
-// Velocity a body had as the step began, as far as the contact is concerned.
-Vec3 VelocityBefore(const BodySlot& slot) {
-  if (slot.type == BodyType::Dynamic) return slot.velocityBeforeStep;
+// Velocity a body had as `step` began, as far as the contact is concerned.
+Vec3 VelocityBefore(const BodySlot& slot, uint64_t step) {
+  if (slot.type == BodyType::Dynamic) return slot.velocityStep == step ? slot.velocityBeforeStep : Vec3{};
   if (slot.type == BodyType::Static) return {};
   return FromBt(slot.body->getLinearVelocity());  // caller-moved: the move made in this step
 }
@@ -143,7 +143,7 @@ void World::Impl::GatherReports() {
     r.b = {uint32_t(p.second), uint32_t(p.second >> 32)};
     r.point = p.point;
     r.normal = p.normal;
-    r.relativeVelocity = VelocityBefore(slots[r.a.index]) - VelocityBefore(slots[r.b.index]);
+    r.relativeVelocity = VelocityBefore(slots[r.a.index], step) - VelocityBefore(slots[r.b.index], step);
     collisions.push_back(r);
   });
 }

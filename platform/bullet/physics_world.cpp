@@ -132,8 +132,12 @@ void World::Impl::ApplyBodyState(BodySlot& slot) {
     body.forceActivationState(DISABLE_DEACTIVATION);
   else if (slot.type == BodyType::Static)
     body.forceActivationState(ISLAND_SLEEPING);
-  else
+  else {
+    // Awake from now on: a body that stood still as kinematic for long would otherwise fall asleep
+    // on its first step as a dynamic one, hanging where it was let go.
     body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+  }
 
   if (dynamic && slot.useGravity) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -242,7 +246,7 @@ BodyId World::CreateBody(const BodyDesc& desc) {
   impl_->InstallShape(slot, BuildShape(desc.shape));
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.shape.shape.get());
   slot.body = std::make_unique<btRigidBody>(info);
-  slot.body->setUserIndex(int(id.index));
+  impl_->Label(*slot.body, id);
   slot.body->setCenterOfMassTransform(ToBt(desc.pose));
   impl_->ApplyBodyState(slot);
   if (slot.type == BodyType::Dynamic) {
@@ -250,12 +254,14 @@ BodyId World::CreateBody(const BodyDesc& desc) {
     if (IsFinite(desc.angularVelocity)) slot.body->setAngularVelocity(ToBt(desc.angularVelocity));
   }
   if (slot.enabled) impl_->AddToWorld(slot);
+  impl_->NoteSceneryChange(slot);
   return id;
 }
 
 void World::DestroyBody(BodyId id) {
   BodySlot* slot = impl_->Find(id, "DestroyBody");
   if (!slot) return;
+  impl_->NoteSceneryChange(*slot);
   // Bullet keeps the partners' raw pointers: they must go before the body does.
   for (BodyId partner : std::vector<BodyId>(slot->ignored)) SetIgnoreCollision(id, partner, false);
   if (slot->enabled) impl_->RemoveFromWorld(*slot);
@@ -277,20 +283,25 @@ size_t World::BodyCount() const { return impl_->liveCount; }
 
 void World::Step() {
   Impl& w = *impl_;
-  // Bullet's own list of the bodies in the world that are not static: a city of static colliders
-  // costs nothing here.
+  // Bullet's own list of the bodies in the world that are not static, so a city of static
+  // colliders costs nothing here; of those, only the dynamic bodies awake as the step begins have
+  // their slots read. The body's own flags tell the kinds apart (characters are kinematic to
+  // Bullet), and a body asleep is at rest (Bullet zeroes a sleeping body's velocity).
   const auto& movable = w.world->getNonStaticRigidBodies();
+  auto awakeDynamic = [](const btRigidBody* b) { return !b->isStaticOrKinematicObject() && b->isActive(); };
+  const uint64_t step = w.stepCount + 1;  // the step about to run, as GatherReports counts it
   for (int i = 0; i < movable.size(); ++i)
-    if (BodySlot& slot = w.slots[uint32_t(movable[i]->getUserIndex())]; slot.type == BodyType::Dynamic)
-      slot.velocityBeforeStep = FromBt(slot.body->getLinearVelocity());
+    if (const btRigidBody* b = movable[i]; awakeDynamic(b)) {
+      BodySlot& slot = w.slots[uint32_t(b->getUserIndex())];
+      slot.velocityBeforeStep = FromBt(b->getLinearVelocity());
+      slot.velocityStep = step;
+    }
   // No sub-steps: exactly one simulation step of the fixed length per call.
   w.world->stepSimulation(w.settings.fixedStep, 0, w.settings.fixedStep);
   w.GatherReports();
   w.moved.clear();
-  for (int i = 0; i < movable.size(); ++i) {
-    uint32_t index = uint32_t(movable[i]->getUserIndex());
-    if (w.slots[index].type == BodyType::Dynamic && movable[i]->isActive()) w.moved.push_back(w.IdOf(index));
-  }
+  for (int i = 0; i < movable.size(); ++i)
+    if (awakeDynamic(movable[i])) w.moved.push_back(Impl::IdOf(movable[i]));
 }
 
 std::span<const BodyId> World::MovedBodies() const { return impl_->moved; }

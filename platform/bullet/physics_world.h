@@ -45,6 +45,10 @@ class World {
   static std::string ShapeProblem(const ShapeDesc& shape);
   // A new body, or a null handle (with one logged error) when the description is unusable.
   BodyId CreateBody(const BodyDesc& desc);
+  // Changes when a static solid body (not a trigger) is made, destroyed, moved, reshaped, enabled
+  // or disabled, or given another layer, and when a static body becomes a trigger or stops being
+  // one: a query against the static solids alone answers the same while it stands.
+  uint64_t SceneryVersion() const;
   // Removes the body at once; its unread reports are skipped and its handle stays invalid.
   void DestroyBody(BodyId body);
   bool IsValid(BodyId body) const;

@@ -50,7 +50,10 @@ struct BodySlot {
   float drag = 0.0f;
   float angularDrag = 0.05f;
   uint64_t user = 0;
-  Vec3 velocityBeforeStep;  // dynamic bodies: for the relative speed of new contacts
+  // Dynamic bodies awake as a step begins: their velocity then, for the relative speed of new
+  // contacts, recorded for step `velocityStep` (a body asleep then was at rest).
+  Vec3 velocityBeforeStep;
+  uint64_t velocityStep = 0;
   OwnedShape shape;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<CharacterState> character;  // characters only
@@ -98,6 +101,11 @@ struct World::Impl {
   std::vector<TouchingPair> triggerPairs, beganTriggers;
   std::vector<TouchingPair> contactPairs, beganContacts;
   uint64_t stepCount = 0;
+  // Bumped by every change that may touch a static solid body (see World::SceneryVersion).
+  uint64_t sceneryVersion = 1;
+  void NoteSceneryChange(const BodySlot& slot) {
+    if (slot.type == BodyType::Static && !slot.trigger) ++sceneryVersion;
+  }
   // What the last step changed: trigger exits and enters, then collision enters. Stays are read
   // straight from `triggerPairs`.
   std::vector<Report> changes, collisions;
@@ -111,7 +119,15 @@ struct World::Impl {
   BodySlot* Find(BodyId id, std::string_view what);
   const BodySlot* Find(BodyId id, std::string_view what) const;
   BodyId IdOf(uint32_t index) const { return {index, slots[index].generation}; }
-  BodyId IdOf(const btCollisionObject* object) const { return IdOf(uint32_t(object->getUserIndex())); }
+  // A Bullet body carries its whole handle (slot index and generation), so that the step's walks
+  // over bodies and contacts name them without reading their slots.
+  static void Label(btCollisionObject& object, BodyId id) {
+    object.setUserIndex(int(id.index));
+    object.setUserIndex2(int(id.generation));
+  }
+  static BodyId IdOf(const btCollisionObject* object) {
+    return {uint32_t(object->getUserIndex()), uint32_t(object->getUserIndex2())};
+  }
 
   BodyId NewSlot();
   // Adds the body to the Bullet world with its layer's filter, or removes it.

@@ -193,6 +193,21 @@ TEST_F(PhysicsComponents, CollisionHookCarriesTheRelativeSpeedToBothObjects) {
   EXPECT_EQ(Count("Ball hit Ground"), 1);
   EXPECT_EQ(Count("Ground hit Ball"), 1);
   EXPECT_NEAR(lastRelativeSpeed, std::sqrt(2 * 9.81f * 2), 0.3f);
+
+  // A body that fell in and went to sleep was at rest when the next one lands on it: the speed is
+  // the falling ball's alone.
+  LoadScene(std::string(R"({"objects": [)") + kGround + R"(,
+      {"name": "Crate", "position": [0, 3, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}, {"type": "ContactRecorder"}]}]})");
+  Frames(240);  // fallen, settled and asleep
+  contactLog.clear();
+  GameObject* ball = Rt().CreateObject("Ball");
+  ball->GetTransform().SetPosition({0, 3.5f, 0});
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  ball->AddComponent<Rigidbody>();
+  Frames(60);
+  EXPECT_EQ(Count("Crate hit Ball"), 1);
+  EXPECT_NEAR(lastRelativeSpeed, std::sqrt(2 * 9.81f * 2), 0.3f);
 }
 
 TEST_F(PhysicsComponents, ObjectDestroyedInAHookIsNotReportedAgain) {
@@ -359,7 +374,7 @@ TEST_F(PhysicsComponents, BodiesFollowScriptMovesFieldWritesAndRigidbodiesComing
 // A static collider left alone for a second rests, and the step no longer looks at it; each
 // change of its own still reaches its body: a move of it or of an ancestor at the next step, a
 // new parent (the old one destroyed in the same frame), a field written straight into it within
-// half a second, and a Rigidbody added to it.
+// half a second, a new layer at the next step, and a Rigidbody added to it.
 TEST_F(TriggerSteps, RestingStaticCollidersFollowEveryChangeOfTheirs) {
   LoadScene(R"({"objects": [
       {"name": "Block", "children": [
@@ -397,7 +412,67 @@ TEST_F(TriggerSteps, RestingStaticCollidersFollowEveryChangeOfTheirs) {
   EXPECT_NEAR(drop(10), 7, 1e-3);
 
   settle();
+  Find("Shed/Wall")->SetLayer(5);  // told at once: the next step's queries see the new layer
+  Frames(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}, hit, 20, ~(1u << 5)));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3) << "past the wall, onto the shed below it";
+  ASSERT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}, hit, 20, 1u << 5));
+  EXPECT_NEAR(hit.distance, 7, 1e-3);
+
+  settle();
   Find("Shed/Wall")->AddComponent<Rigidbody>();
   Frames(20);
   EXPECT_GT(drop(10), 7.5f);  // falling away below its old place
+}
+
+// A body the world has put to sleep rests too; every way of moving it again still reaches it: a
+// push from another body (the world wakes it and its object follows), a script move at the next
+// step, its Rigidbody's operations at once, and a field written straight into it within half a
+// second.
+TEST_F(PhysicsComponents, SleepingBodiesRestAndFollowEveryChange) {
+  LoadScene(R"({"objects": [)" + std::string(kGround) + R"(,
+      {"name": "Crate", "position": [0, 0.5, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
+      {"name": "Pusher", "position": [-1.2, 0.5, 0],
+       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]}]})");
+  PhysicsSystem& physics = *Rt().GetSystem<PhysicsSystem>();
+  auto X = [&](const char* name) { return Find(name)->GetTransform().Position().x; };
+  auto settle = [&] {
+    Frames(300);  // a fall, two seconds to fall asleep, one more to rest
+    ASSERT_EQ(physics.RestingCount(), 3u) << "crate at " << X("Crate") << ", " << Y("Crate");
+  };
+  settle();
+
+  for (int i = 1; i <= 60; ++i) {
+    Find("Pusher")->GetTransform().SetPosition({-1.2f + 0.02f * float(i), 0.5f, 0});
+    Frames(1);
+  }
+  EXPECT_GT(X("Crate"), 0.5f);
+  Find("Pusher")->GetTransform().SetPosition({-5, 0.5f, 0});  // out of the way again
+
+  settle();
+  float pushedTo = X("Crate");
+  Find("Crate")->GetTransform().SetPosition({pushedTo, 10, 0});
+  Frames(3);
+  EXPECT_GT(Y("Crate"), 9.5f);
+  EXPECT_LT(Y("Crate"), 10.0f);
+
+  settle();
+  Get<Rigidbody>("Crate")->SetVelocity({0, 5, 0});
+  Frames(3);
+  EXPECT_GT(Y("Crate"), 0.6f);
+
+  settle();
+  Get<Rigidbody>("Crate")->isKinematic = true;
+  Frames(26);
+  EXPECT_TRUE(physics.World().IsKinematic(physics.BodyOf(*Get<BoxCollider>("Crate"))));
+  Find("Crate")->GetTransform().SetPosition({pushedTo, 5, 0});
+  Frames(30);
+  EXPECT_FLOAT_EQ(Y("Crate"), 5);
+
+  settle();
+  Get<Rigidbody>("Crate")->SetKinematic(false);
+  Frames(20);
+  EXPECT_LT(Y("Crate"), 4.5f);
 }
