@@ -35,10 +35,11 @@ void Animation::OnDisable() {
 }
 
 bool Animation::Bind() {
-  if (machine_ && boundController_ == controller.name) return true;
-  if (!machine_ && boundController_ == controller.name && controllerWarned_) return false;
+  // Made for this name already, or its failure reported: one comparison beside the name.
+  if ((machineReady_ || controllerWarned_) && boundController_ == controller.name) return machineReady_;
   boundController_ = controller.name;
   machine_.reset();
+  machineReady_ = false;
   nodesBound_ = false;
   dampVelocity_.clear();
   AnimationSystem* system = AnimationSystem::Current();
@@ -53,7 +54,8 @@ bool Animation::Bind() {
     return false;
   }
   controllerWarned_ = false;
-  machine_ = std::make_unique<AnimationMachine>(std::move(def));
+  machine_.emplace(std::move(def));
+  machineReady_ = true;
   return true;
 }
 

@@ -37,6 +37,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,8 +72,17 @@ class Animation : public Behaviour {
  public:
   // --- designer-set ---
   AnimationControllerAsset controller;  // required; empty or unloadable: nothing animates
-  bool applyRootMotion = false;         // move the object by root motion no hook takes
-  float speed = 1;                      // playback rate of every state, >= 0
+
+ private:
+  // Beside `controller`, which every parameter write and update compares them with: the name the
+  // machine was made for, and whether it was made (or the failure already reported).
+  std::string boundController_;
+  bool machineReady_ = false;
+  bool controllerWarned_ = false;
+
+ public:
+  bool applyRootMotion = false;  // move the object by root motion no hook takes
+  float speed = 1;               // playback rate of every state, >= 0
   AnimationCulling culling = AnimationCulling::Always;
   // Metres from the nearest camera beyond which a WhenUnseen character is posed at a reduced rate
   // (see above); 0: every frame it is seen.
@@ -162,33 +172,37 @@ class Animation : public Behaviour {
   void SetTriggerByName(const std::string& name);  // console forms of the operations
   void ResetTriggerByName(const std::string& name);
 
-  std::string boundController_;
-  std::unique_ptr<AnimationMachine> machine_;
-  AnimationFrame frame_;
-  // The pose before IK, in the object's space: made again only when read (IK goals, IkPosition)
-  // after a new pose was sampled.
-  mutable ModelPose animatedModel_;
+  // What every update reads or writes comes first, in as few cache lines as it takes (a scene runs
+  // a thousand characters, and each line a character touches costs a miss a frame); the poses,
+  // goals and nodes, read only when posing, come last.
+  PoseSkip skipped_ = PoseSkip::None;
+  bool nodesBound_ = false;
+  bool writtenValid_ = false;  // written_ holds what ApplyPose last wrote to the nodes
+  // The pose before IK (animatedModel_, below) is made again only when read (IK goals,
+  // IkPosition) after a new pose was sampled.
   mutable bool modelStale_ = true;
-  Pose written_;  // what ApplyPose last wrote to the nodes
-  bool writtenValid_ = false;
-  Vec3 worldDeltaPosition_;
-  Quat worldDeltaRotation_;
   bool inRootMotionHook_ = false;
   bool rootMotionTaken_ = false;
+  float lookAtWeight_ = 0;
+  Vec3 worldDeltaPosition_;
+  Quat worldDeltaRotation_;
+  CharacterBounds bounds_;  // measured when the nodes are bound
+  // The object's behaviours overriding OnRootMotion and OnIkPass, gathered again only when its
+  // components change (hooksVersion_ is the object's ComponentsVersion() they were gathered at).
+  uint64_t hooksVersion_ = ~uint64_t{0};
+  std::vector<Ref<Behaviour>> rootMotionHooks_, ikHooks_;
+  // The machine's own state (after its scratch pose) and the frame's events and root motion (before
+  // its pose) meet here, so an update reads them in a few neighbouring lines.
+  std::optional<AnimationMachine> machine_;
+  AnimationFrame frame_;
+
   std::array<IkGoal, kIkLimbCount> worldGoals_;  // world space, this pass
   std::array<bool, kIkLimbCount> positionSet_{};
   std::array<bool, kIkLimbCount> rotationSet_{};
   Vec3 lookAtPosition_;
-  float lookAtWeight_ = 0;
+  mutable ModelPose animatedModel_;  // in the object's space
+  Pose written_;                     // what ApplyPose last wrote to the nodes
   std::array<Ref<Transform>, kBoneCount> nodes_;
-  bool nodesBound_ = false;
-  PoseSkip skipped_ = PoseSkip::None;
-  CharacterBounds bounds_;  // measured when the nodes are bound
   std::unordered_map<uint32_t, float> dampVelocity_;
   std::unordered_set<uint32_t> warned_;
-  bool controllerWarned_ = false;
-  // The object's behaviours overriding OnRootMotion and OnIkPass, gathered again only when its
-  // components change (hooksVersion_ is the object's ComponentsVersion() they were gathered at).
-  std::vector<Ref<Behaviour>> rootMotionHooks_, ikHooks_;
-  uint64_t hooksVersion_ = ~uint64_t{0};
 };

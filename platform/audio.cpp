@@ -34,6 +34,7 @@ void AudioSource::StartVoice(float startSeconds) {
   if (!s || !playingClip_) return;
   if (voice_) s->Backend().Stop(voice_);
   voice_ = s->NewVoice();
+  s->Wake(*this);
   appliedVolume_ = EffectiveVolume();
   s->Backend().Start(voice_, *playingClip_, appliedVolume_, loop, startSeconds);
 }
@@ -100,6 +101,7 @@ void AudioSource::PlayOneShot(const SoundAsset& sound, float volumeScale) {
   if (!s) return;
   uint64_t voice = s->NewVoice();
   oneShots_.push_back({c, 0, voice});
+  s->Wake(*this);
   ++playCount_;
   float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
   s->Backend().Start(voice, *c, std::min(EffectiveVolume() * scale, 1.0f), false, 0);

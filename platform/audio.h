@@ -102,6 +102,7 @@ class AudioSource : public Behaviour {
   float appliedVolume_ = -1;
   int playCount_ = 0;
   std::vector<OneShot> oneShots_;
+  bool sounding_ = false;  // in the system's list of sources walked each frame
 };
 
 // ---------------------------------------------------------------- the listener and the global pause

@@ -30,7 +30,18 @@ void AudioSystem::SetVolume(float value) { volume = std::isfinite(value) ? Clamp
 void AudioSystem::Add(AudioSource& s) {
   if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }
-void AudioSystem::Remove(AudioSource& s) { std::erase(sources_, &s); }
+void AudioSystem::Remove(AudioSource& s) {
+  std::erase(sources_, &s);
+  if (s.sounding_) std::erase(sounding_, &s);
+  s.sounding_ = false;
+}
+
+void AudioSystem::Wake(AudioSource& s) {
+  // Only an enabled source is in the system's list (OnEnable adds it, OnDisable removes it).
+  if (s.sounding_ || !s.IsActiveAndEnabled()) return;
+  s.sounding_ = true;
+  sounding_.push_back(&s);
+}
 
 std::vector<AudioSource*> AudioSystem::Playing() const {
   std::vector<AudioSource*> out;
@@ -42,7 +53,7 @@ std::vector<AudioSource*> AudioSystem::Playing() const {
 void AudioSystem::Animate(float) {
   // Sound runs in real time, whatever the game's time scale; the global pause holds it.
   float dt = Time::UnscaledDeltaTime();
-  for (AudioSource* s : sources_) {
+  for (AudioSource* s : sounding_) {
     float v = s->EffectiveVolume(volume);
     if (v != s->appliedVolume_ && s->voice_) {
       backend_->SetVolume(s->voice_, v);
@@ -50,6 +61,12 @@ void AudioSystem::Animate(float) {
     }
     if (!paused) s->Advance(dt);
   }
+  // A silent source has nothing to advance and no voice to set the volume of until it plays again.
+  std::erase_if(sounding_, [](AudioSource* s) {
+    if (s->playing_ || s->voice_ || !s->oneShots_.empty()) return false;
+    s->sounding_ = false;
+    return true;
+  });
 }
 
 REGISTER_SYSTEM(AudioSystem);

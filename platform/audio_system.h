@@ -54,6 +54,8 @@ class AudioSystem : public EngineSystem {
 
   void Add(AudioSource& s);
   void Remove(AudioSource& s);
+  // A source that started a voice or a one-shot: walked each frame until it falls silent.
+  void Wake(AudioSource& s);
   // Sources playing now (clip or one-shots), in registration order.
   std::vector<AudioSource*> Playing() const;
 
@@ -62,5 +64,8 @@ class AudioSystem : public EngineSystem {
  private:
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
+  // The sources with a voice, a clip playing or one-shots under way, in the order they woke: the
+  // only ones a frame has anything to do for (a scene holds thousands of silent ones).
+  std::vector<AudioSource*> sounding_;
   uint64_t nextVoice_ = 1;
 };

@@ -242,6 +242,8 @@ class ParticleEffect : public Behaviour {
   bool IsPlaying() const { return playing_; }
   // Emitting, or particles still alive after Stop or the end of a cycle.
   bool IsAlive() const { return playing_ || !ages_.empty(); }
+  // Nothing for a frame to simulate: not alive, and not a finished one-shot due to remove itself.
+  bool Idle() const { return !IsAlive() && !(destroyWhenDone && played_); }
   int ParticleCount() const { return int(ages_.size()); }
   int TotalEmitted() const { return totalEmitted_; }                // since the object was created
   const std::vector<float>& ParticleAges() const { return ages_; }  // seconds, oldest first

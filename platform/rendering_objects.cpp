@@ -94,6 +94,7 @@ void ParticleEffect::Play() {
   cycleTime_ = 0;
   emissionDebt_ = 0;
   Emit(burstCount);
+  if (RenderingSystem* s = System()) s->Wake(*this);
 }
 
 void ParticleEffect::Stop() { playing_ = false; }
@@ -116,6 +117,7 @@ void ParticleEffect::Emit(int count) {
   int added = std::min(count, room);
   ages_.insert(ages_.end(), size_t(added), 0.0f);
   totalEmitted_ += added;
+  if (RenderingSystem* s = System(); s && added > 0) s->Wake(*this);
 }
 
 void ParticleEffect::Simulate(float dt) {
@@ -154,8 +156,11 @@ void ParticleEffect::Simulate(float dt) {
 }
 
 void ParticleEffect::OnEnable() {
-  if (RenderingSystem* s = System()) s->Add(*this);
+  RenderingSystem* s = System();
+  if (s) s->Add(*this);
   if (playOnStart) Play();
+  // Played (or given particles) while it was off: it goes on now that it is on.
+  if (s && !Idle()) s->Wake(*this);
 }
 
 void ParticleEffect::OnDisable() {

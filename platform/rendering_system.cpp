@@ -42,7 +42,11 @@ void RenderingSystem::Remove(Light& l) { RemoveItem(lights_, l); }
 void RenderingSystem::Add(ParticleEffect& p) { particles_.Add(&p); }
 void RenderingSystem::Remove(ParticleEffect& p) {
   particles_.Remove(&p);
+  awake_.Remove(&p);
   if (simulating_) removedWhileSimulating_.push_back(&p);
+}
+void RenderingSystem::Wake(ParticleEffect& p) {
+  if (particles_.Contains(&p)) awake_.Add(&p);
 }
 
 void RenderingSystem::OnSceneLoaded(Scene& scene) {
@@ -59,15 +63,20 @@ void RenderingSystem::OnSceneLoaded(Scene& scene) {
 void RenderingSystem::Animate(float dt) {
   // Effects may stop or disable themselves (or others) while simulating: walk a copy, skipping
   // those removed on the way (few, where the effects are thousands).
-  std::vector<ParticleEffect*> effects = particles_.Items();
+  std::vector<ParticleEffect*> effects = awake_.Items();
   simulating_ = true;
   removedWhileSimulating_.clear();
+  auto removed = [&](ParticleEffect* p) {
+    return !removedWhileSimulating_.empty() &&
+           std::find(removedWhileSimulating_.begin(), removedWhileSimulating_.end(), p) !=
+               removedWhileSimulating_.end();
+  };
   for (ParticleEffect* p : effects)
-    if (removedWhileSimulating_.empty() ||
-        std::find(removedWhileSimulating_.begin(), removedWhileSimulating_.end(), p) ==
-            removedWhileSimulating_.end())
-      p->Simulate(dt);
+    if (!removed(p)) p->Simulate(dt);
   simulating_ = false;
+  // An idle effect (nothing emitting, nothing alive, nothing to remove) sleeps until it plays again.
+  for (ParticleEffect* p : effects)
+    if (!removed(p) && p->Idle()) awake_.Remove(p);
 }
 
 RenderFrame RenderingSystem::BuildFrame() const {

@@ -59,6 +59,8 @@ class RenderingSystem : public EngineSystem {
   void Remove(Light& l);
   void Add(ParticleEffect& p);
   void Remove(ParticleEffect& p);
+  // An effect that started emitting: simulated each frame until it has nothing left to do.
+  void Wake(ParticleEffect& p);
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<ParticleEffect*>& Particles() const { return particles_.Items(); }
 
@@ -80,6 +82,9 @@ class RenderingSystem : public EngineSystem {
   mutable StaticBatcher statics_;  // rebuilt lazily by BuildFrame
   std::vector<Light*> lights_;
   OrderedRegistry<ParticleEffect> particles_;
+  // The effects emitting, with particles alive, or finished and due to remove themselves: the
+  // only ones a frame simulates (each enemy carries several idle ones).
+  OrderedRegistry<ParticleEffect> awake_;
   // While effects are simulated: those removed meanwhile, which the walk must skip.
   bool simulating_ = false;
   std::vector<ParticleEffect*> removedWhileSimulating_;

@@ -10,13 +10,6 @@ constexpr const char* kTag = "Animation";
 
 AnimationMachine::AnimationMachine(std::shared_ptr<const ControllerDef> controller)
     : def_(std::move(controller)) {
-  bool anyStateTimed = false;
-  for (int index : def_->anyStateTransitions) anyStateTimed |= def_->transitions[index].hasExitTime;
-  for (const StateDef& state : def_->states) {
-    bool timed = anyStateTimed;
-    for (int index : state.transitions) timed |= def_->transitions[index].hasExitTime;
-    timedStates_.push_back(timed);
-  }
   Reset();
 }
 
@@ -247,7 +240,7 @@ void AnimationMachine::StartTransition(const TransitionDef& t) {
 
 void AnimationMachine::TryStartTransition() {
   // Conditions alone give the answer they gave last time until a parameter or the state changes.
-  if (settled_ && !timedStates_[current_.state]) return;
+  if (settled_ && !def_->timedStates[current_.state]) return;
   settled_ = true;  // StartTransition unsettles it again
   for (int index : def_->anyStateTransitions) {
     const TransitionDef& t = def_->transitions[index];

@@ -23,12 +23,13 @@ struct FiredEvent {
 
 // What one update yields; the caller keeps one and passes it to every update (no allocation
 // once the event list has grown to its working size).
+// Every update writes the events and root motion; the pose, last, only when posing.
 struct AnimationFrame {
-  Pose pose;                       // blended local pose of the rig
   std::vector<FiredEvent> events;  // crossed this update, source state's before the target's
   Vec3 deltaPosition;              // root motion, metres, in the character's own frame
   float deltaTurnDegrees = 0;      // root turning about the up axis, positive to the right
   Quat deltaRotation;              // the same turn as a rotation
+  Pose pose;                       // blended local pose of the rig
 };
 
 // A parameter that a caller writes every frame: its name's id and, once found, its place in the
@@ -128,6 +129,9 @@ class AnimationMachine {
   void UpdateCurves(float nextWeight);
   float CurveAt(size_t curve, float nextWeight) const;
 
+  // The second pose of a blend, first: the state every update reads then sits last, beside what
+  // follows the machine in its owner (the animation component keeps it inline).
+  Pose scratch_;
   std::shared_ptr<const ControllerDef> def_;
   std::vector<ParameterValue> values_;
   mutable std::vector<float> curveValues_;
@@ -143,6 +147,4 @@ class AnimationMachine {
   // No transition fired at the last try, and no parameter nor the state has changed since: a
   // state whose transitions (and the any-state ones) have no exit time needs no new try.
   bool settled_ = false;
-  std::vector<bool> timedStates_;  // per state: some transition it may take has an exit time
-  Pose scratch_;
 };

@@ -124,6 +124,17 @@ void BindCurves(ControllerDef& def) {
   }
 }
 
+void MarkTimedStates(ControllerDef& def) {
+  bool anyStateTimed = false;
+  for (int index : def.anyStateTransitions) anyStateTimed |= def.transitions[index].hasExitTime;
+  def.timedStates.clear();
+  for (const StateDef& state : def.states) {
+    bool timed = anyStateTimed;
+    for (int index : state.transitions) timed |= def.transitions[index].hasExitTime;
+    def.timedStates.push_back(timed);
+  }
+}
+
 }  // namespace
 
 int ControllerDef::FindParameter(NameId id) const {
@@ -193,6 +204,7 @@ Result<ControllerDef> ParseController(std::string_view text, const std::string& 
         def.transitions.push_back(std::move(t));
       }
     BindCurves(def);
+    MarkTimedStates(def);
   });
   if (!error.empty()) return Status::Fail(std::move(error));
   return def;

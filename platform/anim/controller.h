@@ -73,6 +73,9 @@ struct ControllerDef {
   std::vector<std::string> curveNames;
   std::vector<NameId> curveIds;
   std::vector<int> curveParameter;
+  // Per state: some transition it may take (its own or one from any state) has an exit time, so
+  // it must be tried again every update even when no parameter changed.
+  std::vector<bool> timedStates;
 
   int FindParameter(NameId id) const;          // index or -1
   int FindState(std::string_view name) const;  // index or -1

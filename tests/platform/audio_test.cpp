@@ -38,6 +38,14 @@ class AudioSources : public RuntimeTest {
               R"(", "playOnStart": false, "loop": )" + (loop ? "true" : "false") + "}]}]}");
     return Get<AudioSource>("Speaker");
   }
+  // Puts a recording backend in, and returns its log of calls. The log outlives the runtime: the
+  // backend still hears the sources stopped as the runtime goes.
+  std::vector<std::string>& RecordCalls() {
+    static std::vector<std::string> calls;
+    calls.clear();
+    Rt().GetSystem<AudioSystem>()->SetBackend(std::make_unique<RecordingBackend>(&calls));
+    return calls;
+  }
 };
 
 TEST_F(AudioSources, ASourceStopsAtTheEndOfItsClipInRealTime) {
@@ -81,8 +89,7 @@ TEST_F(AudioSources, ALoopingSourceWrapsAndTheGlobalPauseHoldsAndResumesIt) {
 }
 
 TEST_F(AudioSources, TheBackendFollowsSourcesAndThePause) {
-  std::vector<std::string> calls;
-  Rt().GetSystem<AudioSystem>()->SetBackend(std::make_unique<RecordingBackend>(&calls));
+  std::vector<std::string>& calls = RecordCalls();
   AudioSource* s = Source("sound:click");
   s->Play();
   s->volume = 0.5f;
@@ -97,6 +104,37 @@ TEST_F(AudioSources, TheBackendFollowsSourcesAndThePause) {
   s->Play();
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_TRUE(Log::CapturedContains("cannot play while the source is disabled"));
+}
+
+// A frame walks only the sources that sound; one that fell silent must be walked again once it
+// plays, whichever way it starts, and a disabled one must leave the walk.
+TEST_F(AudioSources, ASilentSourceIsFollowedAgainOnceItPlays) {
+  std::vector<std::string>& calls = RecordCalls();
+  AudioSource* s = Source("sound:click");
+  s->Play();
+  Frames(30);  // the clip ends: the source is silent
+  EXPECT_FALSE(s->IsPlaying());
+  s->Play();
+  s->volume = 0.25f;
+  Frames(1);
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_GT(s->Time(), 0) << "advanced again";
+  Frames(30);
+  EXPECT_FALSE(s->IsPlaying());
+  s->PlayOneShot(SoundAsset{"click"});
+  EXPECT_EQ(s->OneShotsPlaying(), 1);
+  Frames(30);
+  EXPECT_EQ(s->OneShotsPlaying(), 0) << "the one-shot ran out";
+  EXPECT_EQ(calls, (std::vector<std::string>{"start click", "stop", "start click", "volume 25", "stop",
+                                             "start click"}));
+  s->Play();
+  s->SetEnabled(false);  // stops it and takes it out of the walk
+  Frames(2);
+  s->SetEnabled(true);
+  s->Play();
+  Frames(1);
+  EXPECT_GT(s->Time(), 0);
+  s->Stop();  // while `calls`, which the backend writes to, is still there
 }
 
 TEST_F(AudioSources, PlayOnStartAndBadClipsAreReportedOnce) {

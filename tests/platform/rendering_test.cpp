@@ -152,6 +152,39 @@ TEST_F(Rendering, ParticleEffectsBurstEmitAndStop) {
   EXPECT_EQ(fx->ParticleCount(), 500) << "over the cap: nothing more";
 }
 
+// Only effects with something to do are simulated each frame; one that went quiet must come back
+// however it is started again, and one removed while awake must leave the walk.
+TEST_F(Rendering, QuietParticleEffectsWakeWhenStartedAgain) {
+  LoadScene(R"({"objects": [
+    {"name": "Sparks", "components": [{"type": "ParticleEffect", "playOnStart": false, "burstCount": 5, "lifetime": 0.1}]},
+    {"name": "Smoke", "components": [{"type": "ParticleEffect", "playOnStart": false, "burstCount": 5, "lifetime": 0.1}]}]})");
+  auto* sparks = Get<ParticleEffect>("Sparks");
+  auto* smoke = Get<ParticleEffect>("Smoke");
+  sparks->Play();
+  Frames(90);
+  EXPECT_FALSE(sparks->IsAlive());
+  sparks->Play();  // played again after going quiet
+  EXPECT_EQ(sparks->ParticleCount(), 5);
+  Frames(90);
+  EXPECT_FALSE(sparks->IsAlive()) << "simulated again: its particles aged and died";
+  sparks->Emit(3);  // particles given without a play
+  Frames(10);
+  EXPECT_EQ(sparks->ParticleCount(), 0);
+  // Given particles while disabled: it takes them up once enabled again.
+  smoke->SetEnabled(false);
+  smoke->Emit(4);
+  Frames(10);
+  EXPECT_EQ(smoke->ParticleCount(), 4) << "a disabled effect is not simulated";
+  smoke->SetEnabled(true);
+  Frames(10);
+  EXPECT_EQ(smoke->ParticleCount(), 0);
+  // Destroyed while awake: the next frames run without it.
+  sparks->Play();
+  Destroy(Find("Sparks"));
+  Frames(3);
+  EXPECT_EQ(Find("Sparks"), nullptr);
+}
+
 // Records what a window backend would be handed.
 struct RecordingRenderer : RenderBackend {
   int frames = 0, presents = 0;
