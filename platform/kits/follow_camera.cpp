@@ -53,6 +53,22 @@ void FollowCamera::Place(float dt, bool snap) {
   float size = 1;
   if (auto* body = t->GetGameObject().GetComponent<CharacterController>(); body && referenceHeight > 0)
     size = std::max(1.0f, body->height * t->LossyScale().y / referenceHeight);
+  PlacedFrom from{t->Position(),
+                  yaw_,
+                  pitch,
+                  size,
+                  current_,
+                  distance,
+                  pivotHeight,
+                  shoulderOffset,
+                  radius,
+                  t,
+                  Physics::SceneryVersion(),
+                  GetTransform().Version()};
+  if (placed_ && !snap && shake_ <= 0 && from == placedFrom_) return;  // nothing it stands on moved
+  // Only a camera that has come to rest at the full clear distance (not easing out, not stepped in
+  // or pulled in) places itself the same way next frame from the same things.
+  bool settled = false;
   Vec3 head = t->Position() + Vec3::Up() * (pivotHeight * size);
   Vec3 pivot = head;
   if (shoulderOffset > 0) {  // as far to the side as the world allows
@@ -65,11 +81,13 @@ void FollowCamera::Place(float dt, bool snap) {
     current_ = clear;  // in at once
   else
     current_ = std::min(clear, current_ + easeOutSpeed * dt);
+  settled = !snap && current_ == clear && current_ == from.current;
   Vec3 position = pivot + back * current_;
   // The rays can miss a corner the sphere touches: step in until the sphere is free.
   while (current_ > 0 && WorldProbe::SphereBlocked(position, radius, hero, kScenery)) {
     current_ = std::max(0.0f, current_ - kBlockedStep);
     position = pivot + back * current_;
+    settled = false;
   }
   // The camera looks past the shoulder, so a post or tree trunk can stand between it and the hero
   // while the way back from the pivot is clear: pull in in front of whatever hides the body.
@@ -81,6 +99,7 @@ void FollowCamera::Place(float dt, bool snap) {
     if (reach < 1e-3f || !WorldProbe::Raycast(body, toCamera / reach, reach, hero, hit, kScenery)) continue;
     current_ = std::max(0.0f, std::min(current_, Dot(hit.point - pivot, back) - radius));
     position = pivot + back * current_;
+    settled = false;
   }
 
   if (shake_ > 0) {
@@ -91,6 +110,9 @@ void FollowCamera::Place(float dt, bool snap) {
   }
   GetTransform().SetPositionAndRotation(position, Quat::LookRotation((pivot - position).Normalized()));
   placed_ = true;
+  from.current = current_;
+  from.cameraVersion = GetTransform().Version();
+  placedFrom_ = settled && shake_ <= 0 ? from : PlacedFrom{};
 }
 
 void FollowCamera::Describe(ClassInfo<FollowCamera>& c) {

@@ -50,4 +50,15 @@ class FollowCamera : public Behaviour {
   float shake_ = 0;
   float shakeFade_ = 0;  // metres per second
   bool placed_ = false;
+  // What the last placing worked from. While all of it stands (the hero, the view, the camera's
+  // settings and distance, the scenery its probes meet, the camera's own transform), the camera
+  // stands where it was placed and the probes are not made again.
+  struct PlacedFrom {
+    Vec3 hero;
+    float yaw = 0, pitch = 0, size = 0, current = 0;
+    float distance = 0, pivotHeight = 0, shoulderOffset = 0, radius = 0;
+    const Transform* target = nullptr;
+    uint64_t scenery = 0, cameraVersion = 0;
+    bool operator==(const PlacedFrom&) const = default;
+  } placedFrom_;
 };

@@ -1,7 +1,9 @@
 #include "platform/kits/hero_motor.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/kits/world_probe.h"
 #include "platform/rendering.h"
 
 namespace {
@@ -9,6 +11,9 @@ constexpr std::string_view kTag = "HeroMotor";
 // A small push into the ground while standing keeps the body in contact on slopes and steps down.
 constexpr float kGroundHoldSpeed = 2.0f;
 constexpr float kMinTurnSpeed = 0.1f;  // m/s below which the hero keeps its facing
+// How far below where it was placed the hero looks for ground to stand on at start: a spawn point
+// a little above the pavement (a kerb's height) is not a fall.
+constexpr float kStartGroundReach = 0.5f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -16,10 +21,25 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 void HeroMotor::Start() {
   body_ = GetComponent<CharacterController>();
   anim_ = GetComponent<Animation>();
+  // The body has not moved yet, so it cannot tell whether it stands: ground found within reach
+  // below takes it, and a start higher up falls from there as usual. Either way the first frame
+  // shows where the hero really is, and a jump on it is taken.
   if (body_)
-    grounded_ = body_->IsGrounded();
+    grounded_ = SetDownOnGround(kStartGroundReach);
   else
     Log::Error(kTag, DebugName() + ": needs a CharacterController on its object");
+}
+
+bool HeroMotor::SetDownOnGround(float reach) {
+  CharacterController& body = *body_;
+  const Transform& transform = GetTransform();
+  Vec3 scale = transform.LossyScale();
+  Vec3 centre = transform.Position() + transform.Rotation() * Scale(body.center, scale);
+  float halfHeight = std::max(body.height * scale.y, 2 * body.radius * std::max(scale.x, scale.z)) / 2;
+  RaycastHit ground;
+  if (WorldProbe::Raycast(centre, Vec3::Up() * -1.0f, halfHeight + reach, &GetGameObject(), ground))
+    body.Move(Vec3::Up() * -ground.distance);
+  return body.IsGrounded();
 }
 
 void HeroMotor::Jump() {
@@ -67,6 +87,7 @@ void HeroMotor::Update() {
     if (anim) anim->SetTrigger("Jump");
   }
   jumpWanted_ = false;
+  const bool stood = grounded_;
   if (grounded_ && verticalSpeed_ <= 0)
     verticalSpeed_ = -kGroundHoldSpeed;
   else
@@ -76,6 +97,9 @@ void HeroMotor::Update() {
   uint8_t touched = body->Move((groundVelocity_ + Vec3::Up() * verticalSpeed_) * dt);
   if ((touched & kCollidedAbove) && verticalSpeed_ > 0) verticalSpeed_ = 0;
   grounded_ = body->IsGrounded() && verticalSpeed_ <= 0;
+  // Walking off a kerb steps down it, as walking onto one steps up: no fall and landing for a drop
+  // the body could have climbed.
+  if (stood && !grounded_ && verticalSpeed_ <= 0) grounded_ = SetDownOnGround(body->stepOffset);
   if (grounded_) verticalSpeed_ = std::max(verticalSpeed_, -kGroundHoldSpeed);
   // Walking into a wall keeps only the part of the motion the wall allowed.
   Vec3 moved = Flat(transform.Position() - before) / dt;

@@ -33,6 +33,8 @@ class HeroMotor : public Behaviour {
   static void Describe(ClassInfo<HeroMotor>& c);
 
  private:
+  // Sets the body down on ground within `reach` metres below its feet; whether it stands now.
+  bool SetDownOnGround(float reach);
   Vec3 WantedGroundVelocity();
   // `now` turned toward `direction` by at most this frame's turn.
   Quat Turned(Quat now, Vec3 direction, float dt) const;

@@ -143,6 +143,7 @@ void Minimap::LoadSprites() {
 void Minimap::Start() { BuildGrid(); }
 
 void Minimap::BuildGrid() {
+  ++gridVersion_;
   struct Box {
     Vec3 centre, halfX, halfZ;
   };
@@ -198,6 +199,33 @@ bool Minimap::Building(float x, float z) const {
   return grid_[size_t(gz) * size_t(gridWidth_) + size_t(gx)] != 0;
 }
 
+void Minimap::SampleStrips(Vec3 centre, float yaw, float diameter) {
+  stripsFor_ = {centre, yaw, diameter, range, cellMetres, gridVersion_};
+  strips_.clear();
+  // The map's own grid of cells, sampled in the turned frame; a row's neighbouring building cells
+  // make one strip. Cells whose centre is outside the disc are left out.
+  float half = diameter / 2, scale = half / range;
+  float cellPixels = cellMetres * scale;
+  int cells = int(std::ceil(diameter / cellPixels));
+  Vec3 up{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
+  for (int row = 0; row < cells; ++row) {
+    float py = (row + 0.5f) * cellPixels - half;
+    int runStart = -1;
+    for (int col = 0; col <= cells; ++col) {
+      float px = (col + 0.5f) * cellPixels - half;
+      bool inDisc = px * px + py * py <= (half - 2) * (half - 2);
+      Vec3 world = centre + right * (px / scale) + up * (-py / scale);
+      bool solid = col < cells && inDisc && Building(world.x, world.z);
+      if (solid && runStart < 0) runStart = col;
+      if (!solid && runStart >= 0) {
+        strips_.push_back(
+            {runStart * cellPixels, row * cellPixels, (col - runStart) * cellPixels, cellPixels});
+        runStart = -1;
+      }
+    }
+  }
+}
+
 void Minimap::OnGui() {
   Transform* hero = Target();
   const Placement placement = Place();
@@ -216,28 +244,15 @@ void Minimap::OnGui() {
   Gui::DrawTexture({at.x - rim, at.y - rim, diameter + 2 * rim, diameter + 2 * rim}, sprites_.round, kRim);
   Gui::DrawTexture({at.x, at.y, diameter, diameter}, sprites_.round, kGround);
 
-  // Buildings: the map's own grid of cells, sampled in the turned frame; a row's neighbouring
-  // building cells are drawn as one strip. Cells whose centre is outside the disc are left out.
-  float cellPixels = cellMetres * scale;
-  int cells = int(std::ceil(diameter / cellPixels));
-  Vec3 up{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
-  for (int row = 0; row < cells; ++row) {
-    float py = (row + 0.5f) * cellPixels - half;
-    int runStart = -1;
-    for (int col = 0; col <= cells; ++col) {
-      float px = (col + 0.5f) * cellPixels - half;
-      bool inDisc = px * px + py * py <= (half - 2) * (half - 2);
-      Vec3 world = centre + right * (px / scale) + up * (-py / scale);
-      bool solid = col < cells && inDisc && Building(world.x, world.z);
-      if (solid && runStart < 0) runStart = col;
-      if (!solid && runStart >= 0) {
-        Gui::DrawTexture({at.x + runStart * cellPixels, at.y + row * cellPixels,
-                          (col - runStart) * cellPixels, cellPixels},
-                         sprites_.white, kBuilding);
-        runStart = -1;
-      }
-    }
-  }
+  // Buildings, sampled again only once the hero has moved or turned by a tenth of a pixel.
+  const StripsFor& last = stripsFor_;
+  constexpr float kStillPixels = 0.1f;
+  bool still = last.grid == gridVersion_ && last.diameter == diameter && last.range == range &&
+               last.cellMetres == cellMetres && Distance(last.centre, centre) * scale < kStillPixels &&
+               std::fabs(std::remainder(yaw - last.yaw, 2 * kPi)) * half < kStillPixels;
+  if (!still) SampleStrips(centre, yaw, diameter);
+  for (const GuiRect& strip : strips_)
+    Gui::DrawTexture({at.x + strip.x, at.y + strip.y, strip.width, strip.height}, sprites_.white, kBuilding);
 
   // The hero's arrow: its heading relative to the map's up, from the pre-turned sprites.
   Vec3 f = hero->Forward();

@@ -78,6 +78,10 @@ class Minimap : public Behaviour {
   // The screen colour of an icon kind.
   static Color IconColor(MinimapIcon icon);
 
+  // Samples the scene's buildings into the map's grid again (the "Rebuild" operation), after its
+  // static scenery changed; Start does it once.
+  void BuildGrid();
+
   void Start() override;
   void OnGui() override;
   static void Describe(ClassInfo<Minimap>& c);
@@ -98,8 +102,9 @@ class Minimap : public Behaviour {
   // Replaces `icons` with those of the shown items around `hero`.
   void GatherIcons(const Transform& hero, const Placement& placement, std::vector<ShownIcon>& icons);
   void LoadSprites();
-  void BuildGrid();
   bool Building(float x, float z) const;
+  // The building strips for a map of `diameter` pixels centred on `centre`, turned by `yaw`.
+  void SampleStrips(Vec3 centre, float yaw, float diameter);
 
   // Building cells over the scene's extent: row-major, `gridWidth_` by `gridDepth_`.
   std::vector<uint8_t> grid_;
@@ -113,4 +118,14 @@ class Minimap : public Behaviour {
     std::array<const Texture*, kArrowHeadings> arrows{};
   } sprites_;
   std::vector<ShownIcon> icons_;  // the last draw's icons, kept for their storage
+  // The building strips of the last draw, in pixels from the map's top left, and what they were
+  // sampled for: while the hero stands (moved and turned by less than a tenth of a pixel on the
+  // map) and the map keeps its size, range and grid, they are drawn again as they are.
+  std::vector<GuiRect> strips_;
+  struct StripsFor {
+    Vec3 centre;
+    float yaw = 0, diameter = 0, range = 0, cellMetres = 0;
+    uint64_t grid = 0;
+  } stripsFor_;
+  uint64_t gridVersion_ = 1;  // bumped by every BuildGrid; 0 in stripsFor_ means none sampled
 };

@@ -7,6 +7,16 @@
 #include "tests/support/runtime_fixture.h"
 
 namespace {
+// Turns its object half round in the after-update hook, as a follow camera moves after the rest.
+class LateTurner : public Behaviour {
+ public:
+  void AfterUpdate() override {
+    GetTransform().SetRotation(Quat::AngleAxis(180, Vec3::Up()) * GetTransform().Rotation());
+  }
+  static void Describe(ClassInfo<LateTurner>& c) { c.Inherit<Behaviour>(); }
+};
+REGISTER_CLASS(LateTurner);
+
 constexpr const char* kScene = R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "position": [0, 3, -6], "components": [{"type": "Camera"}]},
   {"name": "Thug", "rotation": [0, 70, 0], "children": [
@@ -61,4 +71,32 @@ TEST_F(FaceCameraTest, KeptFacingFollowsTheParentAndTheCamera) {
   PlaceCamera(90, 3);
   Frames(1);
   EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
+}
+
+// Faced at draw time: a camera that turns late in the frame (after-update hooks) is faced on that
+// same frame; a marker out of view is faced the frame it comes into view; a disabled marker is
+// left alone and faced again once enabled; a destroyed one leaves the list.
+TEST_F(FaceCameraTest, FacesTheCameraAsItIsDrawnAndOnlyWhileOn) {
+  LoadScene(kScene);
+  Transform& camera = Find("Camera")->GetTransform();
+  Transform& bar = Find("Thug/Bar")->GetTransform();
+  PlaceCamera(30, 3, 180);  // looking away from the bar: turned round by the late turner below
+  Find("Camera")->AddComponent<LateTurner>();
+  Frames(1);
+  EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f) << "faced after the camera's late turn";
+
+  Find("Camera")->GetComponent<LateTurner>()->SetEnabled(false);
+  auto* marker = Find("Thug/Bar")->GetComponent<FaceCamera>();
+  marker->SetEnabled(false);
+  PlaceCamera(-100, 2);
+  Frames(1);
+  EXPECT_LT(Dot(bar.Forward(), camera.Forward()), 0.99f) << "a disabled marker is not turned";
+  marker->SetEnabled(true);
+  Frames(1);
+  EXPECT_GT(Dot(bar.Forward(), camera.Forward()), 0.999f);
+
+  Destroy(Find("Thug"));
+  PlaceCamera(45, 3);
+  Frames(2);
+  EXPECT_EQ(Find("Thug/Bar"), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/input_system.h"
 #include "platform/kits/world_probe.h"
+#include "platform/physics.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -65,6 +66,45 @@ TEST_F(FollowCameraTest, PullsInAtOnceBehindAWallAndEasesBackOut) {
   EXPECT_LT(easing, 4.0f);  // still on its way out
   Frames(90);
   EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);
+}
+
+// A camera at rest behind a standing hero is not placed again each frame, yet it still answers
+// everything that can move it: the building slid in behind it, the hero stepping aside, a turn.
+TEST_F(FollowCameraTest, AtRestItStandsAndStillAnswersEveryChange) {
+  LoadScene(kScene);
+  Find("Hero")->GetTransform().SetPosition({0, 0, 10});
+  Frames(60);
+  auto* camera = Get<FollowCamera>("Camera");
+  Transform& view = Find("Camera")->GetTransform();
+  ASSERT_NEAR(camera->CurrentDistance(), 5, 0.01f);
+  uint64_t placed = view.Version();
+  Frames(10);
+  EXPECT_EQ(view.Version(), placed) << "nothing moved: the camera was left where it stood";
+  // A trigger volume pulsing behind it (a mission marker) is nothing its probes meet.
+  GameObject* marker = Rt().CreateObject("Marker");
+  marker->GetTransform().SetPosition({0, 1, 7});
+  marker->AddComponent<BoxCollider>()->isTrigger = true;
+  for (int i = 0; i < 10; ++i) {
+    marker->GetTransform().SetLocalScale(Vec3::One() * (1 + 0.1f * float(i)));
+    Frames(1);
+  }
+  EXPECT_EQ(view.Version(), placed) << "a trigger is not scenery";
+
+  Find("Building")->GetTransform().SetPosition({0, 5, 7});  // now 2.5 m behind the hero
+  Frames(3);
+  EXPECT_LT(camera->CurrentDistance(), 2.6f);
+
+  Find("Building")->GetTransform().SetPosition({0, 5, -3});
+  Frames(90);
+  EXPECT_NEAR(camera->CurrentDistance(), 5, 0.01f);
+  Vec3 before = view.Position();
+  Find("Hero")->GetTransform().SetPosition({2, 0, 10});
+  Frames(1);
+  EXPECT_NEAR(view.Position().x - before.x, 2, 0.01f);
+  camera->SetYaw(90);
+  Frames(1);
+  EXPECT_NEAR(view.Position().x, 2 - 5 * std::cos(15 * kDegToRad), 0.05f)
+      << "behind the hero, looking along +x";
 }
 
 TEST_F(FollowCameraTest, AFighterOrACarBehindTheHeroDoesNotPullItIn) {

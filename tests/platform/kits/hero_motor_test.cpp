@@ -99,3 +99,40 @@ TEST_F(HeroMotorTest, AJumpRisesToItsSetHeightAndLandsGrounded) {
   EXPECT_TRUE(Get<HeroMotor>("Hero")->IsGrounded());
   EXPECT_TRUE(Get<CharacterController>("Hero")->IsGrounded());
 }
+
+TEST_F(HeroMotorTest, StandsOnTheGroundFromItsFirstFrame) {
+  // Placed on the floor or a kerb's height above it, the hero stands on the floor on the first frame
+  // (no drop the player sees); placed high in the air, it falls from where it was put.
+  struct Case {
+    float placedAt;
+    bool stands;
+  };
+  for (Case c : {Case{0, true}, Case{0.3f, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.placedAt);
+    LoadScene(HeroScene(""));
+    Find("Hero")->GetTransform().SetPosition({0, c.placedAt, 0});
+    Frames(1);
+    EXPECT_EQ(Get<HeroMotor>("Hero")->IsGrounded(), c.stands);
+    if (c.stands) {
+      EXPECT_NEAR(Hero().y, 0, 0.02f);
+    } else {
+      EXPECT_GT(Hero().y, c.placedAt - 0.05f);
+    }
+  }
+}
+
+TEST_F(HeroMotorTest, WalksDownAKerbWithoutLeavingTheGround) {
+  // A 15 cm kerb the hero walks off: stepped down on the frame he passes its edge, never a fall.
+  LoadScene(HeroScene(R"(,
+    {"name": "Kerb", "position": [0, 0.075, -2], "components": [{"type": "BoxCollider", "size": [10, 0.15, 8]}]})"));
+  Find("Hero")->GetTransform().SetPosition({0, 0.15f, -3});
+  Frames(3);
+  SimulatedInput::KeyDown(KeyCode::W);
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    ASSERT_TRUE(Get<HeroMotor>("Hero")->IsGrounded()) << "frame " << frame << " at z " << Hero().z;
+  }
+  SimulatedInput::KeyUp(KeyCode::W);
+  EXPECT_GT(Hero().z, 2.5f);  // past the edge at z = 2
+  EXPECT_NEAR(Hero().y, 0, 0.02f);
+}
