@@ -17,6 +17,10 @@ CharacterInteraction& InteractionOf(const Ref<Character>& who) {
 void AnimatorEvents::StartInteraction() { InteractionOf(character).StartInteraction(); }
 void AnimatorEvents::RetrieveControlToCharacter() { InteractionOf(character).RetrieveControlToCharacter(); }
 void AnimatorEvents::PlayInteractionAudio() { InteractionOf(character).PlayInteractionAudio(); }
+// A hand that reached for a door handle lets go once the body is through the door.
+void AnimatorEvents::ReleaseRightHand() {
+  if (character->ik) character->ik->rightHandWeightGoal = 0;
+}
 
 void AnimatorEvents::UseItemFinished() {
   if (character->ik) character->ik->lookAtWeightGoal = 1;
@@ -53,6 +57,7 @@ void AnimatorEvents::Describe(ClassInfo<AnimatorEvents>& c) {
       .Op("StartInteraction", &AnimatorEvents::StartInteraction)
       .Op("RetrieveControlToCharacter", &AnimatorEvents::RetrieveControlToCharacter)
       .Op("PlayInteractionAudio", &AnimatorEvents::PlayInteractionAudio)
+      .Op("ReleaseRightHand", &AnimatorEvents::ReleaseRightHand)
       .Op("UseItemFinished", &AnimatorEvents::UseItemFinished)
       .Op("ShowItem", &AnimatorEvents::ShowItem)
       .Op("HideItem", &AnimatorEvents::HideItem)

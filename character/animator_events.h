@@ -13,6 +13,7 @@ class AnimatorEvents : public Behaviour {
   void StartInteraction();
   void RetrieveControlToCharacter();
   void PlayInteractionAudio();
+  void ReleaseRightHand();
   void UseItemFinished();
   void ShowItem();
   void HideItem();

@@ -16,7 +16,7 @@ class InteractionCar : public InteractiveObject {
   Ref<CameraOrbitCenterInfo> cameraCenter;  // the camera's centre while seated
   std::string animatorTriggerInterrupt;     // the character's get-out trigger
   bool isPassenger = false;
-  // Optional: the handle the right hand reaches for from the start spot until control comes back.
+  // Optional: the handle the right hand reaches for from the start spot until the get-in clip lets go.
   Ref<Transform> doorHandle;
   // Below this speed (units per second) the character may get out.
   static constexpr float kLeaveSpeed = 5;

@@ -1,5 +1,7 @@
 #include "character/rig_outfit.h"
 
+#include "platform/kits/follow_bone.h"
+
 void RigOutfit::Wear(GameObject& hero) {
   if (wornFor_.Get() == &hero) return;
   for (const Ref<GameObject>& copy : worn_)
@@ -17,6 +19,9 @@ void RigOutfit::Wear(GameObject& hero) {
     copy->GetTransform().SetLocalPosition(piece.offset);
     copy->GetTransform().SetLocalRotation(original->LocalRotation());
     copy->GetTransform().SetLocalScale(original->LocalScale());
+    // The hero's piece is carried along the hero's own bones; the copy hangs on the rig's bone
+    // instead, and kept following the hero's it would stand where the hero was left.
+    for (FollowBone* follow : copy->GetComponentsInChildren<FollowBone>(true)) follow->SetEnabled(false);
     worn_.emplace_back(copy);
   }
 }

@@ -20,6 +20,26 @@ class LevelIntro;
 
 class EnemyAI : public Behaviour, public ShotReceiver, public CarHitReceiver {
  public:
+  enum class Row { None, Chase, Attack, Pursue, Patrol, Dead };  // the rows of a frame's choice
+
+ private:
+  // What every frame's decision reads, first in the object beside the dispatch flags: a scene runs
+  // a thousand fighters, and each line a fighter's frame touches costs a miss.
+  Row lastRow_ = Row::None;
+  bool lineOfFire_ = false;  // the last aiming ray, in this frame's attack row, met the quarry
+  KnockdownClock knocked_;   // lying after a car's hit
+  float fullHealth_ = 100;   // Health as it started
+  // The level's intro (found at start): while it shows, the fighter patrols and never engages.
+  // introLevel_ is read only while intro_, the same object, is alive.
+  Ref<Behaviour> intro_;
+  LevelIntro* introLevel_ = nullptr;
+  bool hasAnswer_ = false;
+  long long answerKey_ = 0;  // the quarry cell and own cell the answer was found for
+  // The animator's parameters, set several times a frame: kept with their places in its controller.
+  AnimatorParameter run_{"run"}, attack_{"attack"}, move_{"move"}, shoot_{"shoot"},
+      knockedDown_{"knockedDown"};
+
+ public:
   Ref<GameObject> Point1, Point2;  // the two ends of the patrol line
   Ref<Animation> animator;
   Ref<NavAgent> navMeshAgent;
@@ -66,7 +86,6 @@ class EnemyAI : public Behaviour, public ShotReceiver, public CarHitReceiver {
   float HealthFraction() const;
 
   // The state the last frame chose, for tests and the console.
-  enum class Row { None, Chase, Attack, Pursue, Patrol, Dead };
   Row LastRow() const { return lastRow_; }
   // At most this many complete-path tests run in one frame among all fighters; the others reuse
   // their last answer (a fighter's answer is kept while its quarry stays in the same cell).
@@ -93,18 +112,4 @@ class EnemyAI : public Behaviour, public ShotReceiver, public CarHitReceiver {
   HealthController* Health_() const;
 
   bool GetUpAfterKnockdown();  // false while it still lies
-
-  Row lastRow_ = Row::None;
-  bool lineOfFire_ = false;  // the last aiming ray, in this frame's attack row, met the quarry
-  KnockdownClock knocked_;   // lying after a car's hit
-  float fullHealth_ = 100;   // Health as it started
-  // The level's intro (found at start): while it shows, the fighter patrols and never engages.
-  // introLevel_ is read only while intro_, the same object, is alive.
-  Ref<Behaviour> intro_;
-  LevelIntro* introLevel_ = nullptr;
-  bool hasAnswer_ = false;
-  long long answerKey_ = 0;  // the quarry cell and own cell the answer was found for
-  // The animator's parameters, set several times a frame: kept with their places in its controller.
-  AnimatorParameter run_{"run"}, attack_{"attack"}, move_{"move"}, shoot_{"shoot"},
-      knockedDown_{"knockedDown"};
 };

@@ -11,6 +11,12 @@ class HealthReports;
 class KitHealth;
 
 class HealthController : public Behaviour {
+  // The every-frame mirror's own state, first in the object beside the dispatch flags: a scene
+  // mirrors a thousand enemies a frame, and each line an enemy's mirror touches costs a miss.
+  KitHealth* kit_ = nullptr;               // the object's kit health, looked up again only when
+  uint64_t kitLookedUpAt_ = ~uint64_t(0);  // its components change (the version of the last lookup)
+  float seenKitHealth_ = -1;               // the kit health at the last mirror; -1 before the first
+
  public:
   Ref<GameObject> playerMouth;  // not read
   // Current health, never below 0 after a deduction. Where the object carries the kit health
@@ -62,8 +68,4 @@ class HealthController : public Behaviour {
   void Die();
   // The object's kit health, looked up again only when its components change.
   KitHealth* Kit();
-
-  float seenKitHealth_ = -1;  // the kit health at the last mirror; -1 before the first
-  KitHealth* kit_ = nullptr;
-  uint64_t kitLookedUpAt_ = ~uint64_t(0);  // the components version of the last lookup
 };

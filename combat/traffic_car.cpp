@@ -69,8 +69,12 @@ void TrafficCar::Start() {
     for (Transform* child : MovingPoints->GetTransform().Children())
       targertArray.emplace_back(&child->GetGameObject());
   }
+  pointCount = targertArray.empty() ? 0 : std::clamp(startPoint, 0, int(targertArray.size()) - 1);
+  // The agent's first plan is for the route point the car was placed to head for (a car without a
+  // route plans for where it stands): a plan anywhere else would turn it off its lane at once.
+  const GameObject* first = targertArray.empty() ? nullptr : targertArray[size_t(pointCount)].Get();
   GameObject* reference = Runtime::Get().CreateObject("ReferenceMovingPoint", &GetTransform());
-  reference->GetTransform().SetPosition({});
+  reference->GetTransform().SetPosition(first ? first->GetTransform().Position() : GetTransform().Position());
   agentDestination = reference;
 
   GameObject* steer = Runtime::Get().CreateObject("SteerPoint", &GetTransform());
@@ -85,7 +89,6 @@ void TrafficCar::Start() {
   referenceAt_ = reference->GetTransform().Position();
   SendAgent(referenceAt_);
   canMove = true;
-  pointCount = targertArray.empty() ? 0 : std::clamp(startPoint, 0, int(targertArray.size()) - 1);
 }
 
 void TrafficCar::Update() {

@@ -159,6 +159,7 @@ void GameplayHandler::Describe(ClassInfo<GameplayHandler>& c) {
       .Field("Effect", &GameplayHandler::Effect)
       .Field("Transform1", &GameplayHandler::Transform1)
       .Field("Transform2", &GameplayHandler::Transform2)
+      .Field("heroAttacks", &GameplayHandler::heroAttacks)
       .Field("HometextPanel", &GameplayHandler::HometextPanel)
       .Field("HomeText", &GameplayHandler::HomeText)
       .Field("Marker", &GameplayHandler::Marker)

@@ -35,6 +35,9 @@ class GameplayHandler : public Behaviour, public LevelCast, public LevelIntro {
   TemplateAsset Effect;        // transformation burst
   Ref<GameObject> Transform1;  // switch-in control
   Ref<GameObject> Transform2;  // switch-back control
+  // The hero's own attack buttons (fists or gun, kick, special): put away while the monster form
+  // is in play, whose attack is its jump, and brought back as they were when the hero returns.
+  std::vector<Ref<GameObject>> heroAttacks;
   Ref<GameObject> HometextPanel;
   Ref<GameObject> HomeText;  // its text animation plays when the safe place shows
   Ref<GameObject> Marker;    // safe-place marker
@@ -94,7 +97,8 @@ class GameplayHandler : public Behaviour, public LevelCast, public LevelIntro {
  private:
   Sequence ObjectiveSequence();
   Sequence HideHomeText();
-  Sequence BackToMenu();    // a short notice, then the menu
-  bool openWorld_ = false;  // the series chosen at start
+  Sequence BackToMenu();                         // a short notice, then the menu
+  bool openWorld_ = false;                       // the series chosen at start
+  std::vector<Ref<GameObject>> attacksPutAway_;  // those of heroAttacks shown when the monster came
   bool playable_ = false;
 };

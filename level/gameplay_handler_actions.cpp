@@ -75,6 +75,13 @@ void GameplayHandler::ActiveNewMonster() {
   // loads, so every level run starts with the scene's own hero and monster in their start states.
   hero.SetActive(false);
   Transform1->SetActive(false);
+  // The hero's buttons would strike with the hidden hero, where it was left.
+  attacksPutAway_.clear();
+  for (const Ref<GameObject>& button : heroAttacks)
+    if (button && button->ActiveSelf()) {
+      button->SetActive(false);
+      attacksPutAway_.push_back(button);
+    }
   MonsterHealth->SetValue(SceneLookup::Required(MonsterPlayer->GetComponent<KitHealth>()).currentHealth);
   isActive = false;
 }
@@ -88,6 +95,9 @@ void GameplayHandler::ReverseMonster() {
   MonsterPlayer->SetActive(false);  // kept for the next switch in this level
   Transform1->SetActive(true);
   Transform2->SetActive(false);
+  for (const Ref<GameObject>& button : attacksPutAway_)
+    if (button) button->SetActive(true);
+  attacksPutAway_.clear();
   isActive = true;
 }
 

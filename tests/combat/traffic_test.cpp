@@ -250,3 +250,23 @@ TEST_F(Traffic, ACarriedCarStopsShortOfACharacterInItsWayAndDrivesOnWhenItGoes) 
     EXPECT_LT(Car()->GetTransform().Position().z, -5.0f) << "drove on";
   }
 }
+
+// From its first frame a new car plans for the route point it was placed to head for, and steers
+// along its lane toward it: never, even for a frame, toward anywhere else (the world's origin,
+// inside the block here, was once where a new car's agent was sent first).
+TEST_F(Traffic, ANewCarHeadsForItsFirstRoutePointFromItsFirstFrame) {
+  LoadScene(Yard(""));
+  Frames(1);  // the spawner places its cars
+  ASSERT_NE(Car(), nullptr);
+  Vec3 heading = Car()->GetTransform().Forward();
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    Frames(1);
+    Vec3 aimed = Driving().destination->GetTransform().Position();
+    Vec3 sent = Driving().agent->Destination();
+    EXPECT_LT(Distance(Vec3{sent.x, 0, sent.z}, Vec3{aimed.x, 0, aimed.z}), 1.5f) << sent.x << " " << sent.z;
+    Vec3 toSteer = Get<CarDriver>("Traffic/Traffic1")->target->Position() - Car()->GetTransform().Position();
+    toSteer.y = 0;
+    EXPECT_GT(Dot(toSteer.Normalized(), heading), 0.95f) << toSteer.x << " " << toSteer.z;
+  }
+}

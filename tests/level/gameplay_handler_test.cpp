@@ -1,5 +1,8 @@
 // The level set-up during play: the monster-form switch, the objective, the level content switch,
 // the safe place, enemy placement and the end-of-level bookkeeping.
+#include <string>
+#include <vector>
+
 #include "platform/kits/kit_health.h"
 #include "progress/constants.h"
 #include "tests/level/gameplay_fixture.h"
@@ -40,6 +43,28 @@ TEST_F(LevelSetup, MonsterSwitchHidesTheHeroAndBringsTheSameOneBack) {
   EXPECT_TRUE(Shown("Monster"));
   EXPECT_FALSE(hero->ActiveSelf());
   EXPECT_EQ(Find("Monster")->GetTransform().Position(), (Vec3{-2, 0, 8}));
+}
+
+// The monster's attack is its jump: the hero's own attack buttons would strike with the hidden hero,
+// where it was left, so they go while the monster is in play and come back as they were (the gun of
+// a career level, not the fists).
+TEST_F(LevelSetup, TheHerosAttackButtonsGoWithHimAndComeBackAsTheyWere) {
+  const std::vector<std::string> attacks = {"PunchButton", "ShootButton", "KickButton", "SpecialButton"};
+  auto shown = [&] {
+    std::vector<bool> out;
+    for (const std::string& button : attacks) out.push_back(Shown("GameScreen/GameplayUI/" + button));
+    return out;
+  };
+  Load(1);
+  Frames(2);
+  std::vector<bool> onFoot = shown();
+  EXPECT_EQ(onFoot, (std::vector<bool>{false, true, true, true}));
+  Level().ActiveNewMonster();
+  Frames(1);
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false}));
+  Level().ReverseMonster();
+  Frames(1);
+  EXPECT_EQ(shown(), onFoot);
 }
 
 // Whatever form the last run ended in, the next run of a level, and the menu, hold exactly the

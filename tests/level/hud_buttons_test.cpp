@@ -1,6 +1,7 @@
 // The level's on-screen buttons as a thumb meets them: the buttons that can be up at the same time
 // never cover one another, on a 16:9 screen and on the taller phones, each action wears an icon of
-// its own, the minimap keeps out from over the panels, and the panels keep their buttons on a card.
+// its own, the minimap keeps out from over the panels, the panels keep their buttons on a card, and
+// the level's texts keep off the hero and under the panels that stop play.
 #include <set>
 #include <sstream>
 
@@ -91,6 +92,47 @@ TEST_F(HudButtons, TheWidestEnemyCounterFitsBesideItsSkull) {
       EXPECT_FALSE(Overlap(badge, drawn)) << "the minimap covers the counter";
     }
   }
+}
+
+// The objective is typed over the level as it opens, and "Reach the safe place!" shows once the
+// enemies are down: above the hero's head, not across it, and clear of the minimap beside it,
+// whichever career level and screen.
+TEST_F(HudButtons, LevelTextsShowAboveTheHeroAndClearOfTheMinimap) {
+  for (const ScreenSize& screen : {kScreens[0], kScreens[std::size(kScreens) - 1]}) {
+    for (int level : {1, 9}) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", level " +
+                   std::to_string(level));
+      Screen::SetSize(screen.width, screen.height);
+      Restart();
+      Load(level);
+      Frames(10);  // the camera has settled behind the hero
+      ASSERT_TRUE(Shown("Panels/ObjectivePanel"));
+      Find("Panels/HomeTextPanel")->SetActive(true);
+      Vec3 head =
+          Camera::Main()->WorldToScreenPoint(Find("Hero0")->GetTransform().Position() + Vec3{0, 1.8f, 0});
+      ASSERT_FALSE(Gui::Draws().empty());
+      for (const char* text : {"Panels/ObjectivePanel/ObjectiveText", "Panels/HomeTextPanel/HomeText"}) {
+        ScreenRect line = Rect(text);
+        EXPECT_GT(line.y, head.y) << text << " runs across the hero";
+        for (const GuiDraw& map : Gui::Draws()) {  // GUI rectangles count y from the top
+          ScreenRect drawn{map.rect.x, float(screen.height) - map.rect.y - map.rect.height, map.rect.width,
+                           map.rect.height};
+          EXPECT_FALSE(Overlap(line, drawn)) << text << " runs under the minimap";
+        }
+      }
+    }
+  }
+}
+
+// Widgets draw in the order of the tree: the pause, result and loading panels come after the
+// objective's, so that pausing while it is typed shows the pause card whole and undimmed.
+TEST_F(HudButtons, ThePanelsThatStopPlayCoverTheObjective) {
+  Load(1);
+  Frames(1);
+  int objective = Find("Panels/ObjectivePanel")->GetTransform().SiblingIndex();
+  for (const char* panel : {"Panels/PauseScreen", "Panels/LevelCompleteScreen", "Panels/LevelFailedScreen",
+                            "Panels/LoadingPanel", "Panels/Fader"})
+    EXPECT_GT(Find(panel)->GetTransform().SiblingIndex(), objective) << panel;
 }
 
 TEST_F(HudButtons, EachActionWearsItsOwnIcon) {

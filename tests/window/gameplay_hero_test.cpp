@@ -17,7 +17,9 @@ class GameplayWindow : public WindowTest {
     ASSERT_EQ(Rt().LoadSceneNow("Gameplay").Error(), "");
     Draw(2);
     Transform& thug = Find("Levels/Career1/Enemy2")->GetTransform();
+    // On the plaza where the hero stands: the thug's own origin is a little above it.
     Vec3 at = thug.Position() + Vec3{0, 0, -1.1f};
+    at.y = Find("Hero0")->GetTransform().Position().y;
     Find("Hero0")->GetTransform().SetPositionAndRotation(at, Quat::Identity());
     Get<Canvas>("GameScreen")->SetEnabled(true);
     Draw(3);
