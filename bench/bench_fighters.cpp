@@ -9,6 +9,8 @@
 // the fighter stay in the same 2 m cells), the same aiming ray from the gun point of each fighter
 // within attack range, against the city's boxes and every fighter's capsule, stepped at 50 Hz.
 //
+// Both cases run one untimed frame after set-up (see kWarmUpFrames) before the 600 timed ones.
+//
 // Prints the mean and 95th-percentile frame time of each case, the cost per fighter added from 100
 // to 1,000 (aim: 5 us or less) and ours over plain (aim: 1.3 or less).
 #include <benchmark/benchmark.h>
@@ -26,6 +28,7 @@
 #include "bench/recast/plain_crowd.h"
 #include "bench/support/bench_runtime.h"
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/static_scenery.h"
 #include "combat/enemy_ai.h"
 #include "platform/animation.h"
 #include "platform/navigation_system.h"
@@ -34,6 +37,9 @@
 namespace {
 
 constexpr int kFrames = 600;
+// Frames run after set-up and before the timing, in both cases alike: ours starts its behaviours,
+// makes its bodies and binds its rigs in its first frame, work the plain case does before its loop.
+constexpr int kWarmUpFrames = 1;
 constexpr double kFrame = 1.0 / 60;
 // The Gunman template's ranges, agent and gun point.
 constexpr float kFollowRange = 18, kAttackRange = 9;
@@ -137,12 +143,13 @@ void BM_Fighters(benchmark::State& state) {
     }
     frames.clear();
     posed = 0;
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = -kWarmUpFrames; f < kFrames; ++f) {
       auto start = std::chrono::steady_clock::now();
       Vec3 heroAt = HeroAt(mesh, runtime.Time().time);
       hero->GetTransform().SetPosition(heroAt);
       PlaceCamera(camera->GetTransform(), heroAt, runtime.Time().time);
       runtime.Frame(kFrame);
+      if (f < 0) continue;
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       for (Animation* animation : animations) posed += !animation->PoseSkipped();
     }
@@ -157,26 +164,6 @@ void BM_Fighters(benchmark::State& state) {
   state.counters["posed"] = double(posed) / (double(kFrames) * std::max(count, 1));
 }
 
-// The city's boxes as the runtime built them, for the plain case's world.
-struct CityBox {
-  Vec3 half, centre;
-  Quat rotation;
-};
-std::vector<CityBox> CityBoxes(benchmark::State& state) {
-  auto runtime = CityRuntime(state);
-  std::vector<CityBox> boxes;
-  if (!runtime) return boxes;
-  for (const auto& object : runtime->ActiveScene()->Objects())
-    for (BoxCollider* box : object->GetComponents<BoxCollider>()) {
-      Transform& t = box->GetTransform();
-      Vec3 scale = t.LossyScale();
-      Vec3 half = Scale(box->size, scale) * 0.5f;
-      half = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
-      boxes.push_back({half, t.Position() + t.Rotation() * Scale(box->center, scale), t.Rotation()});
-    }
-  return boxes;
-}
-
 // One fighter of the plain case: its agent, capsule, facing and kept path answer.
 struct PlainFighter {
   int agent = -1;
@@ -187,24 +174,88 @@ struct PlainFighter {
   long long answerKey = 0;
 };
 
+// Everything the plain case steps.
+struct PlainWorld {
+  const NavMesh& mesh;
+  plain_crowd::Crowd& crowd;
+  plain_bullet::Scene& physics;
+  btRigidBody& hero;
+  std::vector<PlainFighter>& fighters;
+  double time = 0, accumulator = 0;
+};
+
+void PlaceCapsule(btRigidBody& body, Vec3 p) {
+  btTransform pose;
+  pose.setIdentity();
+  pose.setOrigin(btVector3(p.x, p.y + 0.9f, p.z));
+  body.setWorldTransform(pose);
+}
+
+// One frame of the plain case; a function of its own so that a profiler can count it alone
+// (callgrind --toggle-collect='*PlainFrame*'), as Runtime::Frame for ours.
+[[gnu::noinline]] void PlainFrame(PlainWorld& w) {
+  Vec3 q = HeroAt(w.mesh, w.time);
+  PlaceCapsule(w.hero, q);
+  w.accumulator += kFrame;
+  while (w.accumulator + 1e-9 >= plain_bullet::kStep) {
+    w.accumulator -= plain_bullet::kStep;
+    benchmark::DoNotOptimize(w.physics.Step());
+  }
+  int testsLeft = kPathTestsPerFrame;
+  for (PlainFighter& fighter : w.fighters) {
+    if (fighter.agent < 0) continue;
+    Vec3 own = w.crowd.Position(fighter.agent);
+    float d = Distance(own, q);
+    Vec3 target = own;
+    if ((d < kFollowRange && d > kAttackRange) || d > kFollowRange) {
+      target = q;
+    } else if (d < kAttackRange) {
+      Vec3 origin = own + Quat::LookRotation(fighter.forward) * kGunPoint;
+      Vec3 end = origin + fighter.forward * kAimRayLength;
+      btCollisionWorld::ClosestRayResultCallback ray(btVector3(origin.x, origin.y, origin.z),
+                                                     btVector3(end.x, end.y, end.z));
+      w.physics.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+      benchmark::DoNotOptimize(ray.m_collisionObject == &w.hero);
+      Vec3 face{q.x - own.x, 0, q.z - own.z};
+      if (face.Length() > 1e-4f) fighter.forward = face.Normalized();
+    }
+    if (!fighter.hasPlan || Distance(target, fighter.planned) > kReplanDrift) {
+      w.crowd.Request(fighter.agent, target);
+      fighter.planned = target;
+      fighter.hasPlan = true;
+    }
+    long long key = CellKey(target, own);
+    if ((!fighter.hasAnswer || key != fighter.answerKey) && testsLeft > 0) {
+      --testsLeft;
+      fighter.hasAnswer = true;
+      fighter.answerKey = key;
+      fighter.valid = w.crowd.CompletePath(fighter.agent, target);
+    }
+  }
+  w.crowd.Update(float(kFrame));
+  for (PlainFighter& fighter : w.fighters) {
+    if (fighter.agent < 0) continue;
+    const float* v = w.crowd.Agent(fighter.agent).vel;
+    if (v[0] * v[0] + v[2] * v[2] > 0.01f) fighter.forward = Vec3{v[0], 0, v[2]}.Normalized();
+    PlaceCapsule(*fighter.capsule, w.crowd.Position(fighter.agent));
+  }
+  w.time += kFrame;
+}
+
 void BM_FightersPlain(benchmark::State& state) {
   const int count = int(state.range(0));
   NavMeshResult loaded = NavMesh::LoadFile(std::string(CONTENT_DIR) + "/scenes/Gameplay.navmesh");
   if (!loaded) return state.SkipWithError(loaded.error.c_str());
   NavMesh& mesh = *loaded.mesh;
-  const std::vector<CityBox> city = CityBoxes(state);
+  std::vector<bench::StaticShape> city;
+  if (auto runtime = CityRuntime(state)) city = bench::StaticScenery(*runtime);
   if (city.empty()) return;
   std::vector<double> frames;
   double checksum = 0;
   for (auto _ : state) {
     plain_crowd::Crowd crowd(mesh, std::max(count, 1), kGunmanAgent);
     plain_bullet::Scene physics;
-    for (const CityBox& b : city) {
-      btRigidBody* body = physics.AddBox(b.half, b.centre, 0);
-      body->getWorldTransform().setRotation(
-          btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w));
-      physics.world.updateSingleAabb(body);
-    }
+    bench::AddStaticScenery(physics, city);  // the city's colliders as the runtime built them
     btCapsuleShape capsuleShape(0.4f, 1.0f);
     auto kinematic = [&] {
       btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &capsuleShape);
@@ -214,69 +265,19 @@ void BM_FightersPlain(benchmark::State& state) {
       physics.world.addRigidBody(body.get());
       return body;
     };
-    auto place = [](btRigidBody& body, Vec3 p) {
-      btTransform pose;
-      pose.setIdentity();
-      pose.setOrigin(btVector3(p.x, p.y + 0.9f, p.z));
-      body.setWorldTransform(pose);
-    };
     std::unique_ptr<btRigidBody> heroBody = kinematic();
     std::vector<PlainFighter> fighters(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       fighters[size_t(i)].agent = crowd.Add(FighterStart(mesh, i));
       fighters[size_t(i)].capsule = kinematic();
-      place(*fighters[size_t(i)].capsule, FighterStart(mesh, i));
+      PlaceCapsule(*fighters[size_t(i)].capsule, FighterStart(mesh, i));
     }
+    PlainWorld world{mesh, crowd, physics, *heroBody, fighters};
     frames.clear();
-    double time = 0, accumulator = 0;
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = -kWarmUpFrames; f < kFrames; ++f) {
       auto start = std::chrono::steady_clock::now();
-      Vec3 q = HeroAt(mesh, time);
-      place(*heroBody, q);
-      accumulator += kFrame;
-      while (accumulator + 1e-9 >= plain_bullet::kStep) {
-        accumulator -= plain_bullet::kStep;
-        benchmark::DoNotOptimize(physics.Step());
-      }
-      int testsLeft = kPathTestsPerFrame;
-      for (PlainFighter& fighter : fighters) {
-        if (fighter.agent < 0) continue;
-        Vec3 own = crowd.Position(fighter.agent);
-        float d = Distance(own, q);
-        Vec3 target = own;
-        if ((d < kFollowRange && d > kAttackRange) || d > kFollowRange) {
-          target = q;
-        } else if (d < kAttackRange) {
-          Vec3 origin = own + Quat::LookRotation(fighter.forward) * kGunPoint;
-          Vec3 end = origin + fighter.forward * kAimRayLength;
-          btCollisionWorld::ClosestRayResultCallback ray(btVector3(origin.x, origin.y, origin.z),
-                                                         btVector3(end.x, end.y, end.z));
-          physics.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-          benchmark::DoNotOptimize(ray.m_collisionObject == heroBody.get());
-          Vec3 face{q.x - own.x, 0, q.z - own.z};
-          if (face.Length() > 1e-4f) fighter.forward = face.Normalized();
-        }
-        if (!fighter.hasPlan || Distance(target, fighter.planned) > kReplanDrift) {
-          crowd.Request(fighter.agent, target);
-          fighter.planned = target;
-          fighter.hasPlan = true;
-        }
-        long long key = CellKey(target, own);
-        if ((!fighter.hasAnswer || key != fighter.answerKey) && testsLeft > 0) {
-          --testsLeft;
-          fighter.hasAnswer = true;
-          fighter.answerKey = key;
-          fighter.valid = crowd.CompletePath(fighter.agent, target);
-        }
-      }
-      crowd.Update(float(kFrame));
-      for (PlainFighter& fighter : fighters) {
-        if (fighter.agent < 0) continue;
-        const float* v = crowd.Agent(fighter.agent).vel;
-        if (v[0] * v[0] + v[2] * v[2] > 0.01f) fighter.forward = Vec3{v[0], 0, v[2]}.Normalized();
-        place(*fighter.capsule, crowd.Position(fighter.agent));
-      }
-      time += kFrame;
+      PlainFrame(world);
+      if (f < 0) continue;
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     checksum = 0;

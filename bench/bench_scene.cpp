@@ -5,13 +5,15 @@
 // process and a checksum of the work (positions and agent states). Beside it, a "Plain" case does
 // the same work with Detour's crowd and Bullet used directly: the same agent settings and requests
 // (a destination renewed every 0.5 s, a complete-path test every 2 s), one kinematic capsule per
-// agent and the same boxes at the same 50 Hz step, with the step's contacts read.
+// agent and the same boxes at the same 50 Hz step in a world holding the same static colliders (the
+// city and the level's volumes), with the step's contacts read. Both cases run one untimed warm-up
+// frame after their set-up: ours makes its bodies, binds its animations and joins its agents to the
+// crowd on its first frame, which plain does before its loop.
 //
 // Two set-ups are measured. "Framework" is the level as its frame costs were first set out: the
 // level's controllers, HUD, camera, hero and hero's car on the city, which is what the aims hold
-// for. "Level"
-// is career level 1 as it plays now, with its own fighters, its parked cars and the traffic, which
-// later work added; it prints its own figures beside the first.
+// for. "Level" is career level 1 as it plays now, with its own fighters, its parked cars and the traffic,
+// which later work added; it prints its own figures beside the first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "bench/recast/plain_crowd.h"
 #include "bench/support/bench_runtime.h"
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/static_scenery.h"
 #include "combat/traffic_spawner.h"
 #include "platform/engine.h"
 #include "platform/kits/car_controller.h"
@@ -181,12 +184,16 @@ void BM_Scene(benchmark::State& state) {
       box->AddComponent<BoxCollider>()->size = kBoxHalf * 2;
       box->AddComponent<Rigidbody>()->angularDrag = 0;
     }
+    auto frame = [&] {
+      target->GetTransform().SetPosition(TargetAt(runtime.Time().time));
+      runtime.Frame(kFrame);
+    };
+    frame();  // the warm-up frame: start hooks, bodies made, agents joining the crowd
     runtime.TimePhases(&phases);
     frames.clear();
     for (int f = 0; f < kFrames; ++f) {
       auto start = std::chrono::steady_clock::now();
-      target->GetTransform().SetPosition(TargetAt(runtime.Time().time));
-      runtime.Frame(kFrame);
+      frame();
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     runtime.TimePhases(nullptr);
@@ -202,10 +209,21 @@ void BM_Scene(benchmark::State& state) {
         phases.seconds[p] / double(state.iterations() * kFrames) * 1e3;
 }
 
+// The static colliders of the framework set-up (the city, the level's volumes), read once: the
+// plain case's world holds them too, so that both step the same world.
+const std::vector<bench::StaticShape>& FrameworkScenery(benchmark::State& state) {
+  static std::vector<bench::StaticShape> scenery;
+  if (scenery.empty())
+    if (auto runtime = GameplayRuntime(state, kFramework)) scenery = bench::StaticScenery(*runtime);
+  return scenery;
+}
+
 void BM_ScenePlain(benchmark::State& state) {
   const int count = int(state.range(0));
   NavMeshResult loaded = NavMesh::LoadFile(std::string(CONTENT_DIR) + "/scenes/Gameplay.navmesh");
   if (!loaded) return state.SkipWithError(loaded.error.c_str());
+  const std::vector<bench::StaticShape>& scenery = FrameworkScenery(state);
+  if (scenery.empty()) return state.SkipWithError("the Gameplay scene has no static colliders");
   std::vector<double> frames;
   double checksum = 0;
   for (auto _ : state) {
@@ -214,6 +232,7 @@ void BM_ScenePlain(benchmark::State& state) {
     const int crowdLimit = NavigationSystem::SceneSettings{}.maxAgents;
     plain_crowd::Crowd crowd(*loaded.mesh, std::clamp(count, 1, crowdLimit));
     plain_bullet::Scene physics;
+    bench::AddStaticScenery(physics, scenery);
     physics.AddBox(kSlabHalf, kSlabCentre, 0);
     btCapsuleShape capsule(0.4f, 1.0f);
     std::vector<int> agents;
@@ -229,10 +248,8 @@ void BM_ScenePlain(benchmark::State& state) {
       physics.world.addRigidBody(capsules.back().get());
       physics.AddBox(kBoxHalf, BoxStart(i), 1);
     }
-    frames.clear();
     double time = 0, accumulator = 0;
-    for (int f = 0; f < kFrames; ++f) {
-      auto start = std::chrono::steady_clock::now();
+    auto frame = [&] {
       accumulator += kFrame;
       while (accumulator + 1e-9 >= plain_bullet::kStep) {
         accumulator -= plain_bullet::kStep;
@@ -256,6 +273,12 @@ void BM_ScenePlain(benchmark::State& state) {
         pose.setOrigin(btVector3(p.x, p.y + 0.9f, p.z));
         capsules[size_t(i)]->setWorldTransform(pose);
       }
+    };
+    frame();  // the warm-up frame, as ours has
+    frames.clear();
+    for (int f = 0; f < kFrames; ++f) {
+      auto start = std::chrono::steady_clock::now();
+      frame();
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     checksum = 0;
@@ -267,39 +290,48 @@ void BM_ScenePlain(benchmark::State& state) {
     for (auto& c : capsules) physics.world.removeRigidBody(c.get());
   }
   Report(state, frames, checksum);
+  state.counters["static_bodies"] = double(scenery.size());
 }
 
-// A Gameplay frame at rest: career level 1 as it starts, nothing added, after a second of play.
+// A Gameplay frame at rest: career level 1 as it starts, nothing added, after twenty seconds of
+// play (the objective typed and gone, the minimap and every part of the HUD showing), for ten
+// seconds of frames: well within the level's countdown, as a level that has ended is not at rest.
 void BM_GameplayFrameAtRest(benchmark::State& state) {
   auto runtime = GameplayRuntime(state, Setup(state.range(0)));
   if (!runtime) return;
-  runtime->RunFrames(60);
+  runtime->RunFrames(60 * 20);
   for (auto _ : state) runtime->Frame(kFrame);
   state.counters["aim_us"] = 20;
 }
-BENCHMARK(BM_GameplayFrameAtRest)->Arg(kFramework)->Arg(kLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameAtRest)
+    ->Arg(kFramework)
+    ->Arg(kLevel)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
-// Each size runs ours in both set-ups, then plain; one run of 600 frames each (a run is long and
-// steady).
-BENCHMARK(BM_Scene)->Args({10, kFramework})->Args({10, kLevel})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScenePlain)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Scene)
-    ->Args({100, kFramework})
-    ->Args({100, kLevel})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_ScenePlain)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Scene)
-    ->Args({1000, kFramework})
-    ->Args({1000, kLevel})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_ScenePlain)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each size runs ours in both set-ups, then plain, in three rounds; one run of 600 frames each (a
+// run is long and steady). The figures printed at the end are the medians of the rounds.
+constexpr int kRounds = 3;
+void RegisterRounds() {
+  for (int size : {10, 100, 1000})
+    for (int round = 0; round < kRounds; ++round) {
+      benchmark::RegisterBenchmark("BM_Scene", BM_Scene)
+          ->Args({size, kFramework})
+          ->Args({size, kLevel})
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+      benchmark::RegisterBenchmark("BM_ScenePlain", BM_ScenePlain)
+          ->Arg(size)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   idleMiB = IdlePeakMiB();
+  RegisterRounds();
   RatioReporter reporter;
   if (!RunBenchmarks(argc, argv, reporter)) return 1;
   const char* setups[] = {"framework", "level"};

@@ -1,6 +1,8 @@
 // A console reporter that keeps each benchmark's fastest repetition (CPU time, in the case's own
-// unit) and its counters, so that a program can print its ratios against the plain-library cases
-// once every case has run.
+// unit) and the counters of each of its runs, so that a program can print its ratios against the
+// plain-library cases once every case has run. A case registered more than once (in rounds, each
+// beside its plain case, so that a busy moment of the machine spoils one round and not the figure)
+// reads its counters as the median of its runs.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -19,7 +21,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::string name = run.run_name.function_name + "/" + run.run_name.args;
       auto [it, fresh] = seconds.emplace(name, run.GetAdjustedCPUTime());
       if (!fresh) it->second = std::min(it->second, run.GetAdjustedCPUTime());
-      counters[name] = run.counters;
+      counters[name].push_back(run.counters);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -37,15 +39,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("%s: %.3f (aim: %.1f or less)\n", what.c_str(), a / b, aim);
     return true;
   }
-  // Counter `key` of `name` ("Function/args"), or 0 when the case did not run or has no such counter.
+  // Counter `key` of `name` ("Function/args"), the median of its runs (the lower middle one of an
+  // even number), or 0 when the case did not run or has no such counter.
   double Counter(const std::string& name, const std::string& key) const {
     auto it = counters.find(name);
     if (it == counters.end()) return 0;
-    auto counter = it->second.find(key);
-    return counter == it->second.end() ? 0 : double(counter->second);
+    std::vector<double> values;
+    for (const benchmark::UserCounters& run : it->second)
+      if (auto counter = run.find(key); counter != run.end()) values.push_back(double(counter->second));
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];
   }
   std::map<std::string, double> seconds;
-  std::map<std::string, benchmark::UserCounters> counters;
+  std::map<std::string, std::vector<benchmark::UserCounters>> counters;
 };
 
 // Runs the benchmarks the command line selects through `reporter`; false (after saying why) when
