@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,7 +37,12 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+// 600 frames; BENCH_FRAMES sets fewer (or more) for a run under a profiler.
+const int kFrames = [] {
+  const char* set = std::getenv("BENCH_FRAMES");
+  int frames = set ? std::atoi(set) : 0;
+  return frames > 0 ? frames : 600;
+}();
 // Frames run after set-up and before the timing, in both cases alike: ours starts its behaviours,
 // makes its bodies and binds its rigs in its first frame, work the plain case does before its loop.
 constexpr int kWarmUpFrames = 1;
@@ -119,6 +125,10 @@ void Report(benchmark::State& state, std::vector<double>& frames, double checksu
   state.counters["checksum"] = checksum;
 }
 
+// The timed frames of each case, apart from the warm-up, so that a profiler can count them alone
+// (callgrind --toggle-collect='*TimedFrame*', or '*TimedPlainFrame*').
+[[gnu::noinline]] void TimedFrame(Runtime& runtime) { runtime.Frame(kFrame); }
+
 void BM_Fighters(benchmark::State& state) {
   const int count = int(state.range(0));
   std::vector<double> frames;
@@ -148,8 +158,11 @@ void BM_Fighters(benchmark::State& state) {
       Vec3 heroAt = HeroAt(mesh, runtime.Time().time);
       hero->GetTransform().SetPosition(heroAt);
       PlaceCamera(camera->GetTransform(), heroAt, runtime.Time().time);
-      runtime.Frame(kFrame);
-      if (f < 0) continue;
+      if (f < 0) {
+        runtime.Frame(kFrame);
+        continue;
+      }
+      TimedFrame(runtime);
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       for (Animation* animation : animations) posed += !animation->PoseSkipped();
     }
@@ -191,9 +204,8 @@ void PlaceCapsule(btRigidBody& body, Vec3 p) {
   body.setWorldTransform(pose);
 }
 
-// One frame of the plain case; a function of its own so that a profiler can count it alone
-// (callgrind --toggle-collect='*PlainFrame*'), as Runtime::Frame for ours.
-[[gnu::noinline]] void PlainFrame(PlainWorld& w) {
+// One frame of the plain case.
+void PlainFrame(PlainWorld& w) {
   Vec3 q = HeroAt(w.mesh, w.time);
   PlaceCapsule(w.hero, q);
   w.accumulator += kFrame;
@@ -242,6 +254,8 @@ void PlaceCapsule(btRigidBody& body, Vec3 p) {
   w.time += kFrame;
 }
 
+[[gnu::noinline]] void TimedPlainFrame(PlainWorld& w) { PlainFrame(w); }
+
 void BM_FightersPlain(benchmark::State& state) {
   const int count = int(state.range(0));
   NavMeshResult loaded = NavMesh::LoadFile(std::string(CONTENT_DIR) + "/scenes/Gameplay.navmesh");
@@ -276,8 +290,11 @@ void BM_FightersPlain(benchmark::State& state) {
     frames.clear();
     for (int f = -kWarmUpFrames; f < kFrames; ++f) {
       auto start = std::chrono::steady_clock::now();
-      PlainFrame(world);
-      if (f < 0) continue;
+      if (f < 0) {
+        PlainFrame(world);
+        continue;
+      }
+      TimedPlainFrame(world);
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     checksum = 0;

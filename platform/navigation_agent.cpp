@@ -51,14 +51,15 @@ void NavAgent::BeforeStep(NavCrowd& crowd) {
 }
 
 void NavAgent::AfterStep(NavCrowd& crowd) {
-  if (!crowd.IsOnMesh(handle_)) return;
+  NavCrowd::Pose pose;
+  if (!crowd.ReadPose(handle_, pose)) return;
   Transform& t = GetTransform();
-  Vec3 position = crowd.Position(handle_);
+  Vec3 position = pose.position;
   bool moved = !(position == t.Position());
-  Vec3 v = crowd.Velocity(handle_);
+  Vec3 v = pose.velocity;
   if (updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
     // One write for both: a walking agent changes its pose once a frame.
-    Quat heading = Quat::AngleAxis(crowd.Heading(handle_), Vec3::Up());
+    Quat heading = Quat::AngleAxis(pose.heading, Vec3::Up());
     if (moved)
       t.SetPositionAndRotation(position, heading);
     else

@@ -79,14 +79,15 @@ NavCrowd::NavCrowd(NavMesh& mesh, int maxAgents, float maxAgentRadius)
   avoidance.adaptiveRings = 2;
   avoidance.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
-  slots_.reserve(maxAgents);
+  // Never more slots than the crowd has agents (a full crowd adds none), so the records never move.
+  slots_.reserve(size_t(maxAgents));
 }
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
 NavCrowd::Agent* NavCrowd::Find(NavAgentHandle handle, const char* operation) const {
   if (handle.slot < slots_.size()) {
-    Agent* agent = slots_[handle.slot].get();
+    Agent* agent = const_cast<Agent*>(&slots_[handle.slot]);
     if (agent->index >= 0 && agent->generation == handle.generation && handle.generation != 0) return agent;
   }
   Log::Warning("Navigation", std::string(operation) + ": no such agent (removed, or never added)");
@@ -94,8 +95,8 @@ NavCrowd::Agent* NavCrowd::Find(NavAgentHandle handle, const char* operation) co
 }
 
 bool NavCrowd::Contains(NavAgentHandle handle) const {
-  return handle.slot < slots_.size() && handle.generation != 0 && slots_[handle.slot]->index >= 0 &&
-         slots_[handle.slot]->generation == handle.generation;
+  return handle.slot < slots_.size() && handle.generation != 0 && slots_[handle.slot].index >= 0 &&
+         slots_[handle.slot].generation == handle.generation;
 }
 
 void NavCrowd::ReportOffMesh(Agent& agent) {
@@ -124,9 +125,9 @@ NavAgentHandle NavCrowd::Add(Vec3 position, const NavAgentSettings& settings) {
     freeSlots_.pop_back();
   } else {
     slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back(std::make_unique<Agent>());
+    slots_.emplace_back();
   }
-  Agent& agent = *slots_[slot];
+  Agent& agent = slots_[slot];
   std::uint32_t generation = agent.generation + 1;
   agent = Agent{};
   agent.index = index;
@@ -288,11 +289,11 @@ void NavCrowd::Update(float seconds) {
   float step = std::min(seconds, 10.0f) / float(steps);
   for (int s = 0; s < steps; ++s) {
     for (auto& slot : slots_) {
-      if (slot->index >= 0) PrepareStep(*slot, step);
+      if (slot.index >= 0) PrepareStep(slot, step);
     }
     crowd_->update(step, nullptr);
     for (auto& slot : slots_) {
-      if (slot->index >= 0) FinishStep(*slot, step);
+      if (slot.index >= 0) FinishStep(slot, step);
     }
   }
 }

@@ -102,6 +102,13 @@ class NavCrowd {
   // found so far plus the straight line from its end to the destination.
   float RemainingDistance(NavAgentHandle agent);
   bool IsOnMesh(NavAgentHandle agent) const;
+  // Position, velocity and heading together, as an agent's object takes them after an update;
+  // false, with `out` untouched, while the agent is off the mesh (or unknown).
+  struct Pose {
+    Vec3 position, velocity;
+    float heading = 0;
+  };
+  bool ReadPose(NavAgentHandle agent, Pose& out) const;
 
   // Advances every agent by `seconds` (a step above 0.1 s is split; 0 or less does nothing).
   void Update(float seconds);
@@ -122,7 +129,7 @@ class NavCrowd {
   NavMesh& mesh_;
   dtCrowd* crowd_ = nullptr;
   float maxAgentRadius_;
-  std::vector<std::unique_ptr<Agent>> slots_;
+  std::vector<Agent> slots_;  // side by side: the per-frame walks read one after the other
   std::vector<std::uint32_t> freeSlots_;
   int liveCount_ = 0;
   struct NearestAnswer {

@@ -197,6 +197,17 @@ bool NavCrowd::IsOnMesh(NavAgentHandle handle) const {
   return agent && crowd_->getAgent(agent->index)->state != DT_CROWDAGENT_STATE_INVALID;
 }
 
+bool NavCrowd::ReadPose(NavAgentHandle handle, Pose& out) const {
+  Agent* agent = Find(handle, "ReadPose");
+  if (!agent) return false;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent->index);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID) return false;
+  out.position = FromDetour(ag->npos);
+  out.velocity = FromDetour(ag->vel);
+  out.heading = agent->heading;
+  return true;
+}
+
 float NavCrowd::RemainingDistance(NavAgentHandle handle) {
   Agent* agent = Find(handle, "RemainingDistance");
   if (!agent || !agent->hasDestination) return 0;
