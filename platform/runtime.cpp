@@ -435,10 +435,11 @@ void Runtime::FreeDestroyed() {
         Guard(*b, "OnDisable", [b] { b->OnDisable(); });
       }
     }
-    for (Behaviour* b : behaviours) {
-      scheduler_->Forget(*b);
+    // No sequence can start on a behaviour being destroyed, and calls to one are dropped when
+    // due, so its sequences and calls can all end before any OnDestroy runs.
+    scheduler_->ForgetAll(behaviours);
+    for (Behaviour* b : behaviours)
       if (b->created_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
-    }
     auto isPending = [](Behaviour* b) { return b->IsDestroyPending(); };
     for (auto* list : {&fixedList_, &updateList_, &afterList_, &guiList_}) std::erase_if(*list, isPending);
     std::erase_if(startQueue_, isPending);

@@ -1,6 +1,7 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/base/log.h"
 #include "platform/runtime.h"
@@ -245,7 +246,14 @@ void Scheduler::RunDueCalls() {
   Compact();
 }
 
-void Scheduler::Forget(const Behaviour& owner) {
-  StopAll(owner);
-  CancelAllCalls(owner);
+void Scheduler::ForgetAll(std::span<Behaviour* const> owners) {
+  if (owners.empty()) return;
+  std::unordered_set<uint64_t> doomed;
+  doomed.reserve(owners.size());
+  for (const Behaviour* b : owners) doomed.insert(b->Id().Packed());
+  // By index: killing an entry never adds one.
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (!entries_[i].dead && doomed.contains(entries_[i].owner.Packed())) Kill(entries_[i]);
+  for (Call& c : calls_)
+    if (doomed.contains(c.owner.Packed())) c.dead = true;
 }

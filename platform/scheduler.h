@@ -2,6 +2,7 @@
 // Entries are kept in start order, so resumption order is deterministic.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,9 @@ class Scheduler {
   bool IsAnyCallPending(const Behaviour& owner) const;
   void RunDueCalls();
 
-  // Ends everything of `owner` (its object was destroyed).
-  void Forget(const Behaviour& owner);
+  // Ends everything of each of `owners` (their objects were destroyed): one pass over the
+  // sequences and calls for all of them, so freeing a crowd costs in proportion to its size.
+  void ForgetAll(std::span<Behaviour* const> owners);
 
  private:
   struct Entry {

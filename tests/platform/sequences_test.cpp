@@ -142,6 +142,29 @@ TEST_F(Sequences, DelayedCallsFireOnScaledTimeAndCancelByName) {
   EXPECT_TRUE(Log::CapturedContains("no operation without argument named \"NoSuchOperation\""));
 }
 
+TEST_F(Sequences, ObjectsDestroyedTogetherEndTheirSequencesAndCallsAndNoOneElses) {
+  LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Waiter"}]},
+                             {"name": "B", "components": [{"type": "Waiter"}]},
+                             {"name": "C", "components": [{"type": "Waiter"}]}]})");
+  std::vector<Waiter*> waiters{Get<Waiter>("A"), Get<Waiter>("B"), Get<Waiter>("C")};
+  for (Waiter* w : waiters) {
+    w->seconds = 0.5f;
+    w->StartSequence(w->WaitLoop());
+    w->StartSequence(w->Outer());
+    w->CallRepeating("Fire", 0.5f, 0.5f);
+  }
+  Waiter* survivor = waiters[1];
+  Destroy(&waiters[0]->GetGameObject());
+  Destroy(&waiters[2]->GetGameObject());
+  Frames(1);
+  // Nothing of the destroyed two is left; the survivor's loop and nested sequence go on.
+  EXPECT_GT(Rt().GetScheduler().CountFor(*survivor), 1u);
+  EXPECT_EQ(Rt().GetScheduler().Count(), Rt().GetScheduler().CountFor(*survivor));
+  RunFor(1.01);
+  EXPECT_EQ(survivor->steps, 2 + 2);  // two Inner steps, then two waits
+  EXPECT_EQ(survivor->fired, 2);
+}
+
 class Scenes : public CoreContentTest {};
 
 TEST_F(Scenes, LoadReplacesAtEndOfFrameAndAKeptObjectDestroysLaterDuplicates) {
