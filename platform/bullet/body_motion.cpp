@@ -55,7 +55,7 @@ void World::SetMass(BodyId id, float kilograms) {
   slot->mass = kilograms;
   if (slot->type != BodyType::Dynamic) return;
   btVector3 inertia(0, 0, 0);
-  slot->shape.shape->calculateLocalInertia(kilograms, inertia);
+  slot->shape->shape->calculateLocalInertia(kilograms, inertia);
   slot->body->setMassProps(kilograms, inertia);
   slot->body->updateInertiaTensor();
   // Bullet stores gravity as a force, so it is scaled to the new mass.

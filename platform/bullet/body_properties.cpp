@@ -97,7 +97,7 @@ bool World::SetShape(BodyId id, const ShapeDesc& shape) {
     return false;
   }
   if (slot->enabled) impl_->RemoveFromWorld(*slot);
-  impl_->InstallShape(*slot, BuildShape(shape));
+  impl_->InstallShape(*slot, shape);
   slot->isMesh = mesh;
   impl_->ApplyBodyState(*slot);
   if (slot->enabled) impl_->AddToWorld(*slot);

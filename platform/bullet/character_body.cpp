@@ -90,7 +90,7 @@ struct Mover {
   // The first blocking surface between two centre positions.
   bool Sweep(const btVector3& from, const btVector3& to, Hit& hit) {
     SweepCallback callback(from, to, &Body(), Mask());
-    auto* capsule = static_cast<const btConvexShape*>(slot.shape.shape.get());
+    auto* capsule = static_cast<const btConvexShape*>(slot.shape->shape.get());
     w.world->convexSweepTest(capsule, btTransform(btQuaternion::getIdentity(), from),
                              btTransform(btQuaternion::getIdentity(), to), callback);
     if (!callback.hasHit()) return false;
@@ -215,8 +215,8 @@ BodyId World::CreateCharacter(const CharacterDesc& desc) {
     Log::Warning(kTag, "layer " + std::to_string(desc.layer) + " is not 0 to 31; using 0");
   slot.character = std::make_unique<CharacterState>();
   slot.character->settings = desc.settings;
-  impl_->InstallShape(slot, BuildShape(ShapeDesc::Capsule(desc.settings.radius, desc.settings.height)));
-  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.shape.shape.get());
+  impl_->InstallShape(slot, ShapeDesc::Capsule(desc.settings.radius, desc.settings.height));
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.shape->shape.get());
   slot.body = std::make_unique<btRigidBody>(info);
   impl_->Label(*slot.body, id);
   slot.body->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), ToBt(desc.position)));
@@ -296,7 +296,7 @@ bool World::SetCharacterSettings(BodyId id, const CharacterSettings& settings) {
   }
   if (slot->enabled) impl_->RemoveFromWorld(*slot);
   slot->character->settings = settings;
-  impl_->InstallShape(*slot, BuildShape(ShapeDesc::Capsule(settings.radius, settings.height)));
+  impl_->InstallShape(*slot, ShapeDesc::Capsule(settings.radius, settings.height));
   impl_->ApplyBodyState(*slot);
   if (slot->enabled) impl_->AddToWorld(*slot);
   return true;

@@ -110,7 +110,7 @@ void World::Impl::ApplyBodyState(BodySlot& slot) {
   btRigidBody& body = *slot.body;
   bool dynamic = slot.type == BodyType::Dynamic;
   btVector3 inertia(0, 0, 0);
-  if (dynamic) slot.shape.shape->calculateLocalInertia(slot.mass, inertia);
+  if (dynamic) slot.shape->shape->calculateLocalInertia(slot.mass, inertia);
   body.setMassProps(dynamic ? slot.mass : 0, inertia);
   body.updateInertiaTensor();
 
@@ -150,8 +150,9 @@ void World::Impl::ApplyBodyState(BodySlot& slot) {
   ApplyDamping(slot);
 }
 
-void World::Impl::InstallShape(BodySlot& slot, OwnedShape shape) {
-  if (slot.body) slot.body->setCollisionShape(shape.shape.get());
+void World::Impl::InstallShape(BodySlot& slot, const ShapeDesc& desc) {
+  std::shared_ptr<const OwnedShape> shape = shapes.Get(desc);
+  if (slot.body) slot.body->setCollisionShape(shape->shape.get());
   slot.shape = std::move(shape);
 }
 
@@ -243,8 +244,8 @@ BodyId World::CreateBody(const BodyDesc& desc) {
   slot.drag = std::isfinite(desc.drag) ? std::max(0.0f, desc.drag) : 0.0f;
   slot.angularDrag = std::isfinite(desc.angularDrag) ? std::max(0.0f, desc.angularDrag) : 0.0f;
 
-  impl_->InstallShape(slot, BuildShape(desc.shape));
-  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.shape.shape.get());
+  impl_->InstallShape(slot, desc.shape);
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.shape->shape.get());
   slot.body = std::make_unique<btRigidBody>(info);
   impl_->Label(*slot.body, id);
   slot.body->setCenterOfMassTransform(ToBt(desc.pose));

@@ -1,4 +1,5 @@
 // Shape descriptions checked and turned into Bullet shapes.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -114,6 +115,25 @@ OwnedShape BuildShape(const ShapeDesc& s) {
   out.child = std::move(base);
   out.shape = std::move(compound);
   return out;
+}
+
+std::shared_ptr<const OwnedShape> ShapeCache::Get(const ShapeDesc& d) {
+  if (d.kind == ShapeKind::Mesh) return std::make_shared<const OwnedShape>(BuildShape(d));
+  Key key{float(int(d.kind)), d.halfExtents.x, d.halfExtents.y, d.halfExtents.z, d.radius,
+          d.height,           d.center.x,      d.center.y,      d.center.z,      0};
+  // Only what the kind reads tells two shapes apart.
+  if (d.kind != ShapeKind::Box) key[1] = key[2] = key[3] = 0;
+  if (d.kind == ShapeKind::Box) key[4] = 0;
+  if (d.kind != ShapeKind::Capsule) key[5] = 0;
+  std::weak_ptr<const OwnedShape>& kept = shapes_[key];
+  if (auto shape = kept.lock()) return shape;
+  auto shape = std::make_shared<const OwnedShape>(BuildShape(d));
+  kept = shape;
+  if (shapes_.size() >= sweepAt_) {
+    std::erase_if(shapes_, [](const auto& entry) { return entry.second.expired(); });
+    sweepAt_ = std::max<size_t>(64, 2 * shapes_.size());
+  }
+  return shape;
 }
 
 }  // namespace phys

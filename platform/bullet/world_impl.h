@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,19 @@ struct OwnedShape {
 };
 OwnedShape BuildShape(const ShapeDesc& desc);  // desc must pass World::ShapeProblem
 
+// Built shapes by size, shared by every body of that size: a crowd of one template's capsules is
+// one shape, read from the cache the step keeps warm, not a thousand copies. Bullet never changes
+// a shape it is given, and a body whose size changes takes another. Mesh shapes are not shared.
+class ShapeCache {
+ public:
+  std::shared_ptr<const OwnedShape> Get(const ShapeDesc& desc);  // desc must pass ShapeProblem
+
+ private:
+  using Key = std::array<float, 10>;  // kind, half extents, radius, height, centre
+  std::map<Key, std::weak_ptr<const OwnedShape>> shapes_;
+  size_t sweepAt_ = 64;  // forget the shapes no body holds once this many are kept
+};
+
 struct CharacterState {
   CharacterSettings settings;
   bool grounded = false;  // what the last move ended on
@@ -54,7 +68,7 @@ struct BodySlot {
   // contacts, recorded for step `velocityStep` (a body asleep then was at rest).
   Vec3 velocityBeforeStep;
   uint64_t velocityStep = 0;
-  OwnedShape shape;
+  std::shared_ptr<const OwnedShape> shape;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<CharacterState> character;  // characters only
   std::vector<BodyId> ignored;                // bodies it never touches
@@ -136,7 +150,9 @@ struct World::Impl {
   // Applies type, trigger, mass, damping and gravity to the Bullet body (it must be out of the world).
   void ApplyBodyState(BodySlot& slot);
   void ApplyDamping(BodySlot& slot);
-  void InstallShape(BodySlot& slot, OwnedShape shape);
+  // Gives the slot (and its Bullet body, if made) the shape of `desc`, shared when it can be.
+  void InstallShape(BodySlot& slot, const ShapeDesc& desc);
+  ShapeCache shapes;
 
   void GatherReports();
 };

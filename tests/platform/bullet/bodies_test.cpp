@@ -193,6 +193,31 @@ TEST_F(Bodies, UnusableShapesAreRefusedWithAReason) {
   EXPECT_EQ(world.BodyCount(), 0u);
 }
 
+// Bodies of one size share a shape: changing or destroying one leaves the others as they were.
+TEST_F(Bodies, BodiesOfOneSizeKeepTheirOwnSizeWhenOneChanges) {
+  auto capsuleAt = [&](float x) {
+    BodyDesc d;
+    d.shape = ShapeDesc::Capsule(0.4f, 1.8f, {0, 0.9f, 0});
+    d.type = BodyType::Kinematic;
+    d.pose.position = {x, 0, 0};
+    return world.CreateBody(d);
+  };
+  BodyId a = capsuleAt(0), c = capsuleAt(10);
+  capsuleAt(5);
+  ASSERT_TRUE(world.SetShape(a, ShapeDesc::Capsule(1.0f, 1.8f, {0, 0.9f, 0})));
+  world.DestroyBody(c);
+  StepTimes(world, 1);
+  // A ray along z at height 0.9 m (the capsules' middle), from 5 m in front: where it meets each.
+  auto frontAt = [&](float x) {
+    auto hit = world.RayCast({x, 0.9f, -5}, {0, 0, 1}, 10);
+    return hit ? hit->point.z : 99.0f;
+  };
+  EXPECT_NEAR(frontAt(0), -1.0f, 1e-3f);  // the one made wider
+  EXPECT_NEAR(frontAt(5), -0.4f, 1e-3f);  // its twin, as it was made
+  EXPECT_EQ(frontAt(10), 99.0f);          // destroyed: nothing there
+  EXPECT_EQ(frontAt(5.7f), 99.0f);        // the twin did not grow
+}
+
 TEST_F(Bodies, MeshBodiesStayStillAndCannotBeDynamic) {
   BodyDesc d;
   d.shape = ShapeDesc::Mesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
