@@ -120,7 +120,7 @@ OwnedShape BuildShape(const ShapeDesc& s) {
 std::shared_ptr<const OwnedShape> ShapeCache::Get(const ShapeDesc& d) {
   if (d.kind == ShapeKind::Mesh) return std::make_shared<const OwnedShape>(BuildShape(d));
   Key key{float(int(d.kind)), d.halfExtents.x, d.halfExtents.y, d.halfExtents.z, d.radius,
-          d.height,           d.center.x,      d.center.y,      d.center.z,      0};
+          d.height,           d.center.x,      d.center.y,      d.center.z};
   // Only what the kind reads tells two shapes apart.
   if (d.kind != ShapeKind::Box) key[1] = key[2] = key[3] = 0;
   if (d.kind == ShapeKind::Box) key[4] = 0;

@@ -39,7 +39,7 @@ class ShapeCache {
   std::shared_ptr<const OwnedShape> Get(const ShapeDesc& desc);  // desc must pass ShapeProblem
 
  private:
-  using Key = std::array<float, 10>;  // kind, half extents, radius, height, centre
+  using Key = std::array<float, 9>;  // kind, half extents, radius, height, centre
   std::map<Key, std::weak_ptr<const OwnedShape>> shapes_;
   size_t sweepAt_ = 64;  // forget the shapes no body holds once this many are kept
 };
