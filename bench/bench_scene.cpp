@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,7 +41,12 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+// 600 frames; BENCH_FRAMES sets fewer (or more) for a run under a profiler.
+const int kFrames = [] {
+  const char* set = std::getenv("BENCH_FRAMES");
+  int frames = set ? std::atoi(set) : 0;
+  return frames > 0 ? frames : 600;
+}();
 constexpr double kFrame = 1.0 / 60;
 constexpr float kRenewSeconds = 0.5f;
 constexpr float kPathTestSeconds = 2.0f;
@@ -154,6 +160,17 @@ class BenchChaser : public Behaviour {
 };
 REGISTER_CLASS(BenchChaser);
 
+// The timed frames of each case, apart from the warm-up, so that a profiler can count them alone
+// (callgrind --toggle-collect='*TimedFrame*', or '*TimedPlainFrame*').
+template <typename Frame>
+[[gnu::noinline]] void TimedFrame(Frame& frame) {
+  frame();
+}
+template <typename Frame>
+[[gnu::noinline]] void TimedPlainFrame(Frame& frame) {
+  frame();
+}
+
 void BM_Scene(benchmark::State& state) {
   const int count = int(state.range(0));
   const auto setup = Setup(state.range(1));
@@ -193,7 +210,7 @@ void BM_Scene(benchmark::State& state) {
     frames.clear();
     for (int f = 0; f < kFrames; ++f) {
       auto start = std::chrono::steady_clock::now();
-      frame();
+      TimedFrame(frame);
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     runtime.TimePhases(nullptr);
@@ -278,7 +295,7 @@ void BM_ScenePlain(benchmark::State& state) {
     frames.clear();
     for (int f = 0; f < kFrames; ++f) {
       auto start = std::chrono::steady_clock::now();
-      frame();
+      TimedPlainFrame(frame);
       frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     checksum = 0;
