@@ -97,9 +97,27 @@ BodyId World::Impl::NewSlot() {
 
 void World::Impl::AddToWorld(BodySlot& slot) {
   world->addRigidBody(slot.body.get(), int(1u << slot.layer), int(layerMasks[slot.layer]));
+  dynamicBodiesStale = true;
 }
 
-void World::Impl::RemoveFromWorld(BodySlot& slot) { world->removeRigidBody(slot.body.get()); }
+void World::Impl::RemoveFromWorld(BodySlot& slot) {
+  world->removeRigidBody(slot.body.get());
+  dynamicBodiesStale = true;
+}
+
+const std::vector<const btRigidBody*>& World::Impl::DynamicBodies() {
+  if (dynamicBodiesStale) {
+    dynamicBodiesStale = false;
+    dynamicBodies.clear();
+    // Bullet's own list of the bodies in the world that are not static, so a city of static
+    // colliders costs nothing here; the body's flags tell the kinds apart (characters are
+    // kinematic to Bullet).
+    const auto& movable = world->getNonStaticRigidBodies();
+    for (int i = 0; i < movable.size(); ++i)
+      if (!movable[i]->isStaticOrKinematicObject()) dynamicBodies.push_back(movable[i]);
+  }
+  return dynamicBodies;
+}
 
 void World::Impl::ApplyDamping(BodySlot& slot) {
   slot.body->setDamping(DampingForDrag(slot.drag, settings.fixedStep),
@@ -284,15 +302,12 @@ size_t World::BodyCount() const { return impl_->liveCount; }
 
 void World::Step() {
   Impl& w = *impl_;
-  // Bullet's own list of the bodies in the world that are not static, so a city of static
-  // colliders costs nothing here; of those, only the dynamic bodies awake as the step begins have
-  // their slots read. The body's own flags tell the kinds apart (characters are kinematic to
-  // Bullet), and a body asleep is at rest (Bullet zeroes a sleeping body's velocity).
-  const auto& movable = w.world->getNonStaticRigidBodies();
-  auto awakeDynamic = [](const btRigidBody* b) { return !b->isStaticOrKinematicObject() && b->isActive(); };
+  // Of the dynamic bodies, only those awake as the step begins have their slots read (a body
+  // asleep is at rest: Bullet zeroes a sleeping body's velocity).
+  const std::vector<const btRigidBody*>& dynamic = w.DynamicBodies();
   const uint64_t step = w.stepCount + 1;  // the step about to run, as GatherReports counts it
-  for (int i = 0; i < movable.size(); ++i)
-    if (const btRigidBody* b = movable[i]; awakeDynamic(b)) {
+  for (const btRigidBody* b : dynamic)
+    if (b->isActive()) {
       BodySlot& slot = w.slots[uint32_t(b->getUserIndex())];
       slot.velocityBeforeStep = FromBt(b->getLinearVelocity());
       slot.velocityStep = step;
@@ -301,8 +316,8 @@ void World::Step() {
   w.world->stepSimulation(w.settings.fixedStep, 0, w.settings.fixedStep);
   w.GatherReports();
   w.moved.clear();
-  for (int i = 0; i < movable.size(); ++i)
-    if (awakeDynamic(movable[i])) w.moved.push_back(Impl::IdOf(movable[i]));
+  for (const btRigidBody* b : dynamic)
+    if (b->isActive()) w.moved.push_back(Impl::IdOf(b));
 }
 
 std::span<const BodyId> World::MovedBodies() const { return impl_->moved; }

@@ -115,6 +115,13 @@ struct World::Impl {
   std::vector<TouchingPair> triggerPairs, beganTriggers;
   std::vector<TouchingPair> contactPairs, beganContacts;
   uint64_t stepCount = 0;
+  // The dynamic bodies in the world, in Bullet's own order of its moving bodies, apart from the
+  // kinematic ones and the characters, of which the step has nothing to read: a crowd of those
+  // costs the step nothing. Made again after a body joins or leaves the world (every change of a
+  // body's kind does both).
+  std::vector<const btRigidBody*> dynamicBodies;
+  bool dynamicBodiesStale = true;
+  const std::vector<const btRigidBody*>& DynamicBodies();
   // Bumped by every change that may touch a static solid body (see World::SceneryVersion).
   uint64_t sceneryVersion = 1;
   void NoteSceneryChange(const BodySlot& slot) {

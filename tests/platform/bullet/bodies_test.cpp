@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/bullet/physics_world.h"
@@ -191,6 +192,26 @@ TEST_F(Bodies, UnusableShapesAreRefusedWithAReason) {
     EXPECT_TRUE(Log::CapturedContains(c.reason)) << c.reason;
   }
   EXPECT_EQ(world.BodyCount(), 0u);
+}
+
+// What a step moved: the dynamic bodies awake in it, whatever kind they were made as.
+TEST_F(Bodies, AStepReportsTheDynamicBodiesItMovedAsTheirKindsChange) {
+  BodyId falling = AddBox(world, {0, 10, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Dynamic);
+  BodyId carried = AddBox(world, {5, 10, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic);
+  auto moved = [&] {
+    world.Step();
+    auto span = world.MovedBodies();
+    return std::vector<BodyId>(span.begin(), span.end());
+  };
+  EXPECT_EQ(moved(), std::vector<BodyId>{falling});
+  world.SetKinematic(falling, true);
+  world.SetKinematic(carried, false);
+  EXPECT_EQ(moved(), std::vector<BodyId>{carried});
+  world.SetEnabled(carried, false);
+  EXPECT_TRUE(moved().empty());
+  world.SetEnabled(carried, true);
+  world.SetKinematic(falling, false);
+  EXPECT_EQ(moved().size(), 2u);
 }
 
 // Bodies of one size share a shape: changing or destroying one leaves the others as they were.
