@@ -37,15 +37,19 @@
 
 namespace {
 
+// A count from the environment, or `fallback` when it is unset or not above 0.
+int FromEnvironment(const char* name, int fallback) {
+  const char* set = std::getenv(name);
+  int value = set ? std::atoi(set) : 0;
+  return value > 0 ? value : fallback;
+}
 // 600 frames; BENCH_FRAMES sets fewer (or more) for a run under a profiler.
-const int kFrames = [] {
-  const char* set = std::getenv("BENCH_FRAMES");
-  int frames = set ? std::atoi(set) : 0;
-  return frames > 0 ? frames : 600;
-}();
+const int kFrames = FromEnvironment("BENCH_FRAMES", 600);
 // Frames run after set-up and before the timing, in both cases alike: ours starts its behaviours,
 // makes its bodies and binds its rigs in its first frame, work the plain case does before its loop.
-constexpr int kWarmUpFrames = 1;
+// A profiled short run sets more with BENCH_WARMUP (the city's colliders come to rest in the
+// first second, so a short run from the start would count them as working).
+const int kWarmUpFrames = FromEnvironment("BENCH_WARMUP", 1);
 constexpr double kFrame = 1.0 / 60;
 // The Gunman template's ranges, agent and gun point.
 constexpr float kFollowRange = 18, kAttackRange = 9;
