@@ -37,11 +37,13 @@ HealthReports& HealthController::Hud() {
 }
 
 KitHealth* HealthController::Kit() {
+  if (KitHealth* kit = kit_.Get(); kit && !kit->IsDestroyPending()) return kit;
   if (kitLookedUpAt_ != GetGameObject().ComponentsVersion()) {
     kit_ = GetComponent<KitHealth>();
     kitLookedUpAt_ = GetGameObject().ComponentsVersion();
   }
-  return kit_ && !kit_->IsDestroyPending() ? kit_ : nullptr;
+  KitHealth* kit = kit_.Get();
+  return kit && !kit->IsDestroyPending() ? kit : nullptr;
 }
 
 void HealthController::Update() {

@@ -13,8 +13,10 @@ class KitHealth;
 class HealthController : public Behaviour {
   // The every-frame mirror's own state, first in the object beside the dispatch flags: a scene
   // mirrors a thousand enemies a frame, and each line an enemy's mirror touches costs a miss.
-  KitHealth* kit_ = nullptr;               // the object's kit health, looked up again only when
-  uint64_t kitLookedUpAt_ = ~uint64_t(0);  // its components change (the version of the last lookup)
+  // The object's kit health, by a weak handle (read every frame without touching the object);
+  // while there is none, looked up again only when the object's components change.
+  Ref<KitHealth> kit_;
+  uint64_t kitLookedUpAt_ = ~uint64_t(0);  // the components' version at the last lookup
   float seenKitHealth_ = -1;               // the kit health at the last mirror; -1 before the first
 
  public:
