@@ -317,7 +317,8 @@ void BM_GameplayFrameAtRest(benchmark::State& state) {
   auto runtime = GameplayRuntime(state, Setup(state.range(0)));
   if (!runtime) return;
   runtime->RunFrames(60 * 20);
-  for (auto _ : state) runtime->Frame(kFrame);
+  auto frame = [&] { runtime->Frame(kFrame); };
+  for (auto _ : state) TimedFrame(frame);
   state.counters["aim_us"] = 20;
 }
 BENCHMARK(BM_GameplayFrameAtRest)

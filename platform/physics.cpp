@@ -252,6 +252,12 @@ bool CharacterController::IsGrounded() const {
   return !body_.IsNull() && s->World().IsValid(body_) && s->World().IsGrounded(body_);
 }
 
+phys::MoversNear CharacterController::MoversAround() const {
+  PhysicsSystem* s = PhysicsOfRuntime();
+  if (!s || body_.IsNull() || !s->World().IsValid(body_)) return {};
+  return s->World().MoversAround(body_);
+}
+
 void CharacterController::Describe(ClassInfo<CharacterController>& c) {
   c.Inherit<Collider>()
       .Field("height", &CharacterController::height)

@@ -193,6 +193,9 @@ class CharacterController : public Collider {
   // Whether the last Move ended on walkable ground ("isGrounded" in the console); before the first
   // Move, and after the object is placed elsewhere, whether it stands on walkable ground there.
   bool IsGrounded() const;
+  // The bodies that move (not static, not triggers) close enough to touch it, as the last physics
+  // step left them: which they are, and whether any is awake.
+  phys::MoversNear MoversAround() const;
   // The speed of the last Move, m/s (its displacement over the frame or fixed step it ran in).
   Vec3 Velocity() const { return velocity_; }
 

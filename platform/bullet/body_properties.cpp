@@ -45,6 +45,7 @@ void World::SetPose(BodyId id, Pose pose) {
   BodySlot* slot = impl_->Find(id, "SetPose");
   if (!slot) return;
   impl_->NoteSceneryChange(*slot);
+  if (!slot->trigger) ++impl_->placedMoves;  // a trigger never holds up nor pushes a body
   if (!IsFinite(pose.position)) {
     Log::Warning(kTag, "SetPose with a position that is not finite ignored");
     return;
@@ -65,6 +66,7 @@ void World::SetPose(BodyId id, Pose pose) {
 void World::MoveKinematic(BodyId id, Pose pose) {
   BodySlot* slot = impl_->Find(id, "MoveKinematic");
   if (!slot) return;
+  if (!slot->trigger) ++impl_->placedMoves;  // a trigger never holds up nor pushes a body
   if (slot->type != BodyType::Kinematic) {
     Log::Warning(kTag, "MoveKinematic is for kinematic bodies; use SetPose");
     return;

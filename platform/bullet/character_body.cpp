@@ -261,11 +261,41 @@ uint8_t World::MoveCharacter(BodyId id, Vec3 displacement) {
 
   state.grounded = (mover.touched & kTouchedBelow) != 0;
   state.placed = false;
+  ++impl_->placedMoves;
   // Only the world transform moves, so the step gives the body the speed of this move and the
   // dynamic bodies it runs into are pushed accordingly.
   slot->body->getWorldTransform().setOrigin(pos);
   impl_->world->updateSingleAabb(slot->body.get());
   return mover.touched;
+}
+
+MoversNear World::MoversAround(BodyId id) const {
+  MoversNear near;
+  // Bodies the caller moves meet a character only in its own moves, not in the broadphase's
+  // pairs: any such move anywhere counts.
+  near.placedMoves = impl_->placedMoves;
+  BodySlot* slot = FindCharacter(*impl_, id, "MoversAround");
+  if (!slot || !slot->enabled) return near;
+  const btBroadphaseProxy* own = slot->body->getBroadphaseHandle();
+  if (!own) return near;
+  // The broadphase's pairs: only bounds that overlap (and may meet, by layer) are there, and none
+  // of two static bodies, so a city at rest around the character gives a short walk.
+  const btBroadphasePairArray& pairs =
+      impl_->world->getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphasePair& pair = pairs[i];
+    const btBroadphaseProxy* other = pair.m_pProxy0 == own   ? pair.m_pProxy1
+                                     : pair.m_pProxy1 == own ? pair.m_pProxy0
+                                                             : nullptr;
+    if (!other) continue;
+    const auto* object = static_cast<const btCollisionObject*>(other->m_clientObject);
+    if (object->isStaticObject() || !object->hasContactResponse()) continue;
+    // Summed, so that the pairs' order does not matter; a body coming or going changes it.
+    uint64_t packed = Impl::IdOf(object).Packed();
+    near.signature += (packed + 1) * 0x9E3779B97F4A7C15ull;
+    near.anyAwake = near.anyAwake || object->isActive();
+  }
+  return near;
 }
 
 bool World::IsGrounded(BodyId id) const {

@@ -122,6 +122,16 @@ struct Report {
 enum class TriggerHits : uint8_t { Include, Ignore };
 
 // The first thing a ray met.
+// Which dynamic bodies are close enough to touch a character, as a signature, whether any is
+// awake, and how many moves the caller has made of the bodies it moves. While it stays the same
+// with none awake, and no static body changes, a character standing still stays as it is.
+struct MoversNear {
+  uint64_t signature = 0;
+  bool anyAwake = false;
+  uint64_t placedMoves = 0;  // moves of kinematic bodies and characters anywhere, and teleports
+  bool operator==(const MoversNear&) const = default;
+};
+
 struct RayHit {
   Vec3 point;
   Vec3 normal;     // unit surface normal at the point, facing the ray's origin side

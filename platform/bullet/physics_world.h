@@ -145,6 +145,9 @@ class World {
   // Whether the last move ended on ground no steeper than the slope limit; for a character not
   // moved since it was made or placed, whether such ground lies just under it (or it sinks into it).
   bool IsGrounded(BodyId character) const;
+  // The dynamic bodies whose bounds overlap the character's as of the last step, and the count of
+  // the caller's moves (see MoversNear).
+  MoversNear MoversAround(BodyId character) const;
   CharacterSettings GetCharacterSettings(BodyId character) const;
   bool SetCharacterSettings(BodyId character, const CharacterSettings& settings);
 

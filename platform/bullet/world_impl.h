@@ -122,6 +122,9 @@ struct World::Impl {
   std::vector<const btRigidBody*> dynamicBodies;
   bool dynamicBodiesStale = true;
   const std::vector<const btRigidBody*>& DynamicBodies();
+  // Bumped by every move of a body the caller moves (kinematic ones, characters, teleports): the
+  // world's own steps move only dynamic bodies.
+  uint64_t placedMoves = 0;
   // Bumped by every change that may touch a static solid body (see World::SceneryVersion).
   uint64_t sceneryVersion = 1;
   void NoteSceneryChange(const BodySlot& slot) {

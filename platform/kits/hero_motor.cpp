@@ -14,6 +14,8 @@ constexpr float kMinTurnSpeed = 0.1f;  // m/s below which the hero keeps its fac
 // How far below where it was placed the hero looks for ground to stand on at start: a spawn point
 // a little above the pavement (a kerb's height) is not a fall.
 constexpr float kStartGroundReach = 0.5f;
+// A move that shifts the hero less than this (metres) has left it standing where it was.
+constexpr float kRestDrift = 1e-5f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -88,6 +90,19 @@ void HeroMotor::Update() {
   }
   jumpWanted_ = false;
   const bool stood = grounded_;
+  // Standing, asked to go nowhere, not moved by anything since its last move left it standing
+  // still, and nothing around it changed (no static body, no moving one near): the move would
+  // leave it where it is, so it is not made.
+  if (stood && verticalSpeed_ <= 0 && groundVelocity_ == Vec3{} && restVersion_ != 0 &&
+      restVersion_ == transform.Version() && restScenery_ == Physics::SceneryVersion() &&
+      body->MoversAround() == restMovers_) {
+    if (anim) {
+      static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
+      anim->SetFloat(kSpeed, 0);
+      anim->SetBool(kGrounded, true);
+    }
+    return;
+  }
   if (grounded_ && verticalSpeed_ <= 0)
     verticalSpeed_ = -kGroundHoldSpeed;
   else
@@ -118,6 +133,13 @@ void HeroMotor::Update() {
     anim->SetFloat(kSpeed, moved.Length());
     anim->SetBool(kGrounded, grounded_);
   }
+  // Left where it was, and standing: at rest from here until something changes.
+  bool still = grounded_ && (transform.Position() - before).LengthSquared() < kRestDrift * kRestDrift;
+  restVersion_ = still ? transform.Version() : 0;
+  restScenery_ = Physics::SceneryVersion();
+  restMovers_ = body->MoversAround();
+  // A moving body awake beside it may push it or carry it off: not at rest while one is.
+  if (restMovers_.anyAwake) restVersion_ = 0;
 }
 
 void HeroMotor::Describe(ClassInfo<HeroMotor>& c) {

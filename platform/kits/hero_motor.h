@@ -46,4 +46,9 @@ class HeroMotor : public Behaviour {
   float verticalSpeed_ = 0;
   bool grounded_ = false;
   bool jumpWanted_ = false;
+  // The hero at rest: its transform's version after the last move, which found it standing still,
+  // and the static scenery's then (0: it was not at rest).
+  uint64_t restVersion_ = 0;
+  uint64_t restScenery_ = 0;
+  phys::MoversNear restMovers_;  // the moving bodies beside it then (none of them awake)
 };

@@ -136,3 +136,40 @@ TEST_F(HeroMotorTest, WalksDownAKerbWithoutLeavingTheGround) {
   EXPECT_GT(Hero().z, 2.5f);  // past the edge at z = 2
   EXPECT_NEAR(Hero().y, 0, 0.02f);
 }
+
+// A hero left standing is not moved again until something could move it: its support going
+// (static, moved by the game, or knocked away), or a body that moves coming to touch it. Each of
+// these drops it at once.
+TEST_F(HeroMotorTest, AHeroAtRestFallsOnceWhatHeldItUpGoes) {
+  struct Case {
+    const char* name;
+    const char* support;  // the components of a 0.4 m slab the hero stands on
+    float top;            // the slab's top, metres
+    void (*take)(GameObject& support);
+  };
+  const Case cases[] = {
+      {"a static ledge taken away", R"({"type": "BoxCollider", "size": [2, 0.4, 2]})", 2,
+       [](GameObject& s) { s.SetActive(false); }},
+      {"a parked platform carried off",
+       R"({"type": "BoxCollider", "size": [2, 0.4, 2]}, {"type": "Rigidbody", "isKinematic": true})", 2,
+       [](GameObject& s) {
+         s.GetTransform().SetPosition({6, 1.8f, 0});
+       }},
+      {"a crate knocked away",
+       R"({"type": "BoxCollider", "size": [2, 0.4, 2]}, {"type": "Rigidbody", "mass": 5})", 0.4f,
+       [](GameObject& s) {
+         s.GetComponent<Rigidbody>()->SetVelocity({20, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    LoadScene(HeroScene(std::string(R"(,
+      {"name": "Slab", "position": [0, )") +
+                        std::to_string(c.top - 0.2f) + R"(, 0], "components": [)" + c.support + "]}"));
+    Find("Hero")->GetTransform().SetPosition({0, c.top, 0});
+    Frames(150);  // long enough for a slab that can move to fall asleep under a hero at rest
+    ASSERT_NEAR(Hero().y, c.top, 0.02f) << c.name;
+    c.take(*Find("Slab"));
+    Frames(30);
+    EXPECT_LT(Hero().y, c.top - 0.2f) << c.name;
+  }
+}
