@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,19 +36,13 @@
 
 namespace {
 
-// A count from the environment, or `fallback` when it is unset or not above 0.
-int FromEnvironment(const char* name, int fallback) {
-  const char* set = std::getenv(name);
-  int value = set ? std::atoi(set) : 0;
-  return value > 0 ? value : fallback;
-}
 // 600 frames; BENCH_FRAMES sets fewer (or more) for a run under a profiler.
-const int kFrames = FromEnvironment("BENCH_FRAMES", 600);
+const int kFrames = bench::FromEnvironment("BENCH_FRAMES", 600);
 // Frames run after set-up and before the timing, in both cases alike: ours starts its behaviours,
 // makes its bodies and binds its rigs in its first frame, work the plain case does before its loop.
 // A profiled short run sets more with BENCH_WARMUP (the city's colliders come to rest in the
 // first second, so a short run from the start would count them as working).
-const int kWarmUpFrames = FromEnvironment("BENCH_WARMUP", 1);
+const int kWarmUpFrames = bench::FromEnvironment("BENCH_WARMUP", 1);
 constexpr double kFrame = 1.0 / 60;
 // The Gunman template's ranges, agent and gun point.
 constexpr float kFollowRange = 18, kAttackRange = 9;

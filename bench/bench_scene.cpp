@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,11 +41,7 @@
 namespace {
 
 // 600 frames; BENCH_FRAMES sets fewer (or more) for a run under a profiler.
-const int kFrames = [] {
-  const char* set = std::getenv("BENCH_FRAMES");
-  int frames = set ? std::atoi(set) : 0;
-  return frames > 0 ? frames : 600;
-}();
+const int kFrames = bench::FromEnvironment("BENCH_FRAMES", 600);
 constexpr double kFrame = 1.0 / 60;
 constexpr float kRenewSeconds = 0.5f;
 constexpr float kPathTestSeconds = 2.0f;

@@ -319,10 +319,12 @@ void PhysicsSystem::Sync(Collider& c) {
     return MakeBody(c);
   }
   if (c.body_.IsNull()) return;  // its shape is broken; said when it was made
+  const bool linksWereValid = c.linksValid_;
+  if (!linksWereValid) RefreshLinks(c);
+  const bool fieldsChanged = BodyFieldsChanged(c);
   // A body the last step moved is awake: it cannot rest, and is not asked.
-  bool unchanged = !moved && !c.movedByStep_ && !FlagsChanged(c) && c.linksValid_ && !BodyFieldsChanged(c);
+  bool unchanged = !moved && !c.movedByStep_ && !FlagsChanged(c) && linksWereValid && !fieldsChanged;
   c.movedByStep_ = false;
-  if (!c.linksValid_) RefreshLinks(c);
   if (c.isTrigger != c.appliedTrigger_) {
     c.appliedTrigger_ = c.isTrigger;
     RelinkPartsOf(c.rigidbody_);  // a solid collider is preferred as its Rigidbody's primary
@@ -335,7 +337,7 @@ void PhysicsSystem::Sync(Collider& c) {
       world_->SetLayer(c.body_, layer);
     }
   }
-  if (BodyFieldsChanged(c)) {
+  if (fieldsChanged) {
     phys::BodyType type = world_->Type(c.body_);
     if (type == phys::BodyType::Dynamic || type == phys::BodyType::Kinematic) ApplyRigidbody(*c.rigidbody_);
   }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,14 @@
 #include "platform/engine.h"
 
 namespace bench {
+
+// A count from the environment (BENCH_FRAMES and the like, for a run under a profiler), or
+// `fallback` when it is unset or not above 0.
+inline int FromEnvironment(const char* name, int fallback) {
+  const char* set = std::getenv(name);
+  int value = set ? std::atoi(set) : 0;
+  return value > 0 ? value : fallback;
+}
 
 // A headless runtime with no settings store, stepping `frameTime` per frame over `contentDir`
 // (the shipped content when empty).

@@ -44,12 +44,12 @@ Vec3 World::GetPosition(BodyId id) const {
 void World::SetPose(BodyId id, Pose pose) {
   BodySlot* slot = impl_->Find(id, "SetPose");
   if (!slot) return;
-  impl_->NoteSceneryChange(*slot);
-  if (!slot->trigger) ++impl_->placedMoves;  // a trigger never holds up nor pushes a body
   if (!IsFinite(pose.position)) {
     Log::Warning(kTag, "SetPose with a position that is not finite ignored");
     return;
   }
+  impl_->NoteSceneryChange(*slot);
+  if (!slot->trigger) ++impl_->placedMoves;  // a trigger never holds up nor pushes a body
   if (slot->type == BodyType::Character) {
     pose.rotation = Quat::Identity();  // always upright
     slot->character->placed = true;    // what it stood on before says nothing of where it is now
@@ -66,7 +66,6 @@ void World::SetPose(BodyId id, Pose pose) {
 void World::MoveKinematic(BodyId id, Pose pose) {
   BodySlot* slot = impl_->Find(id, "MoveKinematic");
   if (!slot) return;
-  if (!slot->trigger) ++impl_->placedMoves;  // a trigger never holds up nor pushes a body
   if (slot->type != BodyType::Kinematic) {
     Log::Warning(kTag, "MoveKinematic is for kinematic bodies; use SetPose");
     return;
@@ -75,6 +74,7 @@ void World::MoveKinematic(BodyId id, Pose pose) {
     Log::Warning(kTag, "MoveKinematic with a position that is not finite ignored");
     return;
   }
+  if (!slot->trigger) ++impl_->placedMoves;  // a trigger never holds up nor pushes a body
   // Only the world transform moves: the step derives the body's velocity from the change, and
   // brings its bounds up to date with every other awake body's.
   slot->body->setWorldTransform(ToBt(pose));

@@ -93,14 +93,9 @@ void HeroMotor::Update() {
   // Standing, asked to go nowhere, not moved by anything since its last move left it standing
   // still, and nothing around it changed (no static body, no moving one near): the move would
   // leave it where it is, so it is not made.
-  if (stood && verticalSpeed_ <= 0 && groundVelocity_ == Vec3{} && restVersion_ != 0 &&
-      restVersion_ == transform.Version() && restScenery_ == Physics::SceneryVersion() &&
-      body->MoversAround() == restMovers_) {
-    if (anim) {
-      static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
-      anim->SetFloat(kSpeed, 0);
-      anim->SetBool(kGrounded, true);
-    }
+  if (stood && verticalSpeed_ <= 0 && groundVelocity_ == Vec3{} && restVersion_ == transform.Version() &&
+      restScenery_ == Physics::SceneryVersion() && body->MoversAround() == restMovers_) {
+    ShowMotion(anim, 0, true);
     return;
   }
   if (grounded_ && verticalSpeed_ <= 0)
@@ -128,18 +123,22 @@ void HeroMotor::Update() {
     if (!(upright == now)) transform.SetRotation(upright);  // an unchanged turn leaves the body in place
   }
 
-  if (anim) {
-    static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
-    anim->SetFloat(kSpeed, moved.Length());
-    anim->SetBool(kGrounded, grounded_);
+  ShowMotion(anim, moved.Length(), grounded_);
+  // Left where it was, and standing: at rest from here until something changes. A moving body
+  // awake beside it may push it or carry it off: not at rest while one is.
+  restVersion_ = 0;
+  if (grounded_ && (transform.Position() - before).LengthSquared() < kRestDrift * kRestDrift) {
+    restMovers_ = body->MoversAround();
+    restScenery_ = Physics::SceneryVersion();
+    if (!restMovers_.anyAwake) restVersion_ = transform.Version();
   }
-  // Left where it was, and standing: at rest from here until something changes.
-  bool still = grounded_ && (transform.Position() - before).LengthSquared() < kRestDrift * kRestDrift;
-  restVersion_ = still ? transform.Version() : 0;
-  restScenery_ = Physics::SceneryVersion();
-  restMovers_ = body->MoversAround();
-  // A moving body awake beside it may push it or carry it off: not at rest while one is.
-  if (restMovers_.anyAwake) restVersion_ = 0;
+}
+
+void HeroMotor::ShowMotion(Animation* anim, float speed, bool grounded) {
+  if (!anim) return;
+  static const NameId kSpeed = NameId::Of("Speed"), kGrounded = NameId::Of("IsGrounded");
+  anim->SetFloat(kSpeed, speed);
+  anim->SetBool(kGrounded, grounded);
 }
 
 void HeroMotor::Describe(ClassInfo<HeroMotor>& c) {

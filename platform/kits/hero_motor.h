@@ -38,6 +38,8 @@ class HeroMotor : public Behaviour {
   Vec3 WantedGroundVelocity();
   // `now` turned toward `direction` by at most this frame's turn.
   Quat Turned(Quat now, Vec3 direction, float dt) const;
+  // The animator's ground speed (m/s) and grounded flag.
+  static void ShowMotion(Animation* anim, float speed, bool grounded);
 
   Ref<CharacterController> body_;  // taken at start
   Ref<Animation> anim_;
@@ -46,8 +48,8 @@ class HeroMotor : public Behaviour {
   float verticalSpeed_ = 0;
   bool grounded_ = false;
   bool jumpWanted_ = false;
-  // The hero at rest: its transform's version after the last move, which found it standing still,
-  // and the static scenery's then (0: it was not at rest).
+  // The hero at rest: its transform's version after the last move, which found it standing still
+  // (0, which no transform has: it was not at rest), and the static scenery's then.
   uint64_t restVersion_ = 0;
   uint64_t restScenery_ = 0;
   phys::MoversNear restMovers_;  // the moving bodies beside it then (none of them awake)
